@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QColor>
+#include <QPainterPath>
+#include <QString>
+#include <QWidget>
+
+// The 3D view of the ball panel: one piece of extruded text ("?" or a number)
+// seen by a perspective camera, turned about its vertical axis by the
+// rotation. Drawn with QPainter alone: the caps are projective images of the
+// glyph outline, the side walls one filled path.
+class BallView : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(qreal angle READ angle WRITE setAngle)
+
+public:
+    explicit BallView(QWidget *parent = nullptr);
+    ~BallView() override;
+
+    // The same text again changes nothing; another one rebuilds the outline.
+    void setText(const QString &text);
+    QString text() const { return m_text; }
+
+    // Rotation about the vertical axis, in degrees.
+    void setAngle(qreal degrees);
+    qreal angle() const { return m_angle; }
+
+    void setBackgroundColor(const QColor &color);
+    QColor backgroundColor() const { return m_background; }
+
+    // Draws one frame into a painter covering rect (the widget's paintEvent
+    // uses it; tests and benchmarks call it directly).
+    void render(QPainter &painter, const QRectF &rect) const;
+
+    // Frames painted since start (for measuring smoothness).
+    int framesPainted() const { return m_frames; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void rebuildOutline();
+
+    QString m_text = QStringLiteral("?");
+    qreal m_angle = 0;
+    QColor m_background = QColor::fromRgba(0xFF191970);
+    QPainterPath m_outline; // glyph outline in scene units, centred in the text's frame
+    int m_frames = 0;
+};
