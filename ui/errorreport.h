@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+class QWidget;
+
+// An error that ends a handler without a word to the operator.
+class AbortError : public std::exception
+{
+public:
+    const char *what() const noexcept override { return "Abort"; }
+};
+
+// The text shown in the error box: the message, followed by a full stop when
+// its last character sorts after ".".
+QString errorBoxText(const QString &message);
+
+// Shows the error box ("Erreur", critical icon, one OK button) owned by the
+// window, modal to it, without waiting for OK. Returns at once.
+void showErrorBox(QWidget *window, const QString &message);
