@@ -35,9 +35,16 @@ signals:
 
 private:
     void ensurePlayer();
+    void release();
+    void scheduleVerdict();
+    void giveVerdict();
 
     QString m_fileName;
     QMediaPlayer *m_player = nullptr;
     QAudioOutput *m_output = nullptr;
     int m_openCount = 0;
+    // Counts the files set, so that a verdict on one file never lands on
+    // the next; and whether the current file's verdict is already on its way.
+    quint64 m_generation = 0;
+    bool m_verdictScheduled = false;
 };
