@@ -1,0 +1,163 @@
+#include "basket.h"
+#include "scripted_random.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+using kalvora::BallCount;
+using kalvora::DrawBasket;
+using kalvora::ListIndexError;
+using kalvora::test::ScriptedRandom;
+
+namespace {
+
+std::vector<std::string> texts(const std::vector<int> &numbers)
+{
+    std::vector<std::string> lines;
+    for (int number : numbers)
+        lines.push_back(std::to_string(number));
+    return lines;
+}
+
+std::vector<int> ascending()
+{
+    std::vector<int> numbers(BallCount);
+    std::iota(numbers.begin(), numbers.end(), 1);
+    return numbers;
+}
+
+// A fixed but irregular order, so that a fault that only shows off the
+// ascending order (a lost or doubled number) can show.
+ScriptedRandom seededSource(unsigned seed)
+{
+    return ScriptedRandom([engine = std::mt19937(seed)](int, int n) mutable {
+        return std::uniform_int_distribution<int>(0, n - 1)(engine);
+    });
+}
+
+} // namespace
+
+// The k drawn at each pass picks the (k + 1)-th smallest number not yet
+// placed, so a scripted source gives a known order.
+TEST(NewDraw, scriptedChoicesGiveTheirKnownOrder)
+{
+    std::vector<int> descending = ascending();
+    std::reverse(descending.begin(), descending.end());
+    std::vector<int> twoFirst = ascending();
+    std::swap(twoFirst[0], twoFirst[1]);
+
+    struct Case {
+        const char *name;
+        ScriptedRandom::Rule rule;
+        std::vector<int> order;
+    };
+    const Case cases[] = {
+        {"always 0", [](int, int) { return 0; }, ascending()},
+        {"always n - 1", [](int, int n) { return n - 1; }, descending},
+        {"1, then 0", [](int pass, int) { return pass == 0 ? 1 : 0; }, twoFirst},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedRandom random(c.rule);
+        DrawBasket basket;
+        basket.shuffle(random);
+        EXPECT_EQ(basket.basket().lines(), texts(c.order));
+        EXPECT_EQ(random.reseeds(), 1);
+    }
+}
+
+TEST(NewDraw, dealsEveryNumberOnceAndLeavesThePoolAndDrawnListEmpty)
+{
+    for (unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ScriptedRandom random = seededSource(seed);
+        DrawBasket basket;
+        basket.shuffle(random);
+
+        std::vector<int> sorted = basket.order();
+        ASSERT_EQ(sorted.size(), std::size_t{BallCount});
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(sorted, ascending());
+        EXPECT_EQ(basket.basket().count(), BallCount);
+        EXPECT_TRUE(basket.drawn().isEmpty());
+        EXPECT_TRUE(basket.pool().isEmpty());
+        EXPECT_EQ(basket.remainingText(), "Reste dans le panier 90 numéros");
+    }
+}
+
+TEST(NewDraw, reseedsTheSourceOncePerDraw)
+{
+    ScriptedRandom random = seededSource(7);
+    DrawBasket basket;
+    for (int draw = 1; draw <= 3; ++draw) {
+        basket.clear();
+        basket.shuffle(random);
+        EXPECT_EQ(random.reseeds(), draw);
+        EXPECT_EQ(basket.basket().count(), BallCount);
+    }
+}
+
+// Invariant: the drawn list followed by the basket is the order of the last
+// new draw, whatever the number of numbers taken.
+TEST(TakeNumber, movesTheNextNumberToTheEndOfTheDrawnList)
+{
+    ScriptedRandom random = seededSource(11);
+    DrawBasket basket;
+    basket.shuffle(random);
+    const std::vector<std::string> order = basket.basket().lines();
+
+    for (int taken = 1; taken <= BallCount; ++taken) {
+        SCOPED_TRACE("taken " + std::to_string(taken));
+        const std::string next = basket.next();
+        EXPECT_EQ(next, order[static_cast<std::size_t>(taken - 1)]);
+        basket.take();
+        const auto split = order.begin() + taken;
+        ASSERT_EQ(basket.drawn().lines(), std::vector<std::string>(order.begin(), split));
+        ASSERT_EQ(basket.basket().lines(), std::vector<std::string>(split, order.end()));
+        EXPECT_EQ(basket.remaining(), BallCount - taken);
+        EXPECT_TRUE(basket.pool().isEmpty());
+    }
+    EXPECT_EQ(basket.remainingText(), "Reste dans le panier 0 numéros");
+}
+
+TEST(TakeNumber, fromAnEmptyBasketThrowsIndexErrorZeroAndChangesNothing)
+{
+    ScriptedRandom random;
+    DrawBasket basket;
+    basket.shuffle(random);
+    for (int i = 0; i < BallCount; ++i)
+        basket.take();
+    const std::vector<std::string> drawn = basket.drawn().lines();
+
+    try {
+        basket.take();
+        FAIL() << "no error raised";
+    } catch (const ListIndexError &error) {
+        EXPECT_EQ(error.index(), 0);
+        EXPECT_STREQ(error.what(), "Index de liste hors limites (0)");
+    }
+    EXPECT_THROW(static_cast<void>(basket.next()), ListIndexError);
+    EXPECT_EQ(basket.drawn().lines(), drawn);
+    EXPECT_TRUE(basket.basket().isEmpty());
+    EXPECT_TRUE(basket.pool().isEmpty());
+}
+
+TEST(RemainingText, hasNoSingularForm)
+{
+    struct Case {
+        int count;
+        const char *text;
+    };
+    const Case cases[] = {
+        {90, "Reste dans le panier 90 numéros"},
+        {1, "Reste dans le panier 1 numéros"},
+        {0, "Reste dans le panier 0 numéros"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(kalvora::remainingText(c.count), c.text) << "count " << c.count;
+}
