@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QPainterPath>
+#include <QPolygonF>
+#include <QRectF>
 #include <QString>
 #include <QWidget>
 
@@ -46,5 +49,8 @@ private:
     qreal m_angle = 0;
     QColor m_background = QColor::fromRgba(0xFF191970);
     QPainterPath m_outline; // glyph outline in scene units, centred in the text's frame
+    QList<QPolygonF> m_contours; // the same outline's contours: the rims of the caps and walls
+    QRectF m_capBounds;          // their bounds, whose corners fix each cap's projective map
+    qreal m_outlineArea = 0;     // their signed area, which tells how they run
     int m_frames = 0;
 };
