@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <limits>
 #include <stdexcept>
 
 TForm1 *Form1 = nullptr;
@@ -369,6 +370,8 @@ void TForm1::createOptionsPanel()
     Edit3->setGeometry(24, 96, 513, 22);
     Edit3->setPlaceholderText(QStringLiteral("Titre pour le tirage (Exemple : Kalvora - Tirage N°1)."));
     Edit3->setAccessibleName(QStringLiteral("Titre pour le tirage"));
+    // A title has no length limit (QLineEdit would cut a paste at 32767).
+    Edit3->setMaxLength(std::numeric_limits<int>::max());
     Edit3->installEventFilter(this);
 
     Label7 = plainLabel(QStringLiteral("Temps d'affichage en secondes du dernier numéro tiré."), Rectangle9, "Label7");

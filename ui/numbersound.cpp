@@ -87,6 +87,16 @@ void NumberSound::release()
     m_verdictScheduled = false;
     if (!m_player)
         return;
+    // Stopping a sound that failed waits on GStreamer for a state change
+    // that never comes, a whole second on the UI thread: drop that player
+    // instead; the next file gets a fresh one.
+    if (m_player->error() != QMediaPlayer::NoError || m_player->mediaStatus() == QMediaPlayer::InvalidMedia) {
+        delete m_player;
+        delete m_output;
+        m_player = nullptr;
+        m_output = nullptr;
+        return;
+    }
     // An empty source closes the file and tears down the back end's
     // pipeline, so nothing of the previous sound stays behind.
     m_player->stop();
