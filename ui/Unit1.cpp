@@ -172,6 +172,7 @@ void TForm1::createBoardArea()
 
     StringGrid1 = new QTableWidget(BoardLayout::Rows, BoardLayout::Columns, Panel1);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->setAccessibleName(QStringLiteral("Tableau des numéros"));
     StringGrid1->setGeometry(10, 64, 513, 380);
     StringGrid1->horizontalHeader()->hide();
     StringGrid1->verticalHeader()->hide();

@@ -1,0 +1,358 @@
+// Random sequences of everything the operator and the clock can do to the
+// real window: clicks on every control that is on screen and enabled, the
+// ticks of both countdowns while they run, the ends of running rotations and
+// resizes, checked after every single event. Every few thousand events a
+// fixed recipe (options, "Nouveau tirage" if the basket is empty, "Fermer",
+// play) must start a rotation: whatever happened, the draw can go on.
+//
+// The seed is printed at the start of each run. Replay a run with
+// KALVORA_FUZZ_SEED=<seed>; KALVORA_FUZZ_EVENTS sets the number of events.
+
+#include "drawharness.h"
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <array>
+#include <deque>
+#include <functional>
+
+namespace {
+
+constexpr int DefaultEvents = 100000;
+constexpr int LivenessEvery = 4000;
+constexpr int EventLoopEvery = 250;
+constexpr int MouseEvery = 50; // one click in so many goes through the real mouse path
+
+std::uint64_t seedFromEnvironment()
+{
+    bool ok = false;
+    const quint64 seed = qEnvironmentVariable("KALVORA_FUZZ_SEED").toULongLong(&ok);
+    return ok ? seed : QRandomGenerator::global()->generate64();
+}
+
+int eventsFromEnvironment()
+{
+    bool ok = false;
+    const int events = qEnvironmentVariableIntValue("KALVORA_FUZZ_EVENTS", &ok);
+    return ok && events > 0 ? events : DefaultEvents;
+}
+
+bool reachable(const QWidget *control)
+{
+    return control->isVisible() && control->isEnabled();
+}
+
+} // namespace
+
+class TestFuzz : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void randomEventsKeepTheDrawWholeAndAlive();
+};
+
+struct FuzzRun
+{
+    struct Event
+    {
+        const char *name;
+        std::function<double()> weight; // 0: the event cannot happen now
+        std::function<void()> deliver;
+    };
+
+    FuzzRun(std::uint64_t seed, const QString &programDir, bool withSound)
+        : seed(seed)
+        , engine(seed)
+        , random(new harness::RecordingRandom(seed ^ 0x9e3779b97f4a7c15ULL))
+        , window(std::make_unique<TForm1>(std::unique_ptr<kalvora::RandomSource>(random)))
+        , w(*window)
+        , withSound(withSound)
+    {
+        w.setProgramDir(programDir);
+        defineEvents();
+    }
+
+    bool chance(double p) { return std::bernoulli_distribution(p)(engine); }
+
+    void click(QWidget *control, const std::function<void()> &handler)
+    {
+        if (++clicks % MouseEvery == 0) {
+            // The whole road of a real click: hit-testing, the widget's own
+            // press/release logic and its signal.
+            QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+        } else {
+            handler();
+        }
+    }
+
+    void defineEvents()
+    {
+        auto stepWeight = [this](QLineEdit *field, bool up) {
+            const int value = field->text().toInt();
+            if (up)
+                return value >= 6 ? 0.2 : 1.0;
+            return value > 1 ? 1.5 : 0.2;
+        };
+
+        events = {
+            Event{"play", [this] { return reachable(w.Image1) ? 6.0 : 0.0; },
+                  [this] { click(w.Image1, [this] { emit w.Image1->clicked(); }); }},
+            Event{"pause", [this] { return reachable(w.Image2) ? 2.0 : 0.0; },
+                  [this] { click(w.Image2, [this] { emit w.Image2->clicked(); }); }},
+            Event{"options", [this] { return reachable(w.Image3) ? 1.0 : 0.0; },
+                  [this] { click(w.Image3, [this] { emit w.Image3->clicked(); }); }},
+            Event{"Fermer", [this] { return reachable(w.Button4) ? 5.0 : 0.0; },
+                  [this] { click(w.Button4, [this] { w.Button4->click(); }); }},
+            Event{"Nouveau tirage", [this] { return reachable(w.Button1) ? 0.3 : 0.0; },
+                  [this] { click(w.Button1, [this] { w.Button1->click(); }); }},
+            Event{"Tirage automatique", [this] { return reachable(w.RadioButton1) ? 0.7 : 0.0; },
+                  [this] { click(w.RadioButton1, [this] { w.RadioButton1->click(); }); }},
+            Event{"Tirage manuel", [this] { return reachable(w.RadioButton2) ? 0.7 : 0.0; },
+                  [this] { click(w.RadioButton2, [this] { w.RadioButton2->click(); }); }},
+            Event{"display +", [=, this] { return reachable(w.EditButton1) ? stepWeight(w.Edit1, true) : 0.0; },
+                  [this] { click(w.EditButton1, [this] { w.EditButton1->click(); }); }},
+            Event{"display -", [=, this] { return reachable(w.EditButton2) ? stepWeight(w.Edit1, false) : 0.0; },
+                  [this] { click(w.EditButton2, [this] { w.EditButton2->click(); }); }},
+            Event{"pause +", [=, this] { return reachable(w.EditButton3) ? stepWeight(w.Edit2, true) : 0.0; },
+                  [this] { click(w.EditButton3, [this] { w.EditButton3->click(); }); }},
+            Event{"pause -", [=, this] { return reachable(w.EditButton4) ? stepWeight(w.Edit2, false) : 0.0; },
+                  [this] { click(w.EditButton4, [this] { w.EditButton4->click(); }); }},
+            // Sound on stays rare and short: each sounded reveal opens a file.
+            Event{"sound box",
+                  [this] {
+                      if (!reachable(w.CheckBox1))
+                          return 0.0;
+                      if (w.CheckBox1->isChecked())
+                          return 3.0;
+                      return withSound ? 0.05 : 0.0;
+                  },
+                  [this] { click(w.CheckBox1, [this] { w.CheckBox1->click(); }); }},
+            Event{"title key", [this] { return reachable(w.Edit3) ? 0.3 : 0.0; },
+                  [this] {
+                      if (w.Edit3->text().size() > 30)
+                          QTest::keyClick(w.Edit3, Qt::Key_Backspace);
+                      else
+                          QTest::keyClick(w.Edit3, static_cast<char>('a' + std::uniform_int_distribution<int>(0, 25)(engine)));
+                  }},
+            Event{"display tick", [this] { return w.Timer1->isActive() ? 8.0 : 0.0; },
+                  [this] { w.runGuarded([this] { w.Timer1Timer(); }); }},
+            Event{"pause tick", [this] { return w.Timerauto->isActive() ? 8.0 : 0.0; },
+                  [this] { w.runGuarded([this] { w.TimerautoTimer(); }); }},
+            Event{"rotation end", [this] { return w.FloatAnimation1->isRunning() ? 6.0 : 0.0; },
+                  [this] { w.FloatAnimation1->finishNow(); }},
+            Event{"resize", [] { return 0.05; },
+                  [this] {
+                      const int width = std::uniform_int_distribution<int>(975, 1600)(engine);
+                      const int height = std::uniform_int_distribution<int>(535, 1000)(engine);
+                      w.resize(chance(0.2) ? QSize(975, 535) : QSize(width, height));
+                  }},
+        };
+        counts.assign(events.size(), 0);
+        nanoseconds.assign(events.size(), 0);
+    }
+
+    // The event loop runs now and then: paints with the state of the moment,
+    // deferred deletions, and the media back end's messages.
+    void turnEventLoop() { QCoreApplication::processEvents(); }
+
+    QString check()
+    {
+        QString broken = harness::brokenInvariant(w, random->expectedOrder());
+        if (broken.isEmpty() && w.Label4->text() != w.Edit3->text() && titleTyped)
+            broken = QStringLiteral("the header title is not the title field's text");
+        return broken;
+    }
+
+    // From any state the operator gets a reveal going with the same few
+    // actions.
+    QString liveness()
+    {
+        const auto step = [this](QWidget *control, const char *what) -> QString {
+            if (!reachable(control))
+                return QStringLiteral("liveness: %1 cannot be clicked").arg(QLatin1String(what));
+            QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+            return check();
+        };
+        QString broken = step(w.Image3, "the options picture");
+        if (broken.isEmpty() && w.Memo3.isEmpty())
+            broken = step(w.Button1, "\"Nouveau tirage\"");
+        if (broken.isEmpty())
+            broken = step(w.Button4, "\"Fermer\"");
+        if (broken.isEmpty())
+            broken = step(w.Image1, "the play picture");
+        if (broken.isEmpty() && !w.FloatAnimation1->isRunning())
+            broken = QStringLiteral("liveness: play started no rotation");
+        if (broken.isEmpty() && (w.Rectangle8->isHidden() || w.Viewport3D1->text() != QLatin1String("?")))
+            broken = QStringLiteral("liveness: the ball panel does not show \"?\"");
+        return broken;
+    }
+
+    QString describe(int index, const QString &broken) const
+    {
+        QStringList lastEvents;
+        for (const QString &name : history)
+            lastEvents << name;
+        return QStringLiteral("KALVORA_FUZZ_SEED=%1, event %2: %3\nlast events: %4")
+            .arg(seed)
+            .arg(index)
+            .arg(broken, lastEvents.join(QStringLiteral(", ")));
+    }
+
+    // Runs `total` events; an empty result means every check held.
+    QString run(int total)
+    {
+        QString broken = check();
+        std::vector<double> weights(events.size());
+        for (int index = 1; index <= total && broken.isEmpty(); ++index) {
+            if (index % LivenessEvery == 0) {
+                remember(QStringLiteral("[liveness recipe]"));
+                broken = liveness();
+                ++livenessRuns;
+            } else {
+                for (std::size_t e = 0; e < events.size(); ++e)
+                    weights[e] = events[e].weight();
+                const auto pick = static_cast<std::size_t>(
+                    std::discrete_distribution<std::size_t>(weights.begin(), weights.end())(engine));
+                remember(QString::fromLatin1(events[pick].name));
+                ++counts[pick];
+                noteSound(pick);
+                if (std::string_view(events[pick].name) == "title key")
+                    titleTyped = true;
+                QElapsedTimer handling;
+                handling.start();
+                events[pick].deliver();
+                nanoseconds[pick] += handling.nsecsElapsed();
+                broken = check();
+                if (broken.isEmpty())
+                    broken = checkSound(pick);
+                if (broken.isEmpty() && std::string_view(events[pick].name) == "resize")
+                    broken = checkLayout();
+            }
+            if (broken.isEmpty() && index % EventLoopEvery == 0) {
+                turnEventLoop();
+                broken = check();
+            }
+            if (!broken.isEmpty())
+                return describe(index, broken);
+            if (w.Label3->text() == QString::fromUtf8(kalvora::DrawOverText) && !drawOverSeen) {
+                ++drawsEnded;
+                drawOverSeen = true;
+            } else if (w.Label3->text() != QString::fromUtf8(kalvora::DrawOverText)) {
+                drawOverSeen = false;
+            }
+        }
+        return broken;
+    }
+
+    // A rotation end with the sound box ticked asks the player for exactly
+    // the new number's file; with it unticked the player is not touched.
+    void noteSound(std::size_t pick)
+    {
+        soundBefore = w.MediaPlayer1->openCount();
+        drawnBefore = w.Memo1.count();
+        soundWanted = std::string_view(events[pick].name) == "rotation end" && w.CheckBox1->isChecked();
+    }
+
+    QString checkSound(std::size_t pick)
+    {
+        if (std::string_view(events[pick].name) != "rotation end")
+            return {};
+        if (w.Memo1.count() != drawnBefore + 1)
+            return QStringLiteral("a rotation ended without taking a number");
+        const int opened = w.MediaPlayer1->openCount() - soundBefore;
+        if (!soundWanted)
+            return opened == 0 ? QString() : QStringLiteral("the player was touched with the sound box unticked");
+        ++soundedReveals;
+        const QString latest = QString::fromStdString(w.Memo1.at(w.Memo1.count() - 1));
+        if (opened != 1 || w.MediaPlayer1->fileName() != NumberSound::soundPath(w.programDir(), latest))
+            return QStringLiteral("the player was given \"%1\" for number %2").arg(w.MediaPlayer1->fileName(), latest);
+        return {};
+    }
+
+    // A resize lays the board out for the new size at once.
+    QString checkLayout()
+    {
+        const BoardLayout expected = BoardLayout::compute(
+            static_cast<float>(w.width()),
+            static_cast<float>(w.height()) - BoardLayout::HeaderHeight - BoardLayout::BottomHeight,
+            QSizeF(w.Rectangle8->size()), QSizeF(w.Rectangle9->size()));
+        if (w.boardLayout().board != expected.board || w.CellHeight != expected.cellHeight)
+            return QStringLiteral("the board is not laid out for %1 x %2").arg(w.width()).arg(w.height());
+        return {};
+    }
+
+    void remember(const QString &name)
+    {
+        history.push_back(name);
+        if (history.size() > 25)
+            history.pop_front();
+    }
+
+    std::uint64_t seed;
+    std::mt19937_64 engine;
+    harness::RecordingRandom *random; // owned by the window
+    std::unique_ptr<TForm1> window;
+    TForm1 &w;
+    bool withSound;
+
+    std::vector<Event> events;
+    std::vector<int> counts;
+    std::vector<qint64> nanoseconds; // time spent handling each kind of event
+    std::deque<QString> history;
+    int clicks = 0;
+    int livenessRuns = 0;
+    int drawsEnded = 0;
+    int soundedReveals = 0;
+    bool drawOverSeen = false;
+    bool titleTyped = false;
+    int soundBefore = 0;
+    int drawnBefore = 0;
+    bool soundWanted = false;
+};
+
+void TestFuzz::randomEventsKeepTheDrawWholeAndAlive()
+{
+    const std::uint64_t seed = seedFromEnvironment();
+    const int total = eventsFromEnvironment();
+    qInfo("fuzz seed: %llu (replay with KALVORA_FUZZ_SEED=%llu), %d events",
+          static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed), total);
+
+    QTemporaryDir program;
+    QVERIFY(program.isValid());
+    const bool withSound = harness::copySounds(program.path());
+    if (!withSound)
+        qInfo("no number sounds in this build: the sound box stays unticked");
+
+    FuzzRun run(seed, program.path(), withSound);
+    harness::ManualClock clock(run.w);
+    run.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&run.w));
+    // Sound starts off; the run ticks it now and then.
+    run.w.CheckBox1->click();
+    QVERIFY(!run.w.CheckBox1->isChecked());
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const QString broken = run.run(total);
+    const qint64 ms = elapsed.elapsed();
+
+    QStringList tally;
+    for (std::size_t e = 0; e < run.events.size(); ++e)
+        tally << QStringLiteral("%1 %2 (%3 ms)")
+                     .arg(QLatin1String(run.events[e].name))
+                     .arg(run.counts[e])
+                     .arg(run.nanoseconds[e] / 1000000);
+    qInfo("%d events in %lld ms; %d new draws, %d draws ended, %d sounded reveals, %d liveness recipes",
+          total, ms, run.random->draws(), run.drawsEnded, run.soundedReveals, run.livenessRuns);
+    qInfo("%s", qPrintable(tally.join(QStringLiteral(", "))));
+
+    QVERIFY2(broken.isEmpty(), qPrintable(broken));
+    // The run must have gone through whole draws, not only their starts.
+    QVERIFY2(run.drawsEnded > 0 || total < DefaultEvents, "no draw reached its end");
+}
+
+QTEST_MAIN(TestFuzz)
+#include "tst_fuzz.moc"
