@@ -82,6 +82,24 @@ QLabel *plainLabel(const QString &text, QWidget *parent, const char *name)
     return label;
 }
 
+// A mode radio that stays a Tab stop when it is not the selected one, so that
+// Tab visits both radios in the panel's order. Qt keeps only the focused
+// radio of an exclusive group in the Tab chain and drops the others from it
+// at every focus-in; this puts them back.
+class ModeRadioButton final : public QRadioButton
+{
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QRadioButton::focusInEvent(event);
+        for (QRadioButton *radio : parentWidget()->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly))
+            radio->setFocusPolicy(Qt::StrongFocus);
+    }
+};
+
 void setTimerRunning(QTimer *timer, bool running)
 {
     // Enabling a running timer changes nothing: its ticks keep their pace.
@@ -313,13 +331,13 @@ void TForm1::createOptionsPanel()
     Button4->setGeometry(465, 323, 80, 22);
     Button4->setCursor(Qt::PointingHandCursor);
 
-    RadioButton1 = new QRadioButton(QStringLiteral("Tirage automatique"), Rectangle9);
+    RadioButton1 = new ModeRadioButton(QStringLiteral("Tirage automatique"), Rectangle9);
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
     RadioButton1->setGeometry(25, 174, 176, 19);
     RadioButton1->setFont(fontOf(RadioButton1, 16));
     RadioButton1->setChecked(true);
 
-    RadioButton2 = new QRadioButton(QStringLiteral("Tirage manuel"), Rectangle9);
+    RadioButton2 = new ModeRadioButton(QStringLiteral("Tirage manuel"), Rectangle9);
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
     RadioButton2->setGeometry(225, 174, 200, 19);
     RadioButton2->setFont(fontOf(RadioButton2, 16));
