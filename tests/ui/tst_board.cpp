@@ -1,0 +1,271 @@
+// The board as the room sees it: grey for numbers still in the basket, blue
+// for the numbers already out and gold for the latest, read from pictures
+// of the grid.
+
+#include "windowdriver.h"
+
+#include <QHash>
+
+namespace {
+
+constexpr QRgb Grey = 0xFFDDDDDD;
+constexpr QRgb Blue = 0xFF0666FF;
+constexpr QRgb Gold = 0xFFFFC412;
+constexpr QRgb SlateGrey = 0xFF778899;
+constexpr QRgb White = 0xFFFFFFFF;
+constexpr QRgb Black = 0xFF000000;
+
+QString colourName(QRgb colour)
+{
+    switch (colour) {
+    case Grey:
+        return QStringLiteral("grey");
+    case Blue:
+        return QStringLiteral("blue");
+    case Gold:
+        return QStringLiteral("gold");
+    default:
+        return QStringLiteral("#%1").arg(colour, 8, 16, QLatin1Char('0'));
+    }
+}
+
+// The cell's background, sampled near its top-left corner, away from the
+// number in its middle and from the grid lines on its right and bottom.
+QRgb cellBackground(const TForm1 &w, const QImage &grid, int row, int column)
+{
+    const QRect cell = w.StringGrid1->visualRect(w.StringGrid1->model()->index(row, column))
+                           .translated(w.StringGrid1->viewport()->pos());
+    return grid.pixel(cell.topLeft() + QPoint(3, 3));
+}
+
+// The colour every cell should have for the given drawn list, by its text.
+QRgb expectedBackground(const QString &text, const QStringList &drawn)
+{
+    if (!drawn.isEmpty() && text == drawn.last())
+        return Gold;
+    return drawn.contains(text) ? Blue : Grey;
+}
+
+int countPixels(const QImage &image, QRgb colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixel(x, y) == colour;
+    return count;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(FixedOrder::Pick)
+
+class BoardTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<WindowDriver> d;
+
+    void start(FixedOrder::Pick pick = FixedOrder::Pick::Smallest)
+    {
+        d = std::make_unique<WindowDriver>(pick);
+        d->soundOff();
+        QVERIFY(d->show());
+    }
+
+    QImage gridPicture() const { return d->w.StringGrid1->grab().toImage(); }
+
+    // Every cell's background against the drawn list, compared by the cells'
+    // current texts.
+    void verifyBoard(const QStringList &drawn)
+    {
+        TForm1 &w = d->w;
+        const QImage grid = gridPicture();
+        for (int row = 0; row < 9; ++row) {
+            for (int column = 0; column < 10; ++column) {
+                const QString text = w.StringGrid1->item(row, column)->text();
+                const QRgb actual = cellBackground(w, grid, row, column);
+                const QRgb expected = expectedBackground(text, drawn);
+                QVERIFY2(actual == expected, qPrintable(QStringLiteral("cell \"%1\" (row %2, column %3) is %4, not %5")
+                                                            .arg(text)
+                                                            .arg(row)
+                                                            .arg(column)
+                                                            .arg(colourName(actual), colourName(expected))));
+            }
+        }
+    }
+
+private slots:
+    void cleanup()
+    {
+        const auto driver = std::move(d);
+        if (driver)
+            driver->verifyNoErrorBox();
+    }
+
+    void highlightsFollowTheDrawnList_data()
+    {
+        QTest::addColumn<FixedOrder::Pick>("pick");
+        QTest::addColumn<int>("taken");
+        QTest::newRow("at start") << FixedOrder::Pick::Smallest << 0;
+        QTest::newRow("one number, gold alone") << FixedOrder::Pick::Smallest << 1;
+        QTest::newRow("three numbers") << FixedOrder::Pick::Smallest << 3;
+        QTest::newRow("three numbers from the top") << FixedOrder::Pick::Largest << 3;
+        QTest::newRow("all ninety") << FixedOrder::Pick::Smallest << 90;
+    }
+
+    void highlightsFollowTheDrawnList()
+    {
+        QFETCH(FixedOrder::Pick, pick);
+        QFETCH(int, taken);
+        STEP(start(pick));
+        STEP(d->drawManually(taken));
+        const QStringList drawn = d->drawn();
+        STEP(verifyBoard(drawn));
+
+        // One gold cell once a number is out, never gold and blue for one number.
+        const QImage grid = gridPicture();
+        QHash<QRgb, int> cells;
+        for (int row = 0; row < 9; ++row)
+            for (int column = 0; column < 10; ++column)
+                ++cells[cellBackground(d->w, grid, row, column)];
+        QCOMPARE(cells.value(Gold), taken > 0 ? 1 : 0);
+        QCOMPARE(cells.value(Blue), qMax(taken - 1, 0));
+        QCOMPARE(cells.value(Grey), 90 - taken);
+    }
+
+    void newDrawTurnsTheBoardGrey()
+    {
+        STEP(start());
+        STEP(d->drawManually(3));
+        STEP(d->click(d->w.Image3));
+        STEP(d->click(d->w.Button1));
+        STEP(verifyBoard({}));
+    }
+
+    // A cell the operator typed into is painted by its new text.
+    void editedCellIsComparedByItsText_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QRgb>("background");
+        QTest::newRow("a drawn number replaced by 99") << 0 << 1 << QStringLiteral("99") << Grey;
+        QTest::newRow("an undrawn cell given the latest number") << 4 << 9 << QStringLiteral("3") << Gold;
+        QTest::newRow("an undrawn cell given an earlier number") << 8 << 8 << QStringLiteral("2") << Blue;
+        QTest::newRow("the latest number's cell edited to x") << 0 << 2 << QStringLiteral("x") << Grey;
+    }
+
+    void editedCellIsComparedByItsText()
+    {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        QFETCH(QRgb, background);
+        STEP(start());
+        STEP(d->drawManually(3));
+        d->w.StringGrid1->item(row, column)->setText(text);
+        QCOMPARE(colourName(cellBackground(d->w, gridPicture(), row, column)), colourName(background));
+        STEP(verifyBoard(d->drawn()));
+    }
+
+    // Only the top-left cell is set back, at the next taken number.
+    void topLeftCellComesBackAfterTheNextNumber()
+    {
+        STEP(start());
+        TForm1 &w = d->w;
+        STEP(d->drawManually(1));
+        w.StringGrid1->item(0, 0)->setText(QStringLiteral("x"));
+        w.StringGrid1->item(0, 4)->setText(QStringLiteral("y"));
+        QCOMPARE(colourName(cellBackground(w, gridPicture(), 0, 0)), colourName(Grey));
+
+        STEP(d->click(w.Image1));
+        STEP(d->finishReveal());
+        QCOMPARE(w.StringGrid1->item(0, 0)->text(), QStringLiteral("1"));
+        QCOMPARE(w.StringGrid1->item(0, 4)->text(), QStringLiteral("y"));
+        const QImage grid = gridPicture();
+        QCOMPARE(colourName(cellBackground(w, grid, 0, 0)), colourName(Blue));
+        QCOMPARE(colourName(cellBackground(w, grid, 0, 1)), colourName(Gold));
+    }
+
+    // One cell painted large: its background, the colour of its number and
+    // the number's weight.
+    void cellLooks_data()
+    {
+        QTest::addColumn<int>("taken");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QRgb>("background");
+        QTest::addColumn<QRgb>("textColour");
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("not drawn") << 2 << 2 << Grey << SlateGrey << false;
+        QTest::newRow("drawn earlier") << 2 << 0 << Blue << White << true;
+        QTest::newRow("the latest") << 2 << 1 << Gold << Black << true;
+        QTest::newRow("the only one drawn") << 1 << 0 << Gold << Black << true;
+    }
+
+    void cellLooks()
+    {
+        QFETCH(int, taken);
+        QFETCH(int, column);
+        QFETCH(QRgb, background);
+        QFETCH(QRgb, textColour);
+        QFETCH(bool, bold);
+        STEP(start());
+        TForm1 &w = d->w;
+        STEP(d->drawManually(taken));
+
+        w.CellHeight = 100; // numbers 80 high: their strokes are many pixels wide
+        QImage cell(160, 110, QImage::Format_ARGB32);
+        cell.fill(Qt::transparent);
+        QPainter painter(&cell);
+        w.StringGrid1DrawColumnCell(painter, column, QRectF(0, 0, 160, 110), 0);
+        QCOMPARE(painter.font().bold(), bold);
+        painter.end();
+
+        QCOMPARE(colourName(cell.pixel(2, 2)), colourName(background));
+        QCOMPARE(colourName(cell.pixel(157, 107)), colourName(background));
+        const int textPixels = countPixels(cell, textColour);
+        QVERIFY2(textPixels > 100, qPrintable(QStringLiteral("%1 pixels of the text colour").arg(textPixels)));
+    }
+
+    // The numbers' size is the row height less 20, kept within 1 to 512.
+    void numberTextSize_data()
+    {
+        QTest::addColumn<float>("cellHeight");
+        QTest::addColumn<float>("textSize");
+        QTest::newRow("design row height") << 36.666668f << 16.666668f;
+        QTest::newRow("maximised row height") << 90.22222f << 70.22222f;
+        QTest::newRow("21.5") << 21.5f << 1.5f;
+        QTest::newRow("21 gives 1") << 21.0f << 1.0f;
+        QTest::newRow("20 gives 1") << 20.0f << 1.0f;
+        QTest::newRow("0 gives 1") << 0.0f << 1.0f;
+        QTest::newRow("532 gives 512") << 532.0f << 512.0f;
+        QTest::newRow("600 gives 512") << 600.0f << 512.0f;
+    }
+
+    void numberTextSize()
+    {
+        QFETCH(float, cellHeight);
+        QFETCH(float, textSize);
+        STEP(start());
+        d->w.CellHeight = cellHeight;
+        const float painted = paintedTextSize(d->w);
+        QVERIFY2(painted == textSize, qPrintable(QString::number(painted, 'g', 9)));
+    }
+
+    // At the smallest size a number is a dot at most.
+    void tinyRowsDrawTinyNumbers()
+    {
+        STEP(start());
+        TForm1 &w = d->w;
+        w.CellHeight = 21;
+        QImage cell(100, 40, QImage::Format_ARGB32);
+        QPainter painter(&cell);
+        w.StringGrid1DrawColumnCell(painter, 8, QRectF(0, 0, 100, 40), 8); // "89"
+        painter.end();
+        QVERIFY2(countPixels(cell, Grey) >= 100 * 40 - 16,
+                 qPrintable(QStringLiteral("%1 pixels not grey").arg(100 * 40 - countPixels(cell, Grey))));
+    }
+};
+
+QTEST_MAIN(BoardTest)
+#include "tst_board.moc"

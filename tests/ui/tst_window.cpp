@@ -1,0 +1,674 @@
+// The window at start and the pacing of the draw as the operator sees it:
+// pictures enabled or not, the ball panel, the ball's text, the status text
+// and the two countdowns.
+
+#include "windowdriver.h"
+
+namespace {
+
+QString remaining(int count)
+{
+    return QStringLiteral("Reste dans le panier %1 numéros").arg(count);
+}
+
+const QString DrawOver = QStringLiteral("Tirage terminé");
+
+QStringList oneToNinety()
+{
+    QStringList numbers;
+    for (int n = 1; n <= 90; ++n)
+        numbers << QString::number(n);
+    return numbers;
+}
+
+enum class Moment { None, WhileTurning, WhileShowing, AfterTheEnd };
+enum class Action { None, Pause, OpenOptions };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Moment)
+Q_DECLARE_METATYPE(Action)
+
+class WindowTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<WindowDriver> d;
+
+    // What the operator does at a given moment of a reveal.
+    void act(Action action)
+    {
+        TForm1 &w = d->w;
+        switch (action) {
+        case Action::None:
+            break;
+        case Action::Pause:
+            STEP(d->click(w.Image2));
+            QVERIFY(!w.Image2->isEnabled());
+            break;
+        case Action::OpenOptions:
+            STEP(d->click(w.Image3));
+            QVERIFY(w.Rectangle9->isVisible());
+            QVERIFY(!w.Image1->isEnabled());
+            QVERIFY(!w.Image2->isEnabled());
+            break;
+        }
+    }
+
+private slots:
+    void init() { d = std::make_unique<WindowDriver>(); }
+
+    void cleanup()
+    {
+        const auto driver = std::move(d);
+        driver->verifyNoErrorBox();
+    }
+
+    void startState_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("constructed") << false;
+        QTest::newRow("shown") << true;
+    }
+
+    void startState()
+    {
+        QFETCH(bool, shown);
+        TForm1 &w = d->w;
+        if (shown)
+            QVERIFY(d->show());
+
+        QCOMPARE(w.windowTitle(), QStringLiteral("Kalvora 90 - V1.0"));
+        QCOMPARE(w.size(), QSize(975, 535));
+
+        QVERIFY(!w.Rectangle9->isHidden());
+        QVERIFY(w.Rectangle8->isHidden());
+        if (shown) {
+            // The options panel lies above the board and takes the clicks on its area.
+            QWidget *hit = w.childAt(w.Rectangle9->geometry().center());
+            QVERIFY(hit == w.Rectangle9 || w.Rectangle9->isAncestorOf(hit));
+        }
+        QVERIFY(!w.Image1->isEnabled());
+        QVERIFY(!w.Image2->isEnabled());
+        QVERIFY(w.Image3->isEnabled());
+
+        QCOMPARE(w.Label3->text(), remaining(90));
+        QCOMPARE(w.Label5->text(), QStringLiteral("90"));
+        QVERIFY(w.Label5->isHidden());
+        QCOMPARE(w.Label4->text(), QStringLiteral("KALVORA - TIRAGE N°1"));
+        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("?"));
+
+        QCOMPARE(w.Edit1->text(), QStringLiteral("5"));
+        QCOMPARE(w.Edit2->text(), QStringLiteral("5"));
+        QVERIFY(w.Edit2->isEnabled());
+        QVERIFY(w.Label8->isEnabled());
+        QVERIFY(w.RadioButton1->isChecked());
+        QVERIFY(!w.RadioButton2->isChecked());
+        QVERIFY(w.CheckBox1->isChecked());
+        QVERIFY(w.Edit3->text().isEmpty());
+        QCOMPARE(w.Edit3->placeholderText(), QStringLiteral("Titre pour le tirage (Exemple : Kalvora - Tirage N°1)."));
+
+        QCOMPARE(w.Memo1.count(), 0);
+        QCOMPARE(w.Memo2.count(), 0);
+        QStringList basket;
+        for (const std::string &line : w.Memo3.lines())
+            basket << QString::fromStdString(line);
+        QCOMPARE(basket, oneToNinety());
+
+        QVERIFY(!w.Timer1->isActive());
+        QVERIFY(!w.Timerauto->isActive());
+        QVERIFY(!w.FloatAnimation1->isRunning());
+        QCOMPARE(w.sequencer().AutoDraw, 1);
+        QCOMPARE(w.sequencer().DisplayTicks, 0);
+        QCOMPARE(w.sequencer().PauseTicks, 0);
+
+        // Nine rows of ten: row r, column c holds 10r + c + 1.
+        QCOMPARE(w.StringGrid1->rowCount(), 9);
+        QCOMPARE(w.StringGrid1->columnCount(), 10);
+        for (int row = 0; row < 9; ++row)
+            for (int column = 0; column < 10; ++column)
+                QCOMPARE(w.StringGrid1->item(row, column)->text(), QString::number(10 * row + column + 1));
+    }
+
+    void manualDraw()
+    {
+        TForm1 &w = d->w;
+        d->soundOff();
+        QVERIFY(d->show());
+        STEP(d->clickBox(w.RadioButton2));
+        STEP(d->click(w.Button4));
+        QVERIFY(w.Rectangle9->isHidden());
+        QVERIFY(w.Image1->isEnabled());
+        QVERIFY(!w.Image2->isEnabled());
+
+        STEP(d->click(w.Image1));
+        QVERIFY(w.Rectangle8->isVisible());
+        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("?"));
+        QVERIFY(w.FloatAnimation1->isRunning());
+        QVERIFY(!w.Image1->isEnabled());
+        QVERIFY(!w.Image2->isEnabled());
+
+        STEP(d->finishReveal());
+        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("1"));
+        QCOMPARE(d->drawn(), QStringList{QStringLiteral("1")});
+        QCOMPARE(w.Label3->text(), remaining(89));
+        QVERIFY(w.Timer1->isActive());
+        QVERIFY(w.Rectangle8->isVisible());
+
+        const int seconds = d->displaySeconds();
+        for (int tick = 1; tick < seconds; ++tick) {
+            STEP(d->tickDisplay());
+            QVERIFY2(w.Rectangle8->isVisible(), qPrintable(QStringLiteral("hidden at tick %1").arg(tick)));
+            QVERIFY(!w.Image1->isEnabled());
+        }
+        STEP(d->tickDisplay());
+        QVERIFY(w.Rectangle8->isHidden());
+        QVERIFY(w.Image1->isEnabled());
+        QVERIFY(!w.Image2->isEnabled());
+        QVERIFY(!w.Timer1->isActive());
+        QVERIFY(!w.Timerauto->isActive());
+        QVERIFY(!w.FloatAnimation1->isRunning());
+
+        STEP(d->click(w.Image1));
+        STEP(d->finishReveal());
+        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("2"));
+        QCOMPARE(d->drawn(), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+        QCOMPARE(w.Label3->text(), remaining(88));
+    }
+
+    void automaticDraw()
+    {
+        TForm1 &w = d->w;
+        d->soundOff();
+        QVERIFY(d->show());
+        STEP(d->startDraw());
+        QVERIFY(w.Rectangle9->isHidden());
+        QVERIFY(w.Rectangle8->isVisible());
+        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("?"));
+        QVERIFY(!w.Image1->isEnabled());
+        QVERIFY(w.Image2->isEnabled());
+
+        STEP(d->finishReveal());
+        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("1"));
+        QCOMPARE(w.Label3->text(), remaining(89));
+        QVERIFY(w.Image2->isEnabled());
+
+        STEP(d->tickDisplay(d->displaySeconds() - 1));
+        QVERIFY(w.Rectangle8->isVisible());
+        QVERIFY(!w.Timerauto->isActive());
+        STEP(d->tickDisplay());
+        QVERIFY(w.Rectangle8->isHidden());
+        QVERIFY(!w.Timer1->isActive());
+        QVERIFY(w.Timerauto->isActive());
+        QVERIFY(!w.Image1->isEnabled());
+        QVERIFY(w.Image2->isEnabled());
+
+        STEP(d->tickPause(d->pauseSeconds() - 1));
+        QVERIFY(w.Rectangle8->isHidden());
+        QVERIFY(!w.FloatAnimation1->isRunning());
+        STEP(d->tickPause());
+        QVERIFY(w.Rectangle8->isVisible());
+        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("?"));
+        QVERIFY(w.FloatAnimation1->isRunning());
+        QVERIFY(!w.Timerauto->isActive());
+        QVERIFY(!w.Image1->isEnabled());
+        QVERIFY(w.Image2->isEnabled());
+
+        STEP(d->finishReveal());
+        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("2"));
+        QCOMPARE(d->drawn(), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+        QCOMPARE(w.Label3->text(), remaining(88));
+        QVERIFY(w.Image2->isEnabled());
+    }
+
+    // What follows a display countdown depends on the mode chosen at play
+    // and on the pause picture or the options opened during the reveal.
+    void displayEnd_data()
+    {
+        QTest::addColumn<bool>("manual");
+        QTest::addColumn<Moment>("when");
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<bool>("playEnabled");
+        QTest::addColumn<bool>("pauseCountdown");
+        QTest::addColumn<bool>("pauseEnabled");
+        QTest::addColumn<bool>("optionsShown");
+
+        QTest::newRow("automatic") << false << Moment::None << Action::None << false << true << true << false;
+        QTest::newRow("manual") << true << Moment::None << Action::None << true << false << false << false;
+        QTest::newRow("automatic, paused while the ball turns")
+            << false << Moment::WhileTurning << Action::Pause << true << false << false << false;
+        QTest::newRow("automatic, paused while the number shows")
+            << false << Moment::WhileShowing << Action::Pause << true << false << false << false;
+        QTest::newRow("automatic, options opened while the ball turns")
+            << false << Moment::WhileTurning << Action::OpenOptions << true << false << false << true;
+        QTest::newRow("automatic, options opened while the number shows")
+            << false << Moment::WhileShowing << Action::OpenOptions << true << false << false << true;
+        QTest::newRow("manual, options opened while the number shows")
+            << true << Moment::WhileShowing << Action::OpenOptions << true << false << false << true;
+    }
+
+    void displayEnd()
+    {
+        QFETCH(bool, manual);
+        QFETCH(Moment, when);
+        QFETCH(Action, action);
+        QFETCH(bool, playEnabled);
+        QFETCH(bool, pauseCountdown);
+        QFETCH(bool, pauseEnabled);
+        QFETCH(bool, optionsShown);
+        TForm1 &w = d->w;
+        d->soundOff();
+        QVERIFY(d->show());
+        if (manual)
+            STEP(d->clickBox(w.RadioButton2));
+        STEP(d->startDraw());
+        QCOMPARE(w.Image2->isEnabled(), !manual);
+
+        if (when == Moment::WhileTurning)
+            STEP(act(action));
+        STEP(d->finishReveal());
+        STEP(d->tickDisplay());
+        if (when == Moment::WhileShowing)
+            STEP(act(action));
+        if (action == Action::Pause)
+            QVERIFY(w.Image1->isEnabled()); // at once, while the number still shows
+        STEP(d->tickDisplay(d->displaySeconds() - 1));
+
+        QVERIFY(w.Rectangle8->isHidden());
+        QVERIFY(!w.Timer1->isActive());
+        QCOMPARE(w.Image1->isEnabled(), playEnabled);
+        QCOMPARE(w.Timerauto->isActive(), pauseCountdown);
+        QCOMPARE(w.Image2->isEnabled(), pauseEnabled);
+        QCOMPARE(!w.Rectangle9->isHidden(), optionsShown);
+        QCOMPARE(w.Label3->text(), remaining(89));
+    }
+
+    // Both countdowns read their seconds at every tick: a change made while
+    // one runs counts from the next tick, and a setting lowered below the
+    // count already reached ends the countdown at the next tick.
+    void countdownLength_data()
+    {
+        QTest::addColumn<bool>("pause"); // which countdown is timed
+        QTest::addColumn<int>("stepsBefore");
+        QTest::addColumn<int>("ticksBeforeChange");
+        QTest::addColumn<int>("change");
+        QTest::addColumn<int>("endTick");
+
+        QTest::newRow("display, 5 seconds") << false << 0 << 0 << 0 << 5;
+        QTest::newRow("display, lowered to 1 beforehand") << false << -4 << 0 << 0 << 1;
+        QTest::newRow("display, raised 5 to 8 after 3 ticks") << false << 0 << 3 << 3 << 8;
+        QTest::newRow("display, lowered 5 to 4 after 3 ticks") << false << 0 << 3 << -1 << 4;
+        QTest::newRow("display, lowered 5 to 2 after 3 ticks") << false << 0 << 3 << -3 << 4;
+        QTest::newRow("pause, 5 seconds") << true << 0 << 0 << 0 << 5;
+        QTest::newRow("pause, raised to 7 beforehand") << true << 2 << 0 << 0 << 7;
+        QTest::newRow("pause, raised 5 to 8 after 3 ticks") << true << 0 << 3 << 3 << 8;
+        QTest::newRow("pause, lowered 5 to 2 after 3 ticks") << true << 0 << 3 << -3 << 4;
+    }
+
+    void countdownLength()
+    {
+        QFETCH(bool, pause);
+        QFETCH(int, stepsBefore);
+        QFETCH(int, ticksBeforeChange);
+        QFETCH(int, change);
+        QFETCH(int, endTick);
+        TForm1 &w = d->w;
+        d->soundOff();
+        QVERIFY(d->show());
+        StepEdit *field = pause ? w.Edit2 : w.Edit1;
+        STEP(d->stepField(field, stepsBefore));
+        STEP(d->startDraw());
+        STEP(d->finishReveal());
+        if (pause)
+            STEP(d->showNumberToTheEnd());
+
+        const auto ended = [&] { return pause ? w.FloatAnimation1->isRunning() : w.Rectangle8->isHidden(); };
+        for (int tick = 1; tick <= endTick; ++tick) {
+            if (change != 0 && tick == ticksBeforeChange + 1) {
+                // Settings are changed in the options panel; opening it stops no countdown.
+                STEP(d->click(w.Image3));
+                STEP(d->stepField(field, change));
+            }
+            QVERIFY2(!ended(), qPrintable(QStringLiteral("ended before tick %1").arg(tick)));
+            if (pause)
+                STEP(d->tickPause());
+            else
+                STEP(d->tickDisplay());
+        }
+        QVERIFY2(ended(), qPrintable(QStringLiteral("not ended at tick %1").arg(endTick)));
+        QVERIFY(!(pause ? w.Timerauto : w.Timer1)->isActive());
+    }
+
+    // A pause countdown stopped by the pause picture keeps its count.
+    void pauseThenPlayResumesTheCountdown()
+    {
+        TForm1 &w = d->w;
+        d->soundOff();
+        QVERIFY(d->show());
+        STEP(d->startDraw());
+        STEP(d->finishReveal());
+        STEP(d->showNumberToTheEnd());
+        STEP(d->tickPause(2));
+
+        STEP(d->click(w.Image2));
+        QVERIFY(!w.Timerauto->isActive());
+        QVERIFY(w.Image1->isEnabled());
+        QVERIFY(!w.Image2->isEnabled());
+        QVERIFY(w.Rectangle8->isHidden());
+        QVERIFY(!w.FloatAnimation1->isRunning());
+
+        STEP(d->click(w.Image1)); // the next reveal starts at once
+        QVERIFY(w.Rectangle8->isVisible());
+        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("?"));
+        QVERIFY(w.FloatAnimation1->isRunning());
+        QVERIFY(w.Image2->isEnabled());
+        QVERIFY(!w.Image1->isEnabled());
+        STEP(d->finishReveal());
+        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("2"));
+        STEP(d->showNumberToTheEnd());
+        QVERIFY(w.Timerauto->isActive());
+
+        STEP(d->tickPause(2));
+        QVERIFY(!w.FloatAnimation1->isRunning());
+        STEP(d->tickPause());
+        QVERIFY(w.FloatAnimation1->isRunning());
+        QVERIFY(w.Rectangle8->isVisible());
+    }
+
+    void optionsDuringThePauseCountdown()
+    {
+        TForm1 &w = d->w;
+        d->soundOff();
+        QVERIFY(d->show());
+        STEP(d->startDraw());
+        STEP(d->finishReveal());
+        STEP(d->showNumberToTheEnd());
+        STEP(d->tickPause(2));
+
+        STEP(d->click(w.Image3));
+        QVERIFY(w.Rectangle9->isVisible());
+        QVERIFY(!w.Image1->isEnabled());
+        QVERIFY(!w.Image2->isEnabled());
+        QVERIFY(w.Timerauto->isActive());
+
+        STEP(d->tickPause(3)); // the next reveal still starts, under the open panel
+        QVERIFY(w.FloatAnimation1->isRunning());
+        QVERIFY(w.Rectangle8->isVisible());
+        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("?"));
+        QVERIFY(w.Rectangle9->isVisible());
+        QVERIFY(!w.Image1->isEnabled());
+
+        STEP(d->finishReveal());
+        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("2"));
+        STEP(d->showNumberToTheEnd());
+        QVERIFY(w.Image1->isEnabled());
+        QVERIFY(!w.Timerauto->isActive());
+        QVERIFY(w.Rectangle9->isVisible());
+
+        STEP(d->click(w.Button4));
+        QVERIFY(w.Rectangle9->isHidden());
+        QVERIFY(w.Image1->isEnabled());
+        QVERIFY(!w.Image2->isEnabled());
+    }
+
+    void endOfTheDraw()
+    {
+        TForm1 &w = d->w;
+        d->soundOff();
+        QVERIFY(d->show());
+        STEP(d->drawAutomatically(90));
+        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("90"));
+        QCOMPARE(w.Label3->text(), remaining(0));
+        QVERIFY(!w.Image1->isEnabled());
+        QVERIFY(w.Image2->isEnabled());
+
+        STEP(d->tickDisplay(d->displaySeconds() - 1));
+        QCOMPARE(w.Label3->text(), remaining(0));
+        QVERIFY(w.Rectangle8->isVisible());
+        STEP(d->tickDisplay());
+        QCOMPARE(w.Label3->text(), DrawOver);
+        QVERIFY(!w.Image1->isEnabled());
+        QVERIFY(!w.Image2->isEnabled());
+        QVERIFY(!w.Timer1->isActive());
+        QVERIFY(!w.Timerauto->isActive());
+        QVERIFY(w.Rectangle8->isHidden());
+        QVERIFY(!w.FloatAnimation1->isRunning());
+        QCOMPARE(w.Memo1.count(), 90);
+        QCOMPARE(w.Memo3.count(), 0);
+
+        STEP(d->click(w.Image3));
+        QCOMPARE(w.Label5->text(), QStringLiteral("0"));
+        STEP(d->click(w.Button4));
+        QVERIFY(w.Rectangle9->isHidden());
+        QVERIFY(!w.Image1->isEnabled());
+
+        STEP(d->click(w.Image3));
+        STEP(d->click(w.Button1));
+        QCOMPARE(w.Label3->text(), remaining(90));
+        QCOMPARE(w.Label5->text(), QStringLiteral("90"));
+        QVERIFY(!w.Image1->isEnabled());
+        STEP(d->click(w.Button4));
+        QVERIFY(w.Image1->isEnabled());
+        STEP(d->click(w.Image1));
+        STEP(d->finishReveal());
+        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("1"));
+        QCOMPARE(w.Label3->text(), remaining(89));
+    }
+
+    void newDrawWhileTheNumberShows()
+    {
+        TForm1 &w = d->w;
+        d->soundOff();
+        QVERIFY(d->show());
+        STEP(d->startDraw());
+        STEP(d->finishReveal());
+        STEP(d->tickDisplay(2));
+
+        STEP(d->click(w.Image3));
+        STEP(d->click(w.Button1));
+        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("?"));
+        QVERIFY(w.Rectangle8->isVisible());
+        QVERIFY(w.Timer1->isActive());
+        QCOMPARE(w.Memo1.count(), 0);
+        QCOMPARE(w.Memo3.count(), 90);
+        QCOMPARE(w.Label3->text(), remaining(90));
+
+        // The running display countdown goes on with its count.
+        STEP(d->tickDisplay(d->displaySeconds() - 3));
+        QVERIFY(w.Rectangle8->isVisible());
+        STEP(d->tickDisplay());
+        QVERIFY(w.Rectangle8->isHidden());
+    }
+
+    void newDrawWhileTheBallTurns()
+    {
+        TForm1 &w = d->w;
+        d->soundOff();
+        QVERIFY(d->show());
+        STEP(d->startDraw());
+        STEP(d->revealOne()); // "1" shown, then the next rotation starts
+        STEP(d->click(w.Image3));
+        STEP(d->click(w.Button1));
+        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("?"));
+        QVERIFY(w.Rectangle8->isVisible());
+        QVERIFY(w.FloatAnimation1->isRunning());
+        QCOMPARE(w.Memo1.count(), 0);
+
+        // The rotation goes on and takes the first number of the new basket.
+        STEP(d->finishReveal());
+        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("1"));
+        QCOMPARE(d->drawn(), QStringList{QStringLiteral("1")});
+        QCOMPARE(w.Label3->text(), remaining(89));
+    }
+
+    // The play picture is never enabled on an empty basket: pausing during
+    // the last number's display must not offer a reveal with nothing left.
+    void pauseWhileANumberShows_data()
+    {
+        QTest::addColumn<int>("taken");
+        QTest::addColumn<bool>("playEnabled");
+        QTest::newRow("the 89th number") << 89 << true;
+        QTest::newRow("the last number") << 90 << false;
+    }
+
+    void pauseWhileANumberShows()
+    {
+        QFETCH(int, taken);
+        QFETCH(bool, playEnabled);
+        TForm1 &w = d->w;
+        d->soundOff();
+        QVERIFY(d->show());
+        STEP(d->drawAutomatically(taken));
+        STEP(d->tickDisplay(2));
+
+        STEP(d->click(w.Image2));
+        QCOMPARE(w.Image1->isEnabled(), playEnabled);
+        QVERIFY(!w.Image2->isEnabled());
+        QVERIFY(w.Timer1->isActive());
+
+        STEP(d->click(w.Image1)); // runs a reveal only when enabled
+        QCOMPARE(w.FloatAnimation1->isRunning(), playEnabled);
+        if (playEnabled) {
+            STEP(d->finishReveal());
+            QCOMPARE(w.Viewport3D1->text(), QStringLiteral("90"));
+        }
+        // Either way the draw ends with the countdown that was running.
+        STEP(d->tickDisplay(d->displaySeconds() - 2));
+        QCOMPARE(w.Label3->text(), DrawOver);
+        QVERIFY(!w.Image1->isEnabled());
+        QCOMPARE(w.Memo1.count(), 90);
+    }
+
+    // The options opened while one number is left and closed after a reveal
+    // that went on meanwhile took it: play stays disabled.
+    void optionsOpenAsTheLastNumberIsTaken_data()
+    {
+        QTest::addColumn<Moment>("closedAt");
+        QTest::newRow("closed while the last ball turns") << Moment::WhileTurning;
+        QTest::newRow("closed while the last number shows") << Moment::WhileShowing;
+        QTest::newRow("closed after the draw ended") << Moment::AfterTheEnd;
+    }
+
+    void optionsOpenAsTheLastNumberIsTaken()
+    {
+        QFETCH(Moment, closedAt);
+        TForm1 &w = d->w;
+        d->soundOff();
+        QVERIFY(d->show());
+        STEP(d->drawAutomatically(89));
+        STEP(d->showNumberToTheEnd());
+        STEP(d->click(w.Image3));
+        QCOMPARE(w.Label5->text(), QStringLiteral("1"));
+
+        STEP(d->tickPause(d->pauseSeconds()));
+        QVERIFY(w.FloatAnimation1->isRunning());
+        if (closedAt == Moment::WhileTurning) {
+            STEP(d->click(w.Button4));
+            QVERIFY(w.Image1->isEnabled()); // one number is still in the basket
+        }
+        STEP(d->finishReveal());
+        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("90"));
+        QVERIFY(!w.Image1->isEnabled());
+        if (closedAt == Moment::WhileShowing) {
+            STEP(d->click(w.Button4));
+            QVERIFY(!w.Image1->isEnabled());
+        }
+        STEP(d->showNumberToTheEnd());
+        QCOMPARE(w.Label3->text(), DrawOver);
+        if (closedAt == Moment::AfterTheEnd)
+            STEP(d->click(w.Button4));
+
+        QVERIFY(w.Rectangle9->isHidden());
+        QVERIFY(!w.Image1->isEnabled());
+        STEP(d->click(w.Image1));
+        QVERIFY(!w.FloatAnimation1->isRunning());
+        QCOMPARE(w.Memo1.count(), 90);
+    }
+
+    // A pause countdown left running while a reveal started by play takes
+    // the last number ends without a reveal.
+    void pauseCountdownEndingOnAnEmptyBasket()
+    {
+        TForm1 &w = d->w;
+        d->soundOff();
+        QVERIFY(d->show());
+        STEP(d->drawAutomatically(89));
+        STEP(d->showNumberToTheEnd());
+        STEP(d->tickPause());
+        STEP(d->click(w.Image3));
+        STEP(d->click(w.Button4));
+        STEP(d->click(w.Image1));
+        STEP(d->finishReveal());
+        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("90"));
+        QCOMPARE(w.Memo3.count(), 0);
+        QVERIFY(w.Timerauto->isActive());
+        STEP(d->tickDisplay(2));
+
+        STEP(d->tickPause(d->pauseSeconds() - 1));
+        QVERIFY(!w.Timerauto->isActive());
+        QVERIFY(!w.FloatAnimation1->isRunning());
+        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("90"));
+        QVERIFY(w.Rectangle8->isVisible());
+
+        // The pause's end set the display count back to 0: the number shows
+        // for the full display seconds from there.
+        STEP(d->tickDisplay(d->displaySeconds() - 1));
+        QVERIFY(w.Rectangle8->isVisible());
+        STEP(d->tickDisplay());
+        QVERIFY(w.Rectangle8->isHidden());
+        QCOMPARE(w.Label3->text(), DrawOver);
+        QVERIFY(!w.Image1->isEnabled());
+        QVERIFY(!w.Image2->isEnabled());
+    }
+
+    // Play pressed while a number shows: the new number is shown for the rest
+    // of the running display countdown, which keeps its count and its pace.
+    void playWhileANumberShows()
+    {
+        TForm1 &w = d->w;
+        d->soundOff();
+        QVERIFY(d->show());
+        STEP(d->startDraw());
+        STEP(d->finishReveal());
+        STEP(d->tickDisplay(2));
+        STEP(d->click(w.Image2));
+        STEP(d->click(w.Image1));
+        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("?"));
+        QVERIFY(w.Timer1->isActive());
+
+        QTest::qSleep(200); // no events are handled meanwhile
+        const int remainingBefore = w.Timer1->remainingTime();
+        STEP(d->finishReveal());
+        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("2"));
+        QVERIFY(w.Timer1->isActive());
+        QVERIFY2(w.Timer1->remainingTime() <= remainingBefore, "the display timer was restarted");
+
+        STEP(d->tickDisplay(d->displaySeconds() - 3));
+        QVERIFY(w.Rectangle8->isVisible());
+        STEP(d->tickDisplay());
+        QVERIFY(w.Rectangle8->isHidden());
+        QVERIFY(w.Timerauto->isActive()); // play chose the automatic draw again
+    }
+
+    // The real clock and the real rotation: the timers and the animation are
+    // wired to their handlers. Waits are a few times what the draw needs.
+    void realClockPacesAnAutomaticDraw()
+    {
+        TForm1 &w = d->w;
+        d->soundOff();
+        QVERIFY(d->show());
+        STEP(d->stepField(w.Edit1, -4));
+        STEP(d->stepField(w.Edit2, -4));
+        STEP(d->startDraw());
+
+        QTRY_COMPARE_WITH_TIMEOUT(w.Viewport3D1->text(), QStringLiteral("1"), 15000);
+        QVERIFY(w.Rectangle8->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(w.Rectangle8->isHidden(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(w.Rectangle8->isVisible(), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(w.Memo1.count(), 2, 15000);
+        QCOMPARE(d->drawn(), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    }
+};
+
+QTEST_MAIN(WindowTest)
+#include "tst_window.moc"
