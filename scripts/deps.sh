@@ -10,7 +10,7 @@ PACKAGES=(
   fonts-liberation fonts-dejavu-core
   espeak-ng lame sox
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool openbox x11-utils imagemagick
+  xvfb xauth xdotool openbox x11-utils imagemagick tesseract-ocr tesseract-ocr-fra
   dpkg-dev file
 )
 
