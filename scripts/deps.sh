@@ -11,7 +11,7 @@ PACKAGES=(
   espeak-ng lame sox
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool openbox x11-utils imagemagick tesseract-ocr tesseract-ocr-fra
-  dpkg-dev file
+  dpkg-dev file desktop-file-utils
 )
 
 missing=()
