@@ -1,0 +1,201 @@
+// Start-up of kalvora90 beside a bare Qt Widgets window (a 975 x 535 QWidget
+// holding one QLabel), each started as its own process, alternately, on the
+// current display (bash scripts/bench.sh gives it a virtual X server):
+//   - time from starting the process to its window's first painted frame,
+//     as this harness sees it (process creation, loading the libraries, the
+//     program's own start-up, the first paint): goal at most 1.5 x the bare
+//     window;
+//   - resident memory (VmRSS) at that first frame: goal at most 1.5 x.
+// kalvora90 reports its first frame when KALVORA_REPORT_FIRST_PAINT=1
+// (app/main.cpp); the bare window is this program run with --bare-window,
+// which reports the same way.
+//
+// Usage: bench_startup [path of kalvora90] [runs]; by default the kalvora90
+// beside this program and 15 runs of each.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr double Goal = 1.5;
+
+long residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// The same report as kalvora90's, for the bare window.
+class FirstPaintReport final : public QObject
+{
+public:
+    FirstPaintReport(const QElapsedTimer &sinceMain, QWidget *window)
+        : m_sinceMain(sinceMain)
+        , m_window(window)
+    {
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_seen && watched->isWidgetType()
+            && static_cast<QWidget *>(watched)->window() == m_window) {
+            m_seen = true;
+            QTimer::singleShot(0, this, [this] {
+                std::printf("first-paint-ms %.3f vmrss-kb %ld\n", m_sinceMain.nsecsElapsed() / 1e6, residentKb());
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            });
+        }
+        return false;
+    }
+
+private:
+    const QElapsedTimer &m_sinceMain;
+    QWidget *m_window;
+    bool m_seen = false;
+};
+
+int bareWindow(int argc, char **argv, const QElapsedTimer &sinceMain)
+{
+    QApplication app(argc, argv);
+    QWidget window;
+    window.resize(975, 535);
+    QLabel label(QStringLiteral("Kalvora 90"), &window);
+    label.move(20, 20);
+    FirstPaintReport report(sinceMain, &window);
+    window.show();
+    return app.exec();
+}
+
+struct Sample
+{
+    double wallMs = 0;  // process start to the report line, seen from here
+    double mainMs = 0;  // main() to the first frame, as the process reports it
+    double rssKb = 0;
+};
+
+bool measure(const QString &program, const QStringList &arguments, Sample &sample)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KALVORA_REPORT_FIRST_PAINT"), QStringLiteral("1"));
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    QElapsedTimer clock;
+    clock.start();
+    process.start(program, arguments);
+    if (!process.waitForStarted(30000))
+        return false;
+    QByteArray line;
+    while (!line.contains('\n')) {
+        if (!process.waitForReadyRead(60000))
+            break;
+        line += process.readAllStandardOutput();
+        // Only the report line counts; anything else before it is skipped.
+        const int at = line.indexOf("first-paint-ms");
+        if (at < 0) {
+            line.clear();
+            continue;
+        }
+        line = line.mid(at);
+    }
+    sample.wallMs = clock.nsecsElapsed() / 1e6;
+    process.waitForFinished(30000);
+    long rss = 0;
+    if (std::sscanf(line.constData(), "first-paint-ms %lf vmrss-kb %ld", &sample.mainMs, &rss) != 2)
+        return false;
+    sample.rssKb = static_cast<double>(rss);
+    return true;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void figure(const char *what, double value, double base, const char *unit)
+{
+    const double ratio = value / base;
+    std::printf("FIGURE %s: kalvora90 %.1f %s vs bare window %.1f %s = %.2f x (goal <= %.1f x) %s\n", what, value,
+                unit, base, unit, ratio, Goal, ratio <= Goal ? "MET" : "MISSED");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QElapsedTimer sinceMain;
+    sinceMain.start();
+    if (argc > 1 && std::strcmp(argv[1], "--bare-window") == 0)
+        return bareWindow(argc, argv, sinceMain);
+
+    QCoreApplication app(argc, argv);
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString program = argc > 1 ? QString::fromLocal8Bit(argv[1])
+                                     : QCoreApplication::applicationDirPath() + QStringLiteral("/kalvora90");
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
+    std::printf("Start-up on %s, %d runs of each, alternately\n",
+                qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ? qPrintable(qEnvironmentVariable("DISPLAY", QStringLiteral("(default platform)")))
+                                                               : qPrintable(qEnvironmentVariable("QT_QPA_PLATFORM")),
+                runs);
+
+    struct Side
+    {
+        const char *name;
+        QString program;
+        QStringList arguments;
+        std::vector<double> wall, main, rss;
+    };
+    Side sides[] = {{"bare window", self, {QStringLiteral("--bare-window")}, {}, {}, {}},
+                    {"kalvora90", program, {}, {}, {}, {}}};
+
+    // One start of each first, unmeasured: the page cache and the font
+    // cache are then warm for both alike.
+    for (Side &side : sides) {
+        Sample warm;
+        if (!measure(side.program, side.arguments, warm)) {
+            std::fprintf(stderr, "%s (%s) gave no first-paint report\n", side.name, qPrintable(side.program));
+            return 1;
+        }
+    }
+    for (int i = 0; i < runs; ++i) {
+        for (Side &side : sides) {
+            Sample s;
+            if (!measure(side.program, side.arguments, s)) {
+                std::fprintf(stderr, "%s gave no first-paint report\n", side.name);
+                return 1;
+            }
+            side.wall.push_back(s.wallMs);
+            side.main.push_back(s.mainMs);
+            side.rss.push_back(s.rssKb);
+        }
+    }
+    for (const Side &side : sides)
+        std::printf("  %-12s process start to first frame: median %.1f ms (min %.1f, max %.1f); "
+                    "main() to first frame: median %.1f ms; VmRSS %.0f kB\n",
+                    side.name, median(side.wall), *std::min_element(side.wall.begin(), side.wall.end()),
+                    *std::max_element(side.wall.begin(), side.wall.end()), median(side.main), median(side.rss));
+    figure("start-up to first frame", median(sides[1].wall), median(sides[0].wall), "ms");
+    figure("resident memory after start-up", median(sides[1].rss) / 1024, median(sides[0].rss) / 1024, "MB");
+    return 0;
+}
