@@ -231,6 +231,7 @@ private slots:
     void hugeSoundFileDoesNotHoldUpTheWindow_data();
     void hugeSoundFileDoesNotHoldUpTheWindow();
     void soundBoxUntickedMidDrawLeavesThePlayerAlone();
+    void soundIsPlayedOffTheWindowThread();
 
     void titleFieldTakesAnyText_data();
     void titleFieldTakesAnyText();
@@ -525,6 +526,35 @@ void TestFaults::soundBoxUntickedMidDrawLeavesThePlayerAlone()
     VERIFY_WHOLE(room, harness::Reported::Nothing);
 }
 
+// Qt 6.4's GStreamer player can deadlock inside setSource() (its seek
+// against its own streaming thread); it happened about once in two thousand
+// sounded reveals under the sanitizers. The window's thread must therefore
+// never call it: the sounds are opened on a thread of their own.
+void TestFaults::soundIsPlayedOffTheWindowThread()
+{
+    Room room;
+    TForm1 &w = room.w;
+    NEED_SOUNDS(room);
+    const auto threadNames = [] {
+        QStringList names;
+        const QDir tasks(QStringLiteral("/proc/self/task"));
+        for (const QFileInfo &task : tasks.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile comm(task.filePath() + QStringLiteral("/comm"));
+            if (comm.open(QIODevice::ReadOnly))
+                names << QString::fromUtf8(comm.readAll()).trimmed();
+        }
+        return names;
+    };
+    QVERIFY(!threadNames().contains(QStringLiteral("Kalvora sound")));
+    QVERIFY(room.show());
+    DO(room.startDraw());
+    DO(room.finishReveal());
+    QTRY_VERIFY(threadNames().contains(QStringLiteral("Kalvora sound")));
+    QTRY_COMPARE_WITH_TIMEOUT(w.MediaPlayer1->playerState().source, QUrl::fromLocalFile(room.soundFile(7)),
+                              MediaTimeoutMs);
+    VERIFY_WHOLE(room, harness::Reported::Nothing);
+}
+
 void TestFaults::titleFieldTakesAnyText_data()
 {
     QTest::addColumn<QString>("title");
@@ -689,9 +719,7 @@ void TestFaults::closingTheWindowMidDrawIsClean()
     if (during == QLatin1String("error box"))
         QVERIFY(box);
     if (during == QLatin1String("sound playing")) {
-        const auto *player = w.MediaPlayer1->findChild<QMediaPlayer *>();
-        QVERIFY(player);
-        QTRY_COMPARE_WITH_TIMEOUT(player->playbackState(), QMediaPlayer::PlayingState, MediaTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(w.MediaPlayer1->playerState().playback, QMediaPlayer::PlayingState, MediaTimeoutMs);
     }
     room.manualClock.reset();
 

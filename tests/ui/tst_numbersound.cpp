@@ -200,10 +200,10 @@ void TestNumberSound::fileThatIsNotThereThrowsAndLeavesNoSound()
 
     QCOMPARE(message, QStringLiteral("Fichier introuvable"));
     QCOMPARE(sound.openCount(), 1);
-    const auto *player = sound.findChild<QMediaPlayer *>();
-    QVERIFY(player);
-    QVERIFY(player->source().isEmpty());
-    QCOMPARE(player->playbackState(), QMediaPlayer::StoppedState);
+    const NumberSound::PlayerState player = sound.playerState();
+    QVERIFY(player.exists);
+    QVERIFY(player.source.isEmpty());
+    QCOMPARE(player.playback, QMediaPlayer::StoppedState);
     QTRY_VERIFY_WITH_TIMEOUT(!isOpen(earlier), MediaTimeoutMs);
     QCOMPARE(failed.count(), 0);
 }
@@ -216,18 +216,18 @@ void TestNumberSound::goodSoundPlaysToItsEndWithoutFailureAndPlayDoesNotWait()
     QVERIFY(!path.isEmpty());
     // The window makes its NumberSound at start-up: the media back end is
     // only loaded when the first sound is set.
-    QVERIFY(!sound.findChild<QMediaPlayer *>());
+    QVERIFY(!sound.playerState().exists);
 
     sound.setFileName(path);
     sound.play();
 
     // play() has returned and the sound is still ahead: it did not wait.
-    const auto *player = sound.findChild<QMediaPlayer *>();
-    QVERIFY(player);
-    QCOMPARE(player->playbackState(), QMediaPlayer::PlayingState);
-    QVERIFY(player->mediaStatus() != QMediaPlayer::EndOfMedia);
+    const NumberSound::PlayerState player = sound.playerState();
+    QVERIFY(player.exists);
+    QCOMPARE(player.playback, QMediaPlayer::PlayingState);
+    QVERIFY(player.status != QMediaPlayer::EndOfMedia);
 
-    QTRY_COMPARE_WITH_TIMEOUT(player->mediaStatus(), QMediaPlayer::EndOfMedia, MediaTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(sound.playerState().status, QMediaPlayer::EndOfMedia, MediaTimeoutMs);
     QCOMPARE(failed.count(), 0);
     QCOMPARE(sound.openCount(), 1);
 }
@@ -284,15 +284,14 @@ void TestNumberSound::secondFileReleasesTheFirst()
     QTRY_VERIFY_WITH_TIMEOUT(isOpen(first), MediaTimeoutMs);
 
     sound.setFileName(second);
+    // The sound thread has carried out the request once it answers.
+    QCOMPARE(sound.playerState().source, QUrl::fromLocalFile(second));
     QVERIFY(!isOpen(first));
     QCOMPARE(sound.fileName(), second);
     QCOMPARE(sound.openCount(), 2);
-    const auto *player = sound.findChild<QMediaPlayer *>();
-    QVERIFY(player);
-    QCOMPARE(player->source(), QUrl::fromLocalFile(second));
 
     sound.play();
-    QTRY_COMPARE_WITH_TIMEOUT(player->mediaStatus(), QMediaPlayer::EndOfMedia, MediaTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(sound.playerState().status, QMediaPlayer::EndOfMedia, MediaTimeoutMs);
     QCOMPARE(failed.count(), 0);
 }
 
