@@ -6,6 +6,7 @@
 
 #include "Unit1.h"
 #include "ballrotation.h"
+#include "startup.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -100,11 +101,10 @@ int main(int argc, char **argv)
     // The board is rendered into an image: no screen is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // As the program runs (app/main.cpp): large numbers from the glyph cache.
+    // As the program runs: large numbers from the glyph cache.
     // KALVORA_BENCH_QT_GLYPH_CACHE=default measures Qt's own 64 px limit.
-    if (qEnvironmentVariable("KALVORA_BENCH_QT_GLYPH_CACHE") != QLatin1String("default")
-        && !qEnvironmentVariableIsSet("QT_MAX_CACHED_GLYPH_SIZE"))
-        qputenv("QT_MAX_CACHED_GLYPH_SIZE", "256");
+    if (qEnvironmentVariable("KALVORA_BENCH_QT_GLYPH_CACHE") != QLatin1String("default"))
+        prepareApplicationEnvironment();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

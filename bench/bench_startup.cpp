@@ -7,11 +7,13 @@
 //     window;
 //   - resident memory (VmRSS) at that first frame: goal at most 1.5 x.
 // kalvora90 reports its first frame when KALVORA_REPORT_FIRST_PAINT=1
-// (app/main.cpp); the bare window is this program run with --bare-window,
-// which reports the same way.
+// (FirstPaintReport); the bare window is this program run with
+// --bare-window, which reports the same way.
 //
 // Usage: bench_startup [path of kalvora90] [runs]; by default the kalvora90
 // beside this program and 15 runs of each.
+
+#include <startup.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -30,48 +32,6 @@
 namespace {
 
 constexpr double Goal = 1.5;
-
-long residentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
-// The same report as kalvora90's, for the bare window.
-class FirstPaintReport final : public QObject
-{
-public:
-    FirstPaintReport(const QElapsedTimer &sinceMain, QWidget *window)
-        : m_sinceMain(sinceMain)
-        , m_window(window)
-    {
-        qApp->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && !m_seen && watched->isWidgetType()
-            && static_cast<QWidget *>(watched)->window() == m_window) {
-            m_seen = true;
-            QTimer::singleShot(0, this, [this] {
-                std::printf("first-paint-ms %.3f vmrss-kb %ld\n", m_sinceMain.nsecsElapsed() / 1e6, residentKb());
-                std::fflush(stdout);
-                QCoreApplication::quit();
-            });
-        }
-        return false;
-    }
-
-private:
-    const QElapsedTimer &m_sinceMain;
-    QWidget *m_window;
-    bool m_seen = false;
-};
 
 int bareWindow(int argc, char **argv, const QElapsedTimer &sinceMain)
 {

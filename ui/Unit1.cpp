@@ -122,7 +122,6 @@ TForm1::TForm1(std::unique_ptr<kalvora::RandomSource> random, QWidget *parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Kalvora 90 - V1.0"));
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.svg")));
     // The window keeps its designed size unless maximised; where the edges
     // cannot be locked, the design size is the smallest it gets.
     setMinimumSize(DesignWidth, DesignHeight);
@@ -432,6 +431,17 @@ void TForm1::connectHandlers()
     connect(Timerauto, &QTimer::timeout, this, guarded(&TForm1::TimerautoTimer));
     connect(FloatAnimation1, &BallRotation::finished, this, guarded(&TForm1::FloatAnimation1Finish));
     connect(MediaPlayer1, &NumberSound::failed, this, &TForm1::showError);
+}
+
+void TForm1::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    // Drawing the icon from its SVG is the dearest single step of start-up;
+    // it waits until the first frame is on screen.
+    if (!m_iconSet) {
+        m_iconSet = true;
+        QTimer::singleShot(0, this, [this] { setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.svg"))); });
+    }
 }
 
 void TForm1::resizeEvent(QResizeEvent *event)

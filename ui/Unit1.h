@@ -171,6 +171,7 @@ public:
     QTimer *Timerauto = nullptr;
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -196,6 +197,7 @@ private:
 
     BoardLayout m_layout;
     QString m_programDir;
+    bool m_iconSet = false;
 };
 
 // The one window of the program.
