@@ -223,6 +223,9 @@ class TestFaults : public QObject
     Q_OBJECT
 
 private slots:
+    // First: threads that GStreamer starts from the sound thread keep its
+    // name after it has ended.
+    void soundIsPlayedOffTheWindowThread();
     void badSoundFileIsReportedAndTheDrawGoesOn_data();
     void badSoundFileIsReportedAndTheDrawGoesOn();
     void drawGoesOnAfterAMissingSoundThroughPause();
@@ -231,7 +234,6 @@ private slots:
     void hugeSoundFileDoesNotHoldUpTheWindow_data();
     void hugeSoundFileDoesNotHoldUpTheWindow();
     void soundBoxUntickedMidDrawLeavesThePlayerAlone();
-    void soundIsPlayedOffTheWindowThread();
 
     void titleFieldTakesAnyText_data();
     void titleFieldTakesAnyText();
