@@ -230,6 +230,8 @@ struct FuzzRun
                     broken = checkSound(pick);
                 if (broken.isEmpty() && std::string_view(events[pick].name) == "resize")
                     broken = checkLayout();
+                if (broken.isEmpty())
+                    broken = checkCountdown(pick);
             }
             if (broken.isEmpty() && index % EventLoopEvery == 0) {
                 turnEventLoop();
@@ -269,6 +271,19 @@ struct FuzzRun
         const QString latest = QString::fromStdString(w.Memo1.at(w.Memo1.count() - 1));
         if (opened != 1 || w.MediaPlayer1->fileName() != NumberSound::soundPath(w.programDir(), latest))
             return QStringLiteral("the player was given \"%1\" for number %2").arg(w.MediaPlayer1->fileName(), latest);
+        return {};
+    }
+
+    // A countdown ends at the tick at which its count reaches or passes its
+    // setting as it reads then, even one lowered below the count meanwhile.
+    QString checkCountdown(std::size_t pick)
+    {
+        const std::string_view name = events[pick].name;
+        const kalvora::Sequencer &seq = w.sequencer();
+        if (name == "display tick" && w.Timer1->isActive() && seq.DisplayTicks >= w.Edit1->text().toInt())
+            return QStringLiteral("the display countdown runs on at %1 of %2").arg(seq.DisplayTicks).arg(w.Edit1->text());
+        if (name == "pause tick" && w.Timerauto->isActive() && seq.PauseTicks >= w.Edit2->text().toInt())
+            return QStringLiteral("the pause countdown runs on at %1 of %2").arg(seq.PauseTicks).arg(w.Edit2->text());
         return {};
     }
 
