@@ -4,8 +4,8 @@
 //   - memory: resident memory (VmRSS) over a whole 90-number draw driven by
 //     the handlers, with the real NumberSound playing the real files of
 //     numeros/ beside this program, each reveal releasing the previous
-//     sound: goal, growth under 5 MB. Two draws: the first also loads the
-//     media back end at its first sound, once per run;
+//     sound: goal, growth under 5 MB. Two draws: the first comes right after
+//     start-up, the second shows what a draw itself leaves;
 //   - idle: while waiting for play, and while the ball panel is hidden during
 //     a pause countdown, the window paints nothing and the UI thread wakes
 //     only for the one-second countdown timer; CPU time over 3 s near 0;
@@ -317,15 +317,15 @@ int main(int argc, char **argv)
         click(window, &TForm1::EditButton2Click); // display seconds 1
 
     std::printf("Memory over a whole draw\n");
-    // The first sound of a run loads the media back end (its libraries and
-    // plug-ins), once; a second whole draw shows what a draw itself leaves.
+    // The media back end (its libraries and plug-ins) is loaded once, just
+    // after the window's first frame; a second whole draw shows what a draw
+    // itself leaves.
     const double first = memoryOverADraw(window, "first draw after start-up");
     const double second = memoryOverADraw(window, "second draw");
     if (first >= 0 && second >= 0) {
         std::printf("FIGURE memory growth over a 90-number draw with sound: %+.1f MB (goal < %.0f MB) %s\n", second,
                     GrowthGoalMb, second < GrowthGoalMb ? "MET" : "MISSED");
-        std::printf("FIGURE memory growth over the first draw after start-up, including loading the media back end "
-                    "at its first sound: %+.1f MB (goal < %.0f MB) %s\n",
+        std::printf("FIGURE memory growth over the first draw after start-up: %+.1f MB (goal < %.0f MB) %s\n",
                     first, GrowthGoalMb, first < GrowthGoalMb ? "MET" : "MISSED");
     }
 

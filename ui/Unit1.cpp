@@ -436,11 +436,14 @@ void TForm1::connectHandlers()
 void TForm1::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
-    // Drawing the icon from its SVG is the dearest single step of start-up;
-    // it waits until the first frame is on screen.
-    if (!m_iconSet) {
-        m_iconSet = true;
-        QTimer::singleShot(0, this, [this] { setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.svg"))); });
+    // The icon (drawn from its SVG) and the media back end are the dearest
+    // steps of start-up; they wait until the first frame is on screen.
+    if (!m_firstFrameShown) {
+        m_firstFrameShown = true;
+        QTimer::singleShot(0, this, [this] {
+            setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.svg")));
+            MediaPlayer1->preload();
+        });
     }
 }
 

@@ -197,7 +197,7 @@ private:
 
     BoardLayout m_layout;
     QString m_programDir;
-    bool m_iconSet = false;
+    bool m_firstFrameShown = false;
 };
 
 // The one window of the program.

@@ -52,6 +52,11 @@ public:
         emit opened(generation);
     }
 
+    void prepare()
+    {
+        ensurePlayer();
+    }
+
     void play(quint64 generation)
     {
         if (generation == m_generation && m_player && !m_player->source().isEmpty())
@@ -102,8 +107,9 @@ private:
     {
         if (m_player)
             return;
-        // Made on the first sound rather than with the window: loading the
-        // media back end costs a noticeable moment the first time.
+        // Made after the window's first frame (preload) or at the first
+        // sound, never before the window shows: loading the media back end
+        // costs a noticeable moment the first time.
         m_player = new QMediaPlayer(this);
         m_output = new QAudioOutput(this);
         m_player->setAudioOutput(m_output);
@@ -226,6 +232,12 @@ void NumberSound::abandonStuckPlayer()
     m_player = nullptr;
     m_opened = m_lastSent;
     ++m_stuckPlayers;
+}
+
+void NumberSound::preload()
+{
+    ensurePlayer();
+    QMetaObject::invokeMethod(m_player, [player = m_player] { player->prepare(); }, Qt::QueuedConnection);
 }
 
 void NumberSound::play()

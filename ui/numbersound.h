@@ -32,6 +32,11 @@ public:
     // The program folder, "numeros", the number's text and ".mp3".
     static QString soundPath(const QString &programDir, const QString &number);
 
+    // Loads the media back end on the sound thread ahead of the first sound,
+    // so that the first reveal's sound starts as promptly as the others.
+    // Returns at once.
+    void preload();
+
     void setFileName(const QString &path);
     QString fileName() const { return m_fileName; }
     void play();
