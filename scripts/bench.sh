@@ -15,22 +15,18 @@ bin="$build/bin"
 results="$build/bench-results"
 mkdir -p "$results"
 
-# A virtual X server on a free display from :90 up, for the benchmarks that
-# show windows; stopped on exit.
+# A virtual X server on a display number it picks itself (written to fd 3
+# once it listens); stopped on exit.
 xvfb_pid=
 cleanup() { [ -z "$xvfb_pid" ] || { kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null || true; }; }
 trap cleanup EXIT
 ready=$(mktemp)
-for ((n = 90 + $$ % 40; n < 190; n++)); do
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -displayfd 3 -nolisten tcp -noreset -screen 0 1920x1080x24 3>"$ready" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 300); do [ -s "$ready" ] || ! kill -0 "$xvfb_pid" 2>/dev/null && break; sleep 0.05; done
-  [ -s "$ready" ] && break
-  xvfb_pid=
-done
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1920x1080x24 3>"$ready" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 600); do [ -s "$ready" ] || ! kill -0 "$xvfb_pid" 2>/dev/null && break; sleep 0.05; done
+[ -s "$ready" ] || { echo "No virtual X server could be started." >&2; exit 1; }
+n=$(head -n 1 "$ready")
 rm -f "$ready"
-[ -n "$xvfb_pid" ] || { echo "No virtual X server could be started." >&2; exit 1; }
 export DISPLAY=":$n"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 unset QT_QPA_PLATFORM

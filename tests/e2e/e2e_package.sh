@@ -89,21 +89,20 @@ grep -q '<svg' "$icon" 2>/dev/null || fail "no SVG icon at $icon"
 log "layout: /usr/bin/kalvora90 -> /usr/$program_dir/kalvora90, 90 sounds, desktop entry, icon"
 
 # --- The unpacked program on a virtual X server --------------------------------
-display=
-for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=:$n; break; fi
-done
-[ -n "$display" ] || fail "no free X display"
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display number itself and writes it to fd 3 once ready.
+ready=$work/display
+: >"$ready"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$ready" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-export DISPLAY=$display
+deadline=$((SECONDS + 20 * scale))
+while [ ! -s "$ready" ]; do
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start"
+    [ $SECONDS -lt $deadline ] || fail "Xvfb did not get ready"
+    sleep 0.1
+done
+export DISPLAY=":$(head -n 1 "$ready")"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 export ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0
-deadline=$((SECONDS + 20 * scale))
-until xdotool getdisplaygeometry >/dev/null 2>&1; do
-    [ $SECONDS -lt $deadline ] || fail "Xvfb did not start"
-    sleep 0.2
-done
 
 # Starts a program, waits for its window, clicks "Fermer" and play at the
 # places the layout gives them at the design size, and waits for the reveal's

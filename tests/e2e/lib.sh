@@ -99,27 +99,21 @@ e2e_deadline() { # seconds -> absolute deadline in $SECONDS
 # --- X server, window manager, program --------------------------------------
 
 e2e_start_display() {
-    # A free display number from :90 up: a number whose lock file exists is
-    # taken; two servers racing for one number make the later one fail, and
-    # the next number is tried. Xvfb writes the number to fd 3 when ready.
-    local ready=$E2E_WORK/display n first=$((90 + $$ % 40)) deadline
-    for ((n = first; n < first + 60; n++)); do
-        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        : >"$ready"
-        Xvfb ":$n" -displayfd 3 -nolisten tcp -noreset -screen 0 1920x1080x24 3>"$ready" \
-            >"$E2E_WORK/xvfb.log" 2>&1 &
-        E2E_XVFB_PID=$!
-        deadline=$(e2e_deadline 30)
-        while [ ! -s "$ready" ] && kill -0 "$E2E_XVFB_PID" 2>/dev/null; do
-            [ $SECONDS -lt "$deadline" ] || e2e_fail "Xvfb :$n did not get ready"
-            sleep 0.05
-        done
-        [ -s "$ready" ] && break
-        wait "$E2E_XVFB_PID" 2>/dev/null || true
-        E2E_XVFB_PID=
+    # Xvfb picks a free display number itself and writes it to fd 3 once it
+    # listens, so tests running side by side (or any other X server on the
+    # machine) never share a display.
+    local ready=$E2E_WORK/display deadline
+    : >"$ready"
+    Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1920x1080x24 3>"$ready" \
+        >"$E2E_WORK/xvfb.log" 2>&1 &
+    E2E_XVFB_PID=$!
+    deadline=$(e2e_deadline 30)
+    while [ ! -s "$ready" ]; do
+        kill -0 "$E2E_XVFB_PID" 2>/dev/null || e2e_fail "Xvfb did not start: $(cat "$E2E_WORK/xvfb.log")"
+        [ $SECONDS -lt "$deadline" ] || e2e_fail "Xvfb did not get ready"
+        sleep 0.05
     done
-    [ -n "$E2E_XVFB_PID" ] || e2e_fail "no free display number from :$first to :$((first + 59))"
-    export DISPLAY=":$n"
+    export DISPLAY=":$(head -n 1 "$ready")"
     SCREEN_W=$(xwininfo -root | awk '/^  Width:/ {print $2}')
     SCREEN_H=$(xwininfo -root | awk '/^  Height:/ {print $2}')
 
