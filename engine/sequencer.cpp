@@ -1,5 +1,7 @@
 #include "sequencer.h"
 
+using namespace std::string_literals;
+
 namespace kalvora {
 
 void Sequencer::formCreate()
@@ -12,7 +14,7 @@ void Sequencer::formCreate()
 
 void Sequencer::nouveauTirage()
 {
-    m_controls.ballText = "?";
+    m_controls.ballText = "?"s;
     m_basket.clear();
 }
 
@@ -37,14 +39,14 @@ void Sequencer::play(bool automaticSelected)
     m_controls.optionsShown = false;
     m_controls.playEnabled = false;
     m_controls.ballShown = true;
-    m_controls.ballText = "?";
+    m_controls.ballText = "?"s;
     m_controls.rotating = true;
 }
 
 void Sequencer::tirageAuto()
 {
     m_controls.ballShown = true;
-    m_controls.ballText = "?";
+    m_controls.ballText = "?"s;
     m_controls.rotating = true;
 }
 
@@ -82,7 +84,7 @@ DisplayEnd Sequencer::displayTick(int displaySeconds)
         m_controls.pauseEnabled = false;
         m_controls.pauseRunning = false;
         DisplayTicks = 0;
-        m_controls.status = DrawOverText;
+        m_controls.status = std::string(DrawOverText);
         return DisplayEnd::DrawOver;
     }
     DisplayEnd end = DisplayEnd::WaitForPlay;
