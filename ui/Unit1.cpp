@@ -100,6 +100,30 @@ protected:
     }
 };
 
+// One of the bottom band's pictures, `width` wide, showing the SVG `name` of
+// `size` x `size`.
+PictureButton *pictureButton(const QString &name, qreal size, PictureButton::Fit fit, int width, QWidget *parent,
+                             const char *objectName, const QString &accessibleName)
+{
+    auto *picture = new PictureButton(QStringLiteral(":/pictures/") + name + QStringLiteral(".svg"),
+                                      QSizeF(size, size), fit, parent);
+    picture->setObjectName(QLatin1String(objectName));
+    picture->setFixedWidth(width);
+    picture->setAccessibleName(accessibleName);
+    return picture;
+}
+
+// A seconds field, "5" at start, with its "+" and "-".
+StepEdit *secondsField(const QRect &place, QWidget *parent, const char *objectName, const QString &accessibleName)
+{
+    auto *field = new StepEdit(QStringLiteral("5"), parent);
+    field->setObjectName(QLatin1String(objectName));
+    field->setGeometry(place);
+    field->setFont(fontOf(field, 16));
+    field->setAccessibleName(accessibleName);
+    return field;
+}
+
 void setTimerRunning(QTimer *timer, bool running)
 {
     // Enabling a running timer changes nothing: its ticks keep their pace.
@@ -265,25 +289,14 @@ void TForm1::createBottomBand()
     Rectangle3->setStroke(QColor::fromRgba(Colors::Black), 0);
     Rectangle3->setFixedHeight(static_cast<int>(BoardLayout::BottomHeight));
 
-    Image1 = new PictureButton(QStringLiteral(":/pictures/play.svg"), QSizeF(40, 40),
-                               PictureButton::Fit::Natural, Rectangle3);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setFixedWidth(40);
+    Image1 = pictureButton(QStringLiteral("play"), 40, PictureButton::Fit::Natural, 40, Rectangle3, "Image1",
+                           QStringLiteral("Tirer le numéro suivant"));
     Image1->setEnabled(false);
-    Image1->setAccessibleName(QStringLiteral("Tirer le numéro suivant"));
-
-    Image2 = new PictureButton(QStringLiteral(":/pictures/pause.svg"), QSizeF(40, 40),
-                               PictureButton::Fit::ScaleToFit, Rectangle3);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setFixedWidth(40);
+    Image2 = pictureButton(QStringLiteral("pause"), 40, PictureButton::Fit::ScaleToFit, 40, Rectangle3, "Image2",
+                           QStringLiteral("Pause du tirage automatique"));
     Image2->setEnabled(false);
-    Image2->setAccessibleName(QStringLiteral("Pause du tirage automatique"));
-
-    Image3 = new PictureButton(QStringLiteral(":/pictures/options.svg"), QSizeF(36, 36),
-                               PictureButton::Fit::ScaleToFit, Rectangle3);
-    Image3->setObjectName(QStringLiteral("Image3"));
-    Image3->setFixedWidth(50);
-    Image3->setAccessibleName(QStringLiteral("Options du tirage"));
+    Image3 = pictureButton(QStringLiteral("options"), 36, PictureButton::Fit::ScaleToFit, 50, Rectangle3, "Image3",
+                           QStringLiteral("Options du tirage"));
 
     Label3 = plainLabel(QStringLiteral("TIRAGE"), Rectangle3, "Label3");
     Label3->setFont(arial(22, QFont::Black));
@@ -345,11 +358,7 @@ void TForm1::createOptionsPanel()
     Label5->setGeometry(337, 40, 120, 17);
     Label5->hide();
 
-    Edit1 = new StepEdit(QStringLiteral("5"), Rectangle9);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(29, 219, 100, 22);
-    Edit1->setFont(fontOf(Edit1, 16));
-    Edit1->setAccessibleName(QStringLiteral("Temps d'affichage en secondes"));
+    Edit1 = secondsField(QRect(29, 219, 100, 22), Rectangle9, "Edit1", QStringLiteral("Temps d'affichage en secondes"));
     EditButton1 = Edit1->plusButton();
     EditButton1->setObjectName(QStringLiteral("EditButton1"));
     EditButton1->setAccessibleName(QStringLiteral("Augmenter le temps d'affichage"));
@@ -357,11 +366,7 @@ void TForm1::createOptionsPanel()
     EditButton2->setObjectName(QStringLiteral("EditButton2"));
     EditButton2->setAccessibleName(QStringLiteral("Diminuer le temps d'affichage"));
 
-    Edit2 = new StepEdit(QStringLiteral("5"), Rectangle9);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setGeometry(29, 259, 100, 22);
-    Edit2->setFont(fontOf(Edit2, 16));
-    Edit2->setAccessibleName(QStringLiteral("Temps de pause en secondes"));
+    Edit2 = secondsField(QRect(29, 259, 100, 22), Rectangle9, "Edit2", QStringLiteral("Temps de pause en secondes"));
     EditButton3 = Edit2->plusButton();
     EditButton3->setObjectName(QStringLiteral("EditButton3"));
     EditButton3->setAccessibleName(QStringLiteral("Augmenter le temps de pause"));
