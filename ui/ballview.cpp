@@ -70,7 +70,6 @@ void addContour(QPainterPath &path, const QPolygonF &contour, bool reversed)
 BallView::BallView(QWidget *parent)
     : QWidget(parent)
 {
-    rebuildOutline();
 }
 
 BallView::~BallView() = default;
@@ -80,7 +79,7 @@ void BallView::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
-    rebuildOutline();
+    m_outlineBuilt = false;
     update();
 }
 
@@ -98,8 +97,14 @@ void BallView::setBackgroundColor(const QColor &color)
     update();
 }
 
-void BallView::rebuildOutline()
+// Built at the first frame that needs it rather than with the view: the ball
+// is hidden at start-up, and laying out its glyphs is start-up time better
+// spent on the first frame.
+void BallView::ensureOutline() const
 {
+    if (m_outlineBuilt)
+        return;
+    m_outlineBuilt = true;
     BallGeometry::Outline outline = BallGeometry::outlineOf(m_text);
     m_outline = std::move(outline.path);
     m_contours = std::move(outline.contours);
@@ -118,6 +123,7 @@ void BallView::render(QPainter &painter, const QRectF &rect) const
 {
     using namespace BallGeometry;
 
+    ensureOutline();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     // Composed over what lies beneath, as the view's picture is over its panel.

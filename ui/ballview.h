@@ -43,14 +43,15 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void rebuildOutline();
+    void ensureOutline() const;
 
     QString m_text = QStringLiteral("?");
     qreal m_angle = 0;
     QColor m_background = QColor::fromRgba(0xFF191970);
-    QPainterPath m_outline; // glyph outline in scene units, centred in the text's frame
-    QList<QPolygonF> m_contours; // the same outline's contours: the rims of the caps and walls
-    QRectF m_capBounds;          // their bounds, whose corners fix each cap's projective map
-    qreal m_outlineArea = 0;     // their signed area, which tells how they run
+    mutable bool m_outlineBuilt = false;
+    mutable QPainterPath m_outline; // glyph outline in scene units, centred in the text's frame
+    mutable QList<QPolygonF> m_contours; // the same outline's contours: the rims of the caps and walls
+    mutable QRectF m_capBounds;          // their bounds, whose corners fix each cap's projective map
+    mutable qreal m_outlineArea = 0;     // their signed area, which tells how they run
     int m_frames = 0;
 };
