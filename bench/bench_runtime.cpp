@@ -17,6 +17,7 @@
 #include "ballview.h"
 #include "numbersound.h"
 #include "rectangleshape.h"
+#include "startup.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -35,7 +36,6 @@
 #include <sys/resource.h>
 
 #include <cstdio>
-#include <cstring>
 #include <functional>
 
 namespace {
@@ -43,19 +43,6 @@ namespace {
 constexpr double GrowthGoalMb = 5;
 constexpr int FramesGoal = 50;
 constexpr int IdleMs = 3000;
-
-// Resident memory from /proc/self/status: "VmRSS", or its private part
-// "RssAnon" (heap and the like), or "RssFile" (mapped files: libraries).
-long residentKb(const char *field = "VmRSS:")
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
-        if (line.startsWith(field))
-            return line.mid(int(std::strlen(field))).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
 
 struct Memory
 {

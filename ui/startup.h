@@ -19,8 +19,10 @@ void prepareApplicationEnvironment();
 // translator belongs to the application.
 void installFrenchQtTexts(QApplication &application);
 
-// Resident memory of this process in kB, from /proc/self/status (0 if unknown).
-long residentKb();
+// Memory of this process in kB from /proc/self/status (0 if unknown): the
+// resident size "VmRSS:", or its parts "RssAnon:" (heap and the like) and
+// "RssFile:" (mapped files: libraries).
+long residentKb(const char *field = "VmRSS:");
 
 // Measuring aid for the start-up benchmark: at the first painted frame of
 // `window`, prints one line

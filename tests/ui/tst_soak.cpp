@@ -6,6 +6,7 @@
 // after the first draw and after the last: a long evening must not grow.
 
 #include "drawharness.h"
+#include "startup.h"
 
 #include <QMediaPlayer>
 #include <QTemporaryDir>
@@ -128,7 +129,7 @@ void TestSoak::fiveAutomaticDrawsWithSoundStayFlat()
         if (QTest::currentTestFailed())
             return;
 
-        const qint64 rss = harness::residentKb();
+        const qint64 rss = residentKb();
         const int files = harness::openFileCount();
         qInfo("draw %d done after %lld ms: resident memory %lld kB, %d open files", draw, elapsed.elapsed(), rss,
               files);
@@ -145,7 +146,7 @@ void TestSoak::fiveAutomaticDrawsWithSoundStayFlat()
 
     // Let the last sound end and its pipeline settle before counting.
     QTest::qWait(1500);
-    const qint64 rssGrowth = harness::residentKb() - rssAfterFirst;
+    const qint64 rssGrowth = residentKb() - rssAfterFirst;
     const int fileGrowth = harness::openFileCount() - filesAfterFirst;
     qInfo("from the end of the first draw to the end of the last: resident memory %+lld kB, open files %+d",
           rssGrowth, fileGrowth);
