@@ -100,6 +100,26 @@ protected:
     }
 };
 
+// The header or the bottom band: a full-width strip of one colour, no outline.
+RectangleShape *band(QRgb fill, QRgb stroke, float height, QWidget *parent, const char *objectName)
+{
+    auto *strip = new RectangleShape(parent);
+    strip->setObjectName(QLatin1String(objectName));
+    strip->setFill(QColor::fromRgba(fill));
+    strip->setStroke(QColor::fromRgba(stroke), 0);
+    strip->setFixedHeight(static_cast<int>(height));
+    return strip;
+}
+
+// A band's controls side by side, 20 in from both ends.
+QHBoxLayout *bandRow(QWidget *band)
+{
+    auto *row = new QHBoxLayout(band);
+    row->setContentsMargins(20, 0, 20, 0);
+    row->setSpacing(0);
+    return row;
+}
+
 // One of the bottom band's pictures, `width` wide, showing the SVG `name` of
 // `size` x `size`.
 PictureButton *pictureButton(const QString &name, qreal size, PictureButton::Fit fit, int width, QWidget *parent,
@@ -252,15 +272,8 @@ void TForm1::createBoardArea()
 
 void TForm1::createHeader()
 {
-    Rectangle4 = new RectangleShape(this);
-    Rectangle4->setObjectName(QStringLiteral("Rectangle4"));
-    Rectangle4->setFill(QColor::fromRgba(Colors::DarkRed));
-    Rectangle4->setStroke(QColor::fromRgba(Colors::White), 0);
-    Rectangle4->setFixedHeight(static_cast<int>(BoardLayout::HeaderHeight));
-
-    auto *row = new QHBoxLayout(Rectangle4);
-    row->setContentsMargins(20, 0, 20, 0);
-    row->setSpacing(0);
+    Rectangle4 = band(Colors::DarkRed, Colors::White, BoardLayout::HeaderHeight, this, "Rectangle4");
+    auto *row = bandRow(Rectangle4);
 
     Label4 = plainLabel(QStringLiteral("KALVORA - TIRAGE N°1"), Rectangle4, "Label4");
     Label4->setFont(fontOf(Label4, 26, QFont::Bold));
@@ -283,11 +296,7 @@ void TForm1::createHeader()
 
 void TForm1::createBottomBand()
 {
-    Rectangle3 = new RectangleShape(this);
-    Rectangle3->setObjectName(QStringLiteral("Rectangle3"));
-    Rectangle3->setFill(QColor::fromRgba(Colors::Brown));
-    Rectangle3->setStroke(QColor::fromRgba(Colors::Black), 0);
-    Rectangle3->setFixedHeight(static_cast<int>(BoardLayout::BottomHeight));
+    Rectangle3 = band(Colors::Brown, Colors::Black, BoardLayout::BottomHeight, this, "Rectangle3");
 
     Image1 = pictureButton(QStringLiteral("play"), 40, PictureButton::Fit::Natural, 40, Rectangle3, "Image1",
                            QStringLiteral("Tirer le numéro suivant"));
@@ -306,9 +315,7 @@ void TForm1::createBottomBand()
     Label3->setFixedWidth(417);
     Label3->setAccessibleName(QStringLiteral("État du tirage"));
 
-    auto *row = new QHBoxLayout(Rectangle3);
-    row->setContentsMargins(20, 0, 20, 0);
-    row->setSpacing(0);
+    auto *row = bandRow(Rectangle3);
     row->addWidget(Image3);
     row->addStretch(1);
     row->addWidget(Label3);
