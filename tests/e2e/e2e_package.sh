@@ -92,7 +92,7 @@ log "layout: /usr/bin/kalvora90 -> /usr/$program_dir/kalvora90, 90 sounds, deskt
 # Xvfb picks a free display number itself and writes it to fd 3 once ready.
 ready=$work/display
 : >"$ready"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$ready" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -noreset -screen 0 1280x800x24 -nolisten tcp 3>"$ready" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 deadline=$((SECONDS + 20 * scale))
 while [ ! -s "$ready" ]; do
