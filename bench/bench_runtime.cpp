@@ -193,8 +193,8 @@ void click(TForm1 &w, void (TForm1::*handler)())
 
 // A whole draw of 90 numbers with sound, driven by the handlers from a new
 // draw to "Tirage terminé": each reveal's rotation is ended at once, the
-// event loop runs a moment for the media back end to open and start the
-// file, then the display second ends. Manual draw, display seconds 1.
+// event loop runs a moment while the sound plays, then the display second
+// ends. Manual draw, display seconds 1.
 // Returns the growth of VmRSS in MB, or a negative value when the draw could
 // not be run.
 double memoryOverADraw(TForm1 &w, const char *which)
@@ -211,15 +211,17 @@ double memoryOverADraw(TForm1 &w, const char *which)
     click(w, &TForm1::Image3Click);
     click(w, &TForm1::Button1Click);
     click(w, &TForm1::Button4Click);
-    const int opened = w.MediaPlayer1->openCount();
 
     const Memory before;
     Memory afterFirst;
+    int sounded = 0;
     std::printf("  %s: VmRSS before the first reveal %ld kB (private %ld kB, mapped files %ld kB)\n", which,
                 before.rss, before.anon, before.file);
     for (int i = 1; i <= 90; ++i) {
         click(w, &TForm1::Button2Click);
         w.FloatAnimation1->finishNow();
+        if (w.MediaPlayer1->duration() > 0)
+            ++sounded;
         runFor(120);
         click(w, &TForm1::Timer1Timer);
         if (i == 1)
@@ -233,8 +235,7 @@ double memoryOverADraw(TForm1 &w, const char *which)
     runFor(500);
     const Memory after;
     const int drawn = w.Memo1.count();
-    const int sounded = w.MediaPlayer1->openCount() - opened;
-    std::printf("    %d numbers drawn, %d sound files opened, status \"%s\"\n", drawn, sounded,
+    std::printf("    %d numbers drawn, %d sounds decoded, status \"%s\"\n", drawn, sounded,
                 qPrintable(w.Label3->text()));
     std::printf("    first reveal %+.1f MB (private %+.1f, mapped files %+.1f); reveals 2 to 90 %+.1f MB\n",
                 (afterFirst.rss - before.rss) / 1024.0, (afterFirst.anon - before.anon) / 1024.0,
@@ -304,9 +305,8 @@ int main(int argc, char **argv)
         click(window, &TForm1::EditButton2Click); // display seconds 1
 
     std::printf("Memory over a whole draw\n");
-    // The media back end (its libraries and plug-ins) is loaded once, just
-    // after the window's first frame; a second whole draw shows what a draw
-    // itself leaves.
+    // The audio output is opened once, just after the window's first frame;
+    // a second whole draw shows what a draw itself leaves.
     const double first = memoryOverADraw(window, "first draw after start-up");
     const double second = memoryOverADraw(window, "second draw");
     if (first >= 0 && second >= 0) {

@@ -49,12 +49,12 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "games")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
-# The Qt libraries, libc and libstdc++ come from dpkg-shlibdeps (dpkg-dev).
-# What it cannot see: the GStreamer plugins that decode and play the mp3
-# sounds, the font the board is drawn in, and Qt's French texts.
+# The Qt libraries, libmpg123 (which decodes the sounds), libc and
+# libstdc++ come from dpkg-shlibdeps (dpkg-dev). What it cannot see: the
+# font the board is drawn in, Qt's French texts, and a sound server for Qt's
+# audio output (without one the draw runs silently).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, fonts-liberation")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, gstreamer1.0-pulseaudio | gstreamer1.0-alsa")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, pulseaudio | pipewire-pulse")
 
 include(CPack)

@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev qt6-translations-l10n libqt6svg6
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-alsa gstreamer1.0-pulseaudio
+  libmpg123-dev pulseaudio pulseaudio-utils
   fonts-liberation fonts-dejavu-core
   espeak-ng lame sox
   libgtest-dev libgmock-dev libbenchmark-dev

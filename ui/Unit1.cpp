@@ -442,19 +442,19 @@ void TForm1::connectHandlers()
     connect(Timer1, &QTimer::timeout, this, guarded(&TForm1::Timer1Timer));
     connect(Timerauto, &QTimer::timeout, this, guarded(&TForm1::TimerautoTimer));
     connect(FloatAnimation1, &BallRotation::finished, this, guarded(&TForm1::FloatAnimation1Finish));
-    connect(MediaPlayer1, &NumberSound::failed, this, &TForm1::showError);
 }
 
 void TForm1::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
-    // The icon (drawn from its SVG) and the media back end are the dearest
-    // steps of start-up; they wait until the first frame is on screen.
+    // The icon (drawn from its SVG) and the audio output are the dearest
+    // steps of start-up; they wait until the first frame is on screen. The
+    // output then stays open, so every voice starts as promptly.
     if (!m_firstFrameShown) {
         m_firstFrameShown = true;
         QTimer::singleShot(0, this, [this] {
             setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.svg")));
-            MediaPlayer1->preload();
+            MediaPlayer1->openOutput();
         });
     }
 }

@@ -1,177 +1,135 @@
 #include "numbersound.h"
 
 #include <QAudioDevice>
-#include <QAudioOutput>
+#include <QAudioSink>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMediaDevices>
-#include <QSemaphore>
-#include <QThread>
-#include <QtDebug>
 
+#include <mpg123.h>
+
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
-#include <vector>
 
 namespace {
-// How long closing the window waits for the sound thread to let go of its
-// sound. Normally a few milliseconds; a thread stuck in the back end is
-// left to the process's exit instead.
-constexpr unsigned long ShutdownWaitMs = 3000;
-// Opening a sound takes milliseconds, and reveals come seconds apart: a
-// sound thread that has opened nothing for this long is stuck.
-constexpr qint64 StuckAfterMs = 5000;
 
-// Sound threads left behind stuck, kept here so that they stay reachable
-// until the process ends.
-struct Abandoned
+// The recordings made for the program: espeak-ng's French voice through
+// lame, 22.05 kHz mono. The output is opened in this format ahead of the
+// first sound; a hall's own recordings in another format reopen it.
+constexpr int RecordingRate = 22050;
+constexpr int RecordingChannels = 1;
+
+// How often the rest of a sound is handed to the output while it plays. The
+// output holds about 100 ms, so this keeps it well fed.
+constexpr int FeedIntervalMs = 10;
+
+QAudioFormat pcmFormat(int rate, int channels)
 {
-    QThread *thread;
-    QObject *player;
-};
-std::vector<Abandoned> &abandoned()
-{
-    static std::vector<Abandoned> list;
-    return list;
+    QAudioFormat format;
+    format.setSampleRate(rate);
+    format.setChannelCount(channels);
+    format.setSampleFormat(QAudioFormat::Int16);
+    return format;
 }
-} // namespace
 
-// The media player and its audio output, on the sound thread. Requests come
-// queued from NumberSound, in the order they were made.
-class SoundPlayer : public QObject
+[[noreturn]] void unplayable(const QString &path)
 {
-    Q_OBJECT
+    throw std::runtime_error(
+        (QStringLiteral("Le fichier son ne peut pas être lu : ") + QDir::toNativeSeparators(path)).toStdString());
+}
 
-public:
-    void open(const QString &path, quint64 generation)
-    {
-        release();
-        m_generation = generation;
-        ensurePlayer();
-        m_player->setSource(QUrl::fromLocalFile(path));
-        emit opened(generation);
-    }
-
-    void prepare()
-    {
-        ensurePlayer();
-    }
-
-    void play(quint64 generation)
-    {
-        if (generation == m_generation && m_player && !m_player->source().isEmpty())
-            m_player->play();
-    }
-
-    void release()
-    {
-        m_verdictScheduled = false;
-        if (!m_player)
-            return;
-        // Stopping a sound that failed waits on GStreamer for a state
-        // change that never comes, a whole second: drop that player
-        // instead; the next file gets a fresh one.
-        if (m_player->error() != QMediaPlayer::NoError || m_player->mediaStatus() == QMediaPlayer::InvalidMedia) {
-            delete m_player;
-            delete m_output;
-            m_player = nullptr;
-            m_output = nullptr;
-            return;
-        }
-        // An empty source closes the file and tears down the back end's
-        // pipeline, so nothing of the previous sound stays behind.
-        m_player->stop();
-        m_player->setSource(QUrl());
-    }
-
-    NumberSound::PlayerState state() const
-    {
-        NumberSound::PlayerState state;
-        if (m_player) {
-            state.exists = true;
-            state.source = m_player->source();
-            state.playback = m_player->playbackState();
-            state.status = m_player->mediaStatus();
-        }
-        return state;
-    }
-
-signals:
-    void opened(quint64 generation);
-    // The sound of `generation` failed: it could not be decoded, or it
-    // could not be played.
-    void failed(quint64 generation, bool undecodable);
-
-private:
-    void ensurePlayer()
-    {
-        if (m_player)
-            return;
-        // Made after the window's first frame (preload) or at the first
-        // sound, never before the window shows: loading the media back end
-        // costs a noticeable moment the first time.
-        m_player = new QMediaPlayer(this);
-        m_output = new QAudioOutput(this);
-        m_player->setAudioOutput(m_output);
-
-        // GStreamer reports a file it cannot decode as one or two errors
-        // and the InvalidMedia status, in that order, all from one bus
-        // message; other back ends report a FormatError, some from inside
-        // setSource(). Either way the verdict is given once, from the event
-        // loop, after the player has said all it had to say.
-        connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error) {
-            if (error != QMediaPlayer::NoError)
-                scheduleVerdict();
-        });
-        connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-            if (status == QMediaPlayer::InvalidMedia)
-                scheduleVerdict();
-        });
-    }
-
-    void scheduleVerdict()
-    {
-        if (m_verdictScheduled)
-            return;
-        m_verdictScheduled = true;
-        QMetaObject::invokeMethod(this, [this, generation = m_generation, player = m_player] {
-            if (generation != m_generation || player != m_player || !m_player)
-                return;
-            emit failed(generation, m_player->mediaStatus() == QMediaPlayer::InvalidMedia
-                                        || m_player->error() == QMediaPlayer::FormatError);
-        }, Qt::QueuedConnection);
-    }
-
-    QMediaPlayer *m_player = nullptr;
-    QAudioOutput *m_output = nullptr;
-    quint64 m_generation = 0;
-    bool m_verdictScheduled = false;
+struct Decoded
+{
+    QAudioFormat format;
+    QByteArray pcm;
 };
+
+// The first NumberSound::MaxSeconds of an MP3 file as signed 16-bit PCM at
+// the file's own rate and channel count. Throws when the file cannot be
+// opened or yields no audio at all. A file that breaks off after some
+// audio keeps what came before the break, as any player would play it.
+Decoded decodeMp3(const QString &path)
+{
+    // A no-op in current libmpg123, required by older ones; done once.
+    static const int initialised = mpg123_init();
+    if (initialised != MPG123_OK)
+        unplayable(path);
+
+    int error = MPG123_OK;
+    const std::unique_ptr<mpg123_handle, decltype(&mpg123_delete)> handle(mpg123_new(nullptr, &error), &mpg123_delete);
+    mpg123_handle *mh = handle.get();
+    if (!mh)
+        unplayable(path);
+    // Broken files are the caller's to report, not libmpg123's to print.
+    mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET, 0.);
+    mpg123_format_none(mh);
+    const long *rates = nullptr;
+    size_t rateCount = 0;
+    mpg123_rates(&rates, &rateCount);
+    for (size_t i = 0; i < rateCount; ++i)
+        mpg123_format(mh, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+
+    if (mpg123_open(mh, QFile::encodeName(path).constData()) != MPG123_OK)
+        unplayable(path);
+    const std::unique_ptr<mpg123_handle, decltype(&mpg123_close)> open(mh, &mpg123_close);
+
+    long rate = 0;
+    int channels = 0;
+    int encoding = 0;
+    if (mpg123_getformat(mh, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 || channels <= 0)
+        unplayable(path);
+
+    Decoded sound{pcmFormat(static_cast<int>(rate), channels), {}};
+    const qsizetype frameBytes = sound.format.bytesPerFrame();
+    const qsizetype limit = static_cast<qsizetype>(rate) * NumberSound::MaxSeconds * frameBytes;
+    // The length is known without a scan for a file with a header frame
+    // (as lame writes); otherwise the buffer grows as it goes.
+    const off_t samples = mpg123_length(mh);
+    if (samples > 0)
+        sound.pcm.reserve(std::min<qsizetype>(limit, static_cast<qsizetype>(samples) * frameBytes));
+
+    constexpr qsizetype Chunk = 64 * 1024;
+    qsizetype size = 0;
+    while (size < limit) {
+        const qsizetype want = std::min(Chunk, limit - size);
+        sound.pcm.resize(size + want);
+        size_t done = 0;
+        const int result = mpg123_read(mh, sound.pcm.data() + size, static_cast<size_t>(want), &done);
+        size += static_cast<qsizetype>(done);
+        if (result == MPG123_NEW_FORMAT) {
+            long newRate = 0;
+            int newChannels = 0;
+            mpg123_getformat(mh, &newRate, &newChannels, &encoding);
+            if (newRate == rate && newChannels == channels)
+                continue;
+            break; // a stream that changes its format midway: its first part
+        }
+        if (result != MPG123_OK)
+            break; // the end, or a break in the file
+    }
+    // Whole frames only.
+    size -= size % frameBytes;
+    if (size <= 0)
+        unplayable(path);
+    sound.pcm.resize(size);
+    sound.pcm.squeeze();
+    return sound;
+}
+
+} // namespace
 
 NumberSound::NumberSound(QObject *parent)
     : QObject(parent)
 {
+    m_feeder.setInterval(FeedIntervalMs);
+    connect(&m_feeder, &QTimer::timeout, this, &NumberSound::feed);
 }
 
 NumberSound::~NumberSound()
 {
-    if (!m_thread)
-        return;
-    // The sound is let go of on its own thread, which then ends; the
-    // player is deleted as it ends.
-    SoundPlayer *player = m_player;
-    QMetaObject::invokeMethod(player, [player] {
-        player->release();
-        QThread::currentThread()->quit();
-    }, Qt::QueuedConnection);
-    if (m_thread->wait(ShutdownWaitMs)) {
-        delete m_thread;
-        return;
-    }
-    // Stuck in the media back end: deleting a running thread would abort
-    // the program, so it is left to end with the process.
-    qWarning("NumberSound: the sound thread does not answer; it is left behind");
-    abandoned().push_back({m_thread, m_player});
+    closeOutput();
 }
 
 QString NumberSound::soundPath(const QString &programDir, const QString &number)
@@ -184,120 +142,98 @@ QString NumberSound::soundPath(const QString &programDir, const QString &number)
         program.filePath(QStringLiteral("numeros/") + number + QStringLiteral(".mp3")));
 }
 
+void NumberSound::openOutput()
+{
+    ensureOutput(m_pcm.isEmpty() ? pcmFormat(RecordingRate, RecordingChannels) : m_format);
+}
+
 void NumberSound::setFileName(const QString &path)
 {
-    ++m_generation;
+    // The previous sound is let go of first, whatever becomes of this one:
+    // its PCM is freed, and if it still sounds, the output drops what it
+    // holds of it. Dropping closes the output, which the next play opens
+    // again; an output that has played out is left open, ready.
+    m_feeder.stop();
+    m_pcm.clear();
+    m_pcm.squeeze();
+    m_written = 0;
+    if (m_sink && m_sink->state() == QAudio::ActiveState)
+        m_sink->reset();
     m_fileName = path;
-    m_hasSound = false;
 
-    // A folder named like the file is no sound either. The check is one
-    // stat(); opening and decoding happen later, on the sound thread.
-    const QFileInfo file(path);
-    if (!file.isFile()) {
-        if (m_player)
-            QMetaObject::invokeMethod(m_player, [player = m_player] { player->release(); }, Qt::QueuedConnection);
+    // A folder, a dangling link or a pipe named like the file is no sound.
+    if (!QFileInfo(path).isFile())
         throw std::runtime_error("Fichier introuvable");
-    }
-
-    if (m_opened != m_lastSent && m_waitingSince.elapsed() > StuckAfterMs)
-        abandonStuckPlayer();
-    ensurePlayer();
-    if (m_opened == m_lastSent)
-        m_waitingSince.start();
-    m_lastSent = m_generation;
-    QMetaObject::invokeMethod(m_player, [player = m_player, path = file.absoluteFilePath(), generation = m_generation] {
-        player->open(path, generation);
-    }, Qt::QueuedConnection);
-    m_hasSound = true;
-    ++m_openCount;
+    Decoded sound = decodeMp3(path);
+    m_format = sound.format;
+    m_pcm = std::move(sound.pcm);
 }
 
-void NumberSound::opened(quint64 generation)
+qint64 NumberSound::duration() const
 {
-    m_opened = generation;
-    // Progress: the wait for the files still queued starts again.
-    m_waitingSince.start();
-}
-
-void NumberSound::abandonStuckPlayer()
-{
-    // Its requests and reports no longer concern anyone. The thread cannot
-    // be ended or deleted while it is stuck; it is left to the process's
-    // exit, and the next sound gets a fresh thread.
-    qWarning("NumberSound: the sound thread has been stuck for %lld ms; the next sound gets a new one",
-             m_waitingSince.elapsed());
-    disconnect(m_player, nullptr, this, nullptr);
-    abandoned().push_back({m_thread, m_player});
-    m_thread = nullptr;
-    m_player = nullptr;
-    m_opened = m_lastSent;
-    ++m_stuckPlayers;
-}
-
-void NumberSound::preload()
-{
-    ensurePlayer();
-    QMetaObject::invokeMethod(m_player, [player = m_player] { player->prepare(); }, Qt::QueuedConnection);
+    return m_pcm.isEmpty() ? 0 : m_format.durationForBytes(static_cast<qint32>(m_pcm.size())) / 1000;
 }
 
 void NumberSound::play()
 {
-    if (!m_hasSound)
+    if (m_pcm.isEmpty())
         return;
-    QMetaObject::invokeMethod(m_player, [player = m_player, generation = m_generation] { player->play(generation); },
-                              Qt::QueuedConnection);
+    if (!ensureOutput(m_format))
+        return; // no output: silence, and the draw goes on
+    m_written = 0;
+    feed();
+    if (m_written < m_pcm.size())
+        m_feeder.start();
 }
 
-NumberSound::PlayerState NumberSound::playerState(int timeoutMs) const
+void NumberSound::feed()
 {
-    if (!m_player)
-        return {};
-    struct Reply
-    {
-        QSemaphore done;
-        PlayerState state;
-    };
-    // Shared: a stuck thread may answer after this has given up waiting.
-    auto reply = std::make_shared<Reply>();
-    QMetaObject::invokeMethod(m_player, [player = m_player, reply] {
-        reply->state = player->state();
-        reply->state.answered = true;
-        reply->done.release();
-    }, Qt::QueuedConnection);
-    if (!reply->done.tryAcquire(1, timeoutMs))
-        return {};
-    return reply->state;
-}
-
-void NumberSound::ensurePlayer()
-{
-    if (m_thread)
-        return;
-    m_thread = new QThread;
-    m_thread->setObjectName(QStringLiteral("Kalvora sound"));
-    m_player = new SoundPlayer;
-    m_player->moveToThread(m_thread);
-    connect(m_thread, &QThread::finished, m_player, &QObject::deleteLater);
-    connect(m_player, &SoundPlayer::opened, this, &NumberSound::opened);
-    connect(m_player, &SoundPlayer::failed, this, &NumberSound::giveVerdict);
-    m_thread->start();
-}
-
-void NumberSound::giveVerdict(quint64 generation, bool undecodable)
-{
-    if (generation != m_generation)
-        return;
-    const QString name = QDir::toNativeSeparators(m_fileName);
-    if (undecodable) {
-        emit failed(QStringLiteral("Le fichier son ne peut pas être lu : ") + name);
+    if (!m_sink || !m_device || m_sink->state() == QAudio::StoppedState) {
+        // The output went away mid-sound: the rest of this one is lost, and
+        // the next play opens an output again.
+        m_feeder.stop();
         return;
     }
-    // The file was read but the sound could not go out. With no audio
-    // output at all that is the machine, not the file: nothing is heard
-    // and nothing is wrong with the draw, so nothing is reported.
-    if (QMediaDevices::audioOutputs().isEmpty())
-        return;
-    emit failed(QStringLiteral("Le son ne peut pas être joué : ") + name);
+    const qsizetype free = m_sink->bytesFree();
+    const qsizetype left = m_pcm.size() - m_written;
+    const qsizetype size = std::min(free, left);
+    if (size > 0) {
+        const qint64 written = m_device->write(m_pcm.constData() + m_written, size);
+        if (written > 0)
+            m_written += written;
+    }
+    if (m_written >= m_pcm.size())
+        m_feeder.stop();
 }
 
-#include "numbersound.moc"
+bool NumberSound::ensureOutput(const QAudioFormat &format)
+{
+    // An output in another format, or one that failed (its device or sound
+    // server gone), is closed, and a new one opened on today's default.
+    if (m_sink && (m_sink->format() != format || m_sink->state() == QAudio::StoppedState))
+        closeOutput();
+    if (m_sink)
+        return true;
+
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (device.isNull())
+        return false;
+    m_sink = new QAudioSink(device, format, this);
+    m_device = m_sink->start();
+    if (!m_device || m_sink->state() == QAudio::StoppedState) {
+        closeOutput();
+        return false;
+    }
+    return true;
+}
+
+void NumberSound::closeOutput()
+{
+    m_feeder.stop();
+    if (!m_sink)
+        return;
+    m_sink->stop();
+    delete m_sink;
+    m_sink = nullptr;
+    m_device = nullptr;
+}

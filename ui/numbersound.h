@@ -1,85 +1,73 @@
 #pragma once
 
-#include <QElapsedTimer>
-#include <QMediaPlayer>
+#include <QAudioFormat>
+#include <QByteArray>
 #include <QObject>
 #include <QString>
-#include <QUrl>
+#include <QTimer>
 
-class QThread;
-class SoundPlayer;
+class QAudioSink;
+class QIODevice;
 
-// Plays the recorded sound of a number. Setting a file name releases the
-// previous sound first and throws std::runtime_error("Fichier introuvable")
-// when no file of that name exists; play() never blocks. A file that exists
-// but cannot be decoded is reported later through failed(), when the player
-// says so. A machine with no audio device plays nothing and reports nothing.
+// Plays the recorded sound of a number.
 //
-// The media player lives on a thread of its own, and the window's thread
-// only hands it requests: Qt 6.4's GStreamer player can hold up whoever
-// calls it (a second to stop a sound that failed) and can even deadlock
-// inside setSource(), its seek against its streaming thread adding the new
-// sound's pad. Then only that thread is stuck: the draw goes on, and the
-// next sound is given to a fresh thread.
+// Setting a file name releases the previous sound, then opens the file and
+// decodes it to PCM at once (libmpg123, about a millisecond for a number's
+// call), so that a file that cannot be played is known before the number is
+// taken. It throws std::runtime_error:
+//   - "Fichier introuvable" when no file of that name exists (a folder of
+//     that name is no file either);
+//   - "Le fichier son ne peut pas être lu : <path>" when the file is there
+//     but holds no playable MP3 audio (empty, unreadable, not an MP3, no
+//     audio frame).
+// In both cases the player is left with no sound.
+//
+// play() hands the PCM to one audio output that stays open between sounds
+// (a QAudioSink in push mode), so the voice starts within a few milliseconds,
+// and returns at once; the rest of the sound is fed as the output takes it.
+// A new sound cuts the one still playing. With no audio output at all, or
+// with the output lost, nothing is heard and nothing is reported: the output
+// is opened again at the next play once there is one.
+//
+// Everything runs on the thread that owns the object, the window's.
 class NumberSound : public QObject
 {
     Q_OBJECT
 
 public:
+    // A number's call lasts a second or two: only the start of a longer file
+    // is decoded, so a huge or endless file costs no more than this.
+    static constexpr int MaxSeconds = 30;
+
     explicit NumberSound(QObject *parent = nullptr);
     ~NumberSound() override;
 
     // The program folder, "numeros", the number's text and ".mp3".
     static QString soundPath(const QString &programDir, const QString &number);
 
-    // Loads the media back end on the sound thread ahead of the first sound,
-    // so that the first reveal's sound starts as promptly as the others.
-    // Returns at once.
-    void preload();
+    // Opens the audio output ahead of the first sound, in the format of the
+    // recordings made for the program, so that the first voice is as prompt
+    // as the others. Does nothing when there is no output.
+    void openOutput();
 
     void setFileName(const QString &path);
     QString fileName() const { return m_fileName; }
+    // Length of the sound opened, in milliseconds; 0 when there is none.
+    qint64 duration() const;
     void play();
 
-    // Paths opened so far (the file each reveal asked for), for tests.
-    int openCount() const { return m_openCount; }
-
-    // The player's state once it has carried out every request made so far.
-    // For tests: it waits for the sound thread, at most `timeoutMs`.
-    struct PlayerState
-    {
-        bool answered = false; // false: no player yet, or its thread is stuck
-        bool exists = false;   // the media back end is loaded only for the first sound
-        QUrl source;
-        QMediaPlayer::PlaybackState playback = QMediaPlayer::StoppedState;
-        QMediaPlayer::MediaStatus status = QMediaPlayer::NoMedia;
-    };
-    PlayerState playerState(int timeoutMs = 10000) const;
-
-    // Sound threads given up on as stuck so far.
-    int stuckPlayers() const { return m_stuckPlayers; }
-
-signals:
-    // The message to show in the error box.
-    void failed(const QString &message);
-
 private:
-    void ensurePlayer();
-    void abandonStuckPlayer();
-    void opened(quint64 generation);
-    void giveVerdict(quint64 generation, bool undecodable);
+    bool ensureOutput(const QAudioFormat &format);
+    void closeOutput();
+    void feed();
 
     QString m_fileName;
-    QThread *m_thread = nullptr;
-    SoundPlayer *m_player = nullptr; // lives on m_thread
-    bool m_hasSound = false;
-    int m_openCount = 0;
-    // Counts the files set, so that a verdict on one file never lands on
-    // the next; the last file the sound thread has opened; since when it has
-    // made no progress on the files it was given.
-    quint64 m_generation = 0;
-    quint64 m_opened = 0;
-    quint64 m_lastSent = 0;
-    QElapsedTimer m_waitingSince;
-    int m_stuckPlayers = 0;
+    QAudioFormat m_format;
+    QByteArray m_pcm;
+    qsizetype m_written = 0;
+
+    QAudioSink *m_sink = nullptr;
+    QIODevice *m_device = nullptr;
+    // Runs only while a sound still has PCM that the output has not taken.
+    QTimer m_feeder;
 };

@@ -47,7 +47,7 @@ log "$(basename "$deb"): $(stat -c %s "$deb") bytes"
 
 [ "$(dpkg-deb -f "$deb" Package)" = kalvora90 ] || fail "package name is not kalvora90"
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6widgets6 libqt6multimedia6 libqt6svg6 libc6 gstreamer1.0-plugins-good fonts-liberation; do
+for needed in libqt6widgets6 libqt6multimedia6 libqt6svg6 libmpg123-0 libc6 fonts-liberation; do
     [[ ",$depends," == *[\ ,]"$needed"[\ ,\(]* ]] || fail "Depends lacks $needed: $depends"
 done
 

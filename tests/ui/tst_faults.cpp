@@ -13,7 +13,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QMediaPlayer>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -22,9 +21,6 @@
 
 namespace {
 
-// Media back ends start slowly the first time and CI machines can be
-// loaded: waits are generous and end as soon as the awaited thing is seen.
-constexpr int MediaTimeoutMs = 30000;
 constexpr qint64 HugeFileBytes = 50LL * 1024 * 1024;
 
 // Deals 7 first, then 1, 2, ... in order (7 left out).
@@ -70,26 +66,6 @@ QByteArray noise(qsizetype size)
 
 // A sound file that exists but is broken in some way, or missing.
 enum class SoundFault { NoFolder, Missing, Directory, BrokenLink, NamedPipe, Empty, RandomBytes };
-
-// The longest gap between the ticks of a 10 ms timer over `ms`: how long the
-// event loop was held up at worst.
-qint64 longestStall(int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = 0;
-    qint64 worst = 0;
-    QTimer probe;
-    probe.setInterval(10);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        worst = std::max(worst, clock.elapsed() - last);
-        last = clock.elapsed();
-    });
-    probe.start();
-    while (clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return std::max(worst, clock.elapsed() - last);
-}
 
 } // namespace
 
@@ -223,14 +199,10 @@ class TestFaults : public QObject
     Q_OBJECT
 
 private slots:
-    // First: threads that GStreamer starts from the sound thread keep its
-    // name after it has ended.
-    void soundIsPlayedOffTheWindowThread();
     void badSoundFileIsReportedAndTheDrawGoesOn_data();
     void badSoundFileIsReportedAndTheDrawGoesOn();
     void drawGoesOnAfterAMissingSoundThroughPause();
-    void brokenSoundDoesNotHoldUpTheNextReveal_data();
-    void brokenSoundDoesNotHoldUpTheNextReveal();
+    void mendedSoundFileIsPlayedAtTheNextReveal();
     void hugeSoundFileDoesNotHoldUpTheWindow_data();
     void hugeSoundFileDoesNotHoldUpTheWindow();
     void soundBoxUntickedMidDrawLeavesThePlayerAlone();
@@ -248,25 +220,23 @@ private slots:
 void TestFaults::badSoundFileIsReportedAndTheDrawGoesOn_data()
 {
     QTest::addColumn<SoundFault>("fault");
-    // True: the reveal stops at the sound, the number stays first in the
-    // basket. False: the file is found, the reveal completes, and the
-    // player reports the file once it has tried to decode it.
-    QTest::addColumn<bool>("stops");
+    // The report: a missing file, or a file there that holds no sound.
+    QTest::addColumn<bool>("found");
 
-    QTest::newRow("no numeros folder") << SoundFault::NoFolder << true;
-    QTest::newRow("file missing") << SoundFault::Missing << true;
-    QTest::newRow("directory named 7.mp3") << SoundFault::Directory << true;
-    QTest::newRow("link to nowhere") << SoundFault::BrokenLink << true;
+    QTest::newRow("no numeros folder") << SoundFault::NoFolder << false;
+    QTest::newRow("file missing") << SoundFault::Missing << false;
+    QTest::newRow("directory named 7.mp3") << SoundFault::Directory << false;
+    QTest::newRow("link to nowhere") << SoundFault::BrokenLink << false;
     // Opening a pipe with no writer would wait for ever.
-    QTest::newRow("named pipe") << SoundFault::NamedPipe << true;
-    QTest::newRow("empty file") << SoundFault::Empty << false;
-    QTest::newRow("random bytes") << SoundFault::RandomBytes << false;
+    QTest::newRow("named pipe") << SoundFault::NamedPipe << false;
+    QTest::newRow("empty file") << SoundFault::Empty << true;
+    QTest::newRow("random bytes") << SoundFault::RandomBytes << true;
 }
 
 void TestFaults::badSoundFileIsReportedAndTheDrawGoesOn()
 {
     QFETCH(SoundFault, fault);
-    QFETCH(bool, stops);
+    QFETCH(bool, found);
 
     Room room;
     TForm1 &w = room.w;
@@ -300,54 +270,42 @@ void TestFaults::badSoundFileIsReportedAndTheDrawGoesOn()
     DO(room.startDraw());
     DO(room.finishReveal());
 
-    if (stops) {
-        // Reported at once; the number stands on the ball, still first in
-        // the basket; nothing counts down, so the draw waits for the operator.
-        QMessageBox *box = harness::errorBox(w);
-        QVERIFY(box);
-        QCOMPARE(box->text(), QStringLiteral("Fichier introuvable."));
-        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("7"));
-        QVERIFY(w.Memo1.isEmpty());
-        QCOMPARE(w.Memo3.at(0), std::string("7"));
-        QVERIFY(!w.Rectangle8->isHidden());
-        QVERIFY(!w.Timer1->isActive());
-        QVERIFY(!w.Timerauto->isActive());
-        QVERIFY(!w.Image1->isEnabled());
-        VERIFY_WHOLE(room, harness::Reported::Fault);
-        QVERIFY(harness::eventLoopTurns());
-        DO(room.closeErrorBox(QStringLiteral("Fichier introuvable.")));
+    // Reported at once; the number stands on the ball, still first in the
+    // basket; nothing counts down, so the draw waits for the operator.
+    const QString report = found ? QStringLiteral("Le fichier son ne peut pas être lu : ") + seven + QLatin1Char('.')
+                                 : QStringLiteral("Fichier introuvable.");
+    QMessageBox *box = harness::errorBox(w);
+    QVERIFY(box);
+    QCOMPARE(box->text(), report);
+    QCOMPARE(w.Viewport3D1->text(), QStringLiteral("7"));
+    QVERIFY(w.Memo1.isEmpty());
+    QCOMPARE(w.Memo3.at(0), std::string("7"));
+    QVERIFY(!w.Rectangle8->isHidden());
+    QVERIFY(!w.Timer1->isActive());
+    QVERIFY(!w.Timerauto->isActive());
+    QVERIFY(!w.Image1->isEnabled());
+    VERIFY_WHOLE(room, harness::Reported::Fault);
+    QVERIFY(harness::eventLoopTurns());
+    DO(room.closeErrorBox(report));
 
-        // Options and "Fermer" give play back; the same number comes again,
-        // and so does the report.
-        DO(room.click(w.Image3));
-        DO(room.click(w.Button4));
-        QVERIFY(w.Image1->isEnabled());
-        DO(room.click(w.Image1));
-        DO(room.finishReveal());
-        QVERIFY(w.Memo1.isEmpty());
-        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("7"));
-        DO(room.closeErrorBox(QStringLiteral("Fichier introuvable.")));
+    // Options and "Fermer" give play back; the same number comes again, and
+    // so does the report.
+    DO(room.click(w.Image3));
+    DO(room.click(w.Button4));
+    QVERIFY(w.Image1->isEnabled());
+    DO(room.click(w.Image1));
+    DO(room.finishReveal());
+    QVERIFY(w.Memo1.isEmpty());
+    QCOMPARE(w.Viewport3D1->text(), QStringLiteral("7"));
+    DO(room.closeErrorBox(report));
 
-        // Without the sound the same number comes out normally.
-        DO(room.click(w.Image3));
-        DO(room.click(w.CheckBox1));
-        QVERIFY(!w.CheckBox1->isChecked());
-        DO(room.click(w.Button4));
-        DO(room.click(w.Image1));
-        DO(room.finishReveal());
-    } else {
-        // Found: the reveal completes, and the report comes from the player.
-        QCOMPARE(w.Memo1.lines(), std::vector<std::string>{"7"});
-        QVERIFY(w.Timer1->isActive());
-        QTRY_VERIFY_WITH_TIMEOUT(harness::errorBox(w) != nullptr, MediaTimeoutMs);
-        VERIFY_WHOLE(room, harness::Reported::Fault);
-        DO(room.closeErrorBox(QStringLiteral("Le fichier son ne peut pas être lu : ") + seven + QLatin1Char('.')));
-        // The automatic draw was never held up: its countdowns go on.
-        DO(room.tickDisplay());
-        DO(room.tickPause());
-        DO(room.finishReveal());
-        QCOMPARE(w.Memo1.lines(), (std::vector<std::string>{"7", "1"}));
-    }
+    // Without the sound the same number comes out normally.
+    DO(room.click(w.Image3));
+    DO(room.click(w.CheckBox1));
+    QVERIFY(!w.CheckBox1->isChecked());
+    DO(room.click(w.Button4));
+    DO(room.click(w.Image1));
+    DO(room.finishReveal());
 
     // Either way number 7 is out, and the draw runs on with the next one.
     QCOMPARE(w.Memo1.at(0), std::string("7"));
@@ -383,54 +341,35 @@ void TestFaults::drawGoesOnAfterAMissingSoundThroughPause()
     VERIFY_WHOLE(room, harness::Reported::Fault);
 }
 
-void TestFaults::brokenSoundDoesNotHoldUpTheNextReveal_data()
+// The operator puts a good recording in place of a broken one while the
+// error box is up: the same number comes again, and this time it is out.
+void TestFaults::mendedSoundFileIsPlayedAtTheNextReveal()
 {
-    QTest::addColumn<QByteArray>("bytes");
-
-    QTest::newRow("empty file") << QByteArray();
-    QTest::newRow("random bytes") << noise(64 * 1024);
-}
-
-// Letting go of a sound that could not be decoded must not wait on the media
-// back end: GStreamer, asked to stop such a sound, waits a whole second for
-// a state change that never comes, and the ball would stand still that long
-// at the end of the next reveal. Timed against a reveal that follows a good
-// sound; only a fast machine can tell the two apart, so a slow one just
-// reports its figures.
-void TestFaults::brokenSoundDoesNotHoldUpTheNextReveal()
-{
-    QFETCH(QByteArray, bytes);
-
     Room room;
     TForm1 &w = room.w;
     NEED_SOUNDS(room);
-    QVERIFY(writeFile(room.soundFile(7), bytes));
+    const QString seven = room.soundFile(7);
+    const QString eight = room.soundFile(8);
+    QVERIFY(QFile::remove(seven));
+    QVERIFY(writeFile(seven, noise(64 * 1024)));
     QVERIFY(room.show());
-    DO(room.shortestSeconds());
     DO(room.startDraw());
     DO(room.finishReveal());
-    QTRY_VERIFY_WITH_TIMEOUT(harness::errorBox(w) != nullptr, MediaTimeoutMs);
-    DO(room.closeErrorBox(QStringLiteral("Le fichier son ne peut pas être lu : ") + room.soundFile(7)
-                          + QLatin1Char('.')));
+    DO(room.closeErrorBox(QStringLiteral("Le fichier son ne peut pas être lu : ") + seven + QLatin1Char('.')));
+    QVERIFY(w.Memo1.isEmpty());
 
-    // One reveal after the broken sound, then three after good ones.
-    QList<qint64> times;
-    for (int reveal = 0; reveal < 4; ++reveal) {
-        DO(room.tickDisplay());
-        DO(room.tickPause());
-        QElapsedTimer clock;
-        clock.start();
-        DO(room.finishReveal());
-        times << clock.elapsed();
-        QVERIFY(harness::eventLoopTurns());
-    }
-    const qint64 afterGood = std::min({times[1], times[2], times[3]});
-    qInfo("%s: reveal after the broken sound %lld ms, after a good one %lld ms", QTest::currentDataTag(), times[0],
-          afterGood);
-    QCOMPARE(w.Memo1.lines(), (std::vector<std::string>{"7", "1", "2", "3", "4"}));
+    QVERIFY(QFile::remove(seven));
+    QVERIFY(QFile::copy(eight, seven));
+    DO(room.click(w.Image2)); // the pause picture gives play back
+    DO(room.click(w.Image1));
+    DO(room.finishReveal());
+
+    QVERIFY(!harness::errorBox(w));
+    QCOMPARE(w.Memo1.lines(), std::vector<std::string>{"7"});
+    QCOMPARE(w.MediaPlayer1->fileName(), seven);
+    QVERIFY(w.MediaPlayer1->duration() > 0);
+    QVERIFY(w.Timer1->isActive());
     VERIFY_WHOLE(room, harness::Reported::Nothing);
-    if (afterGood < 100)
-        QVERIFY2(times[0] < afterGood + 700, "the reveal after a broken sound waited on the media back end");
 }
 
 void TestFaults::hugeSoundFileDoesNotHoldUpTheWindow_data()
@@ -441,8 +380,9 @@ void TestFaults::hugeSoundFileDoesNotHoldUpTheWindow_data()
     QTest::newRow("50 MB of noise") << false;
 }
 
-// Measured and reported, not held to a time: a loaded machine may be slow,
-// but a window that waits for the whole file would show up here.
+// A recording many minutes long costs what its first seconds cost: the
+// number comes out with a sound of at most the cap. Fifty megabytes of noise
+// are no sound, reported like any unplayable file.
 void TestFaults::hugeSoundFileDoesNotHoldUpTheWindow()
 {
     QFETCH(bool, playable);
@@ -452,8 +392,8 @@ void TestFaults::hugeSoundFileDoesNotHoldUpTheWindow()
     NEED_SOUNDS(room);
     const QString seven = room.soundFile(7);
     {
-        // A recording many minutes long: the number's sound over and over
-        // (MP3 frames follow one another, so the whole is one long sound).
+        // The number's sound over and over (MP3 frames follow one another,
+        // so the whole is one long sound).
         QFile good(seven);
         QVERIFY(good.open(QIODevice::ReadOnly));
         const QByteArray one = good.readAll();
@@ -468,32 +408,24 @@ void TestFaults::hugeSoundFileDoesNotHoldUpTheWindow()
     }
     QVERIFY(room.show());
     DO(room.startDraw());
-
-    QElapsedTimer clock;
-    clock.start();
     DO(room.finishReveal());
-    const qint64 finishMs = clock.elapsed();
-    QCOMPARE(w.Memo1.lines(), std::vector<std::string>{"7"});
-    QVERIFY(w.Timer1->isActive());
 
-    const qint64 stallMs = longestStall(3000);
-    if (!playable) {
-        QTRY_VERIFY_WITH_TIMEOUT(harness::errorBox(w) != nullptr, MediaTimeoutMs);
+    if (playable) {
+        QCOMPARE(w.Memo1.lines(), std::vector<std::string>{"7"});
+        QVERIFY(w.Timer1->isActive());
+        QCOMPARE(w.MediaPlayer1->duration(), qint64(NumberSound::MaxSeconds) * 1000);
+    } else {
         DO(room.closeErrorBox(QStringLiteral("Le fichier son ne peut pas être lu : ") + seven + QLatin1Char('.')));
+        QVERIFY(w.Memo1.isEmpty());
+        QCOMPARE(w.MediaPlayer1->duration(), qint64(0));
+        DO(room.click(w.Image2));
+        DO(room.click(w.Image3));
+        DO(room.click(w.CheckBox1)); // the operator goes on without sound
+        DO(room.click(w.Button4));
+        DO(room.click(w.Image1));
+        DO(room.finishReveal());
+        QCOMPARE(w.Memo1.lines(), std::vector<std::string>{"7"});
     }
-
-    // The next reveal lets go of the huge sound, perhaps still playing.
-    for (int i = 0; i < 5; ++i)
-        DO(room.tickDisplay());
-    for (int i = 0; i < 5; ++i)
-        DO(room.tickPause());
-    clock.restart();
-    DO(room.finishReveal());
-    const qint64 nextMs = clock.elapsed();
-    qInfo("%s: reveal with the 50 MB file %lld ms, longest event-loop stall after it %lld ms, next reveal %lld ms",
-          QTest::currentDataTag(), finishMs, stallMs, nextMs);
-
-    QCOMPARE(w.Memo1.lines(), (std::vector<std::string>{"7", "1"}));
     QVERIFY(harness::eventLoopTurns());
     VERIFY_WHOLE(room, harness::Reported::Nothing);
 }
@@ -506,8 +438,9 @@ void TestFaults::soundBoxUntickedMidDrawLeavesThePlayerAlone()
     QVERIFY(room.show());
     DO(room.startDraw());
     DO(room.finishReveal());
-    QCOMPARE(w.MediaPlayer1->openCount(), 1);
     QCOMPARE(w.MediaPlayer1->fileName(), room.soundFile(7));
+    const qint64 sevenLasts = w.MediaPlayer1->duration();
+    QVERIFY(sevenLasts > 0);
 
     // Unticked while the display countdown runs; the sounds are then taken
     // away, so a reveal that still looked for one would say so.
@@ -522,38 +455,10 @@ void TestFaults::soundBoxUntickedMidDrawLeavesThePlayerAlone()
     QCOMPARE(w.Memo1.lines(), (std::vector<std::string>{"7", "1"}));
     QCOMPARE(w.Viewport3D1->text(), QStringLiteral("1"));
     QVERIFY(w.Timer1->isActive());
-    QCOMPARE(w.MediaPlayer1->openCount(), 1);
+    // Still the sound of 7: nothing was opened or let go of.
     QCOMPARE(w.MediaPlayer1->fileName(), room.soundFile(7));
+    QCOMPARE(w.MediaPlayer1->duration(), sevenLasts);
     QVERIFY(harness::eventLoopTurns());
-    VERIFY_WHOLE(room, harness::Reported::Nothing);
-}
-
-// Qt 6.4's GStreamer player can deadlock inside setSource() (its seek
-// against its own streaming thread); it happened about once in two thousand
-// sounded reveals under the sanitizers. The window's thread must therefore
-// never call it: the sounds are opened on a thread of their own.
-void TestFaults::soundIsPlayedOffTheWindowThread()
-{
-    Room room;
-    TForm1 &w = room.w;
-    NEED_SOUNDS(room);
-    const auto threadNames = [] {
-        QStringList names;
-        const QDir tasks(QStringLiteral("/proc/self/task"));
-        for (const QFileInfo &task : tasks.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            QFile comm(task.filePath() + QStringLiteral("/comm"));
-            if (comm.open(QIODevice::ReadOnly))
-                names << QString::fromUtf8(comm.readAll()).trimmed();
-        }
-        return names;
-    };
-    QVERIFY(!threadNames().contains(QStringLiteral("Kalvora sound")));
-    QVERIFY(room.show());
-    DO(room.startDraw());
-    DO(room.finishReveal());
-    QTRY_VERIFY(threadNames().contains(QStringLiteral("Kalvora sound")));
-    QTRY_COMPARE_WITH_TIMEOUT(w.MediaPlayer1->playerState().source, QUrl::fromLocalFile(room.soundFile(7)),
-                              MediaTimeoutMs);
     VERIFY_WHOLE(room, harness::Reported::Nothing);
 }
 
@@ -720,9 +625,8 @@ void TestFaults::closingTheWindowMidDrawIsClean()
     QPointer<QMessageBox> box(harness::errorBox(w));
     if (during == QLatin1String("error box"))
         QVERIFY(box);
-    if (during == QLatin1String("sound playing")) {
-        QTRY_COMPARE_WITH_TIMEOUT(w.MediaPlayer1->playerState().playback, QMediaPlayer::PlayingState, MediaTimeoutMs);
-    }
+    if (during == QLatin1String("sound playing"))
+        QVERIFY(w.MediaPlayer1->duration() > 0);
     room.manualClock.reset();
 
     if (deleteAtOnce) {

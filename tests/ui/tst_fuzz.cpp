@@ -155,7 +155,7 @@ struct FuzzRun
     }
 
     // The event loop runs now and then: paints with the state of the moment,
-    // deferred deletions, and the media back end's messages.
+    // deferred deletions, and the audio output's messages.
     void turnEventLoop() { QCoreApplication::processEvents(); }
 
     QString check()
@@ -253,7 +253,7 @@ struct FuzzRun
     // the new number's file; with it unticked the player is not touched.
     void noteSound(std::size_t pick)
     {
-        soundBefore = w.MediaPlayer1->openCount();
+        soundBefore = w.MediaPlayer1->fileName();
         drawnBefore = w.Memo1.count();
         soundWanted = std::string_view(events[pick].name) == "rotation end" && w.CheckBox1->isChecked();
     }
@@ -264,12 +264,14 @@ struct FuzzRun
             return {};
         if (w.Memo1.count() != drawnBefore + 1)
             return QStringLiteral("a rotation ended without taking a number");
-        const int opened = w.MediaPlayer1->openCount() - soundBefore;
-        if (!soundWanted)
-            return opened == 0 ? QString() : QStringLiteral("the player was touched with the sound box unticked");
-        ++soundedReveals;
         const QString latest = QString::fromStdString(w.Memo1.at(w.Memo1.count() - 1));
-        if (opened != 1 || w.MediaPlayer1->fileName() != NumberSound::soundPath(w.programDir(), latest))
+        const QString sound = NumberSound::soundPath(w.programDir(), latest);
+        if (!soundWanted)
+            return w.MediaPlayer1->fileName() == soundBefore
+                ? QString()
+                : QStringLiteral("the player was touched with the sound box unticked");
+        ++soundedReveals;
+        if (w.MediaPlayer1->fileName() != sound)
             return QStringLiteral("the player was given \"%1\" for number %2").arg(w.MediaPlayer1->fileName(), latest);
         return {};
     }
@@ -323,7 +325,7 @@ struct FuzzRun
     int soundedReveals = 0;
     bool drawOverSeen = false;
     bool titleTyped = false;
-    int soundBefore = 0;
+    QString soundBefore;
     int drawnBefore = 0;
     bool soundWanted = false;
 };

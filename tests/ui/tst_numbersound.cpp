@@ -1,17 +1,14 @@
 // NumberSound: where a number's sound is looked for, what happens when it is
 // not there or cannot be decoded, and that each new sound lets go of the last.
-//
-// Runs against the real media back end. On a machine with no audio output
-// GStreamer still decodes and plays into a null sink, so a good file
-// plays to its end there too, in real time.
+// What reaches the sound card is tested in tst_soundcard.
 
 #include "numbersound.h"
+#include "soundserver.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMediaPlayer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -22,8 +19,7 @@
 
 namespace {
 
-// Media back ends start slowly the first time and CI machines can be loaded:
-// waits are generous, and they end as soon as the awaited thing is seen.
+// For the tools that make test sounds; a loaded CI machine can be slow.
 constexpr int MediaTimeoutMs = 30000;
 
 // The files this process has open, as their absolute paths.
@@ -47,10 +43,17 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-QString readError(const std::runtime_error &error)
+// What setFileName threw, or an empty text if it did not.
+QString errorOf(NumberSound &sound, const QString &path)
 {
-    return QString::fromUtf8(error.what());
+    try {
+        sound.setFileName(path);
+    } catch (const std::runtime_error &error) {
+        return QString::fromUtf8(error.what());
+    }
+    return {};
 }
+
 
 } // namespace
 
@@ -67,11 +70,12 @@ private slots:
 
     void fileThatIsNotThereThrowsAndLeavesNoSound_data();
     void fileThatIsNotThereThrowsAndLeavesNoSound();
-    void goodSoundPlaysToItsEndWithoutFailureAndPlayDoesNotWait();
-    void undecodableFileIsReportedOnce_data();
-    void undecodableFileIsReportedOnce();
-    void secondFileReleasesTheFirst();
-    void manyRevealsKeepAtMostOneSoundFileOpen();
+    void unplayableFileThrowsNamingIt_data();
+    void unplayableFileThrowsNamingIt();
+    void goodSoundIsDecodedWholeAndPlayedWithNoOutput_data();
+    void goodSoundIsDecodedWholeAndPlayedWithNoOutput();
+    void longFileIsDecodedOnlyToItsCap();
+    void manyRevealsKeepNoSoundFileOpen();
 
 private:
     // A real number sound, copied to a fresh place under m_dir.
@@ -184,55 +188,20 @@ void TestNumberSound::fileThatIsNotThereThrowsAndLeavesNoSound()
         QVERIFY(QDir(program.path()).mkpath(layout));
 
     NumberSound sound;
-    QSignalSpy failed(&sound, &NumberSound::failed);
     const QString earlier = copyOfGoodSound(QStringLiteral("earlier/5.mp3"));
     QVERIFY(!earlier.isEmpty());
     sound.setFileName(earlier);
     sound.play();
+    QVERIFY(sound.duration() > 0);
 
     const QString path = NumberSound::soundPath(program.path(), QStringLiteral("7"));
-    QString message;
-    try {
-        sound.setFileName(path);
-    } catch (const std::runtime_error &error) {
-        message = readError(error);
-    }
-
-    QCOMPARE(message, QStringLiteral("Fichier introuvable"));
-    QCOMPARE(sound.openCount(), 1);
-    const NumberSound::PlayerState player = sound.playerState();
-    QVERIFY(player.exists);
-    QVERIFY(player.source.isEmpty());
-    QCOMPARE(player.playback, QMediaPlayer::StoppedState);
-    QTRY_VERIFY_WITH_TIMEOUT(!isOpen(earlier), MediaTimeoutMs);
-    QCOMPARE(failed.count(), 0);
+    QCOMPARE(errorOf(sound, path), QStringLiteral("Fichier introuvable"));
+    QCOMPARE(sound.fileName(), path);
+    QCOMPARE(sound.duration(), qint64(0));
+    sound.play(); // nothing to play: no error either
 }
 
-void TestNumberSound::goodSoundPlaysToItsEndWithoutFailureAndPlayDoesNotWait()
-{
-    NumberSound sound;
-    QSignalSpy failed(&sound, &NumberSound::failed);
-    const QString path = copyOfGoodSound(QStringLiteral("good/numeros/7.mp3"));
-    QVERIFY(!path.isEmpty());
-    // The window makes its NumberSound at start-up: the media back end is
-    // only loaded when the first sound is set.
-    QVERIFY(!sound.playerState().exists);
-
-    sound.setFileName(path);
-    sound.play();
-
-    // play() has returned and the sound is still ahead: it did not wait.
-    const NumberSound::PlayerState player = sound.playerState();
-    QVERIFY(player.exists);
-    QCOMPARE(player.playback, QMediaPlayer::PlayingState);
-    QVERIFY(player.status != QMediaPlayer::EndOfMedia);
-
-    QTRY_COMPARE_WITH_TIMEOUT(sound.playerState().status, QMediaPlayer::EndOfMedia, MediaTimeoutMs);
-    QCOMPARE(failed.count(), 0);
-    QCOMPARE(sound.openCount(), 1);
-}
-
-void TestNumberSound::undecodableFileIsReportedOnce_data()
+void TestNumberSound::unplayableFileThrowsNamingIt_data()
 {
     QTest::addColumn<QByteArray>("bytes");
 
@@ -242,12 +211,19 @@ void TestNumberSound::undecodableFileIsReportedOnce_data()
     for (char &byte : noise)
         byte = static_cast<char>(generator.bounded(256));
 
+    // An ID3v2 tag (a title, "Sept") and nothing after it: a header, no audio.
+    const QByteArray frame = QByteArray("TIT2") + QByteArray("\0\0\0\x06\0\0\x03Sept\0", 12);
+    const QByteArray tagOnly = QByteArray("ID3\x04\0\0\0\0\0", 9).append(char(frame.size())) + frame;
+
     QTest::newRow("empty file") << QByteArray();
     QTest::newRow("random bytes") << noise;
     QTest::newRow("text") << QByteArray("Ceci n'est pas un son, juste du texte.\n").repeated(100);
+    QTest::newRow("tag and no audio frame") << tagOnly;
 }
 
-void TestNumberSound::undecodableFileIsReportedOnce()
+// A file that is there but holds no sound fails at once, naming the file,
+// and leaves no sound behind, not even the earlier one.
+void TestNumberSound::unplayableFileThrowsNamingIt()
 {
     QFETCH(QByteArray, bytes);
 
@@ -257,77 +233,82 @@ void TestNumberSound::undecodableFileIsReportedOnce()
     QVERIFY(writeFile(path, bytes));
 
     NumberSound sound;
-    QSignalSpy failed(&sound, &NumberSound::failed);
-    sound.setFileName(path); // it exists: no exception
-    sound.play();
+    sound.setFileName(copyOfGoodSound(QStringLiteral("earlier/5.mp3")));
+    QVERIFY(sound.duration() > 0);
 
-    QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, MediaTimeoutMs);
-    QCOMPARE(failed.at(0).at(0).toString(),
+    QCOMPARE(errorOf(sound, path),
              QStringLiteral("Le fichier son ne peut pas être lu : ") + QDir::toNativeSeparators(path));
-    // The back end reports such a file more than once; the operator sees it once.
-    QTest::qWait(500);
-    QCOMPARE(failed.count(), 1);
+    QCOMPARE(sound.duration(), qint64(0));
+    QVERIFY(!isOpen(path));
+    sound.play();
 }
 
-// Two sounded reveals in a row: setting the second file cuts and closes the
-// first, and the report of the first never lands on the second.
-void TestNumberSound::secondFileReleasesTheFirst()
+void TestNumberSound::goodSoundIsDecodedWholeAndPlayedWithNoOutput_data()
 {
-    const QString first = copyOfGoodSound(QStringLiteral("row/first/7.mp3"));
-    const QString second = copyOfGoodSound(QStringLiteral("row/second/8.mp3"));
-    QVERIFY(!first.isEmpty() && !second.isEmpty());
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+
+    QTest::newRow("22.05 kHz mono, as the program's recordings") << 22050 << 1;
+    QTest::newRow("44.1 kHz stereo, as a hall's own recording") << 44100 << 2;
+}
+
+// The tests run with no sound server: play() has nowhere to go, and says
+// nothing about it.
+void TestNumberSound::goodSoundIsDecodedWholeAndPlayedWithNoOutput()
+{
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+
+    const QString path = m_dir.filePath(QStringLiteral("tone-%1-%2.mp3").arg(rate).arg(channels));
+    QVERIFY2(support::makeTone(path, 1.5, rate, channels), "sox and lame could not make a test sound");
 
     NumberSound sound;
-    QSignalSpy failed(&sound, &NumberSound::failed);
-    sound.setFileName(first);
+    QCOMPARE(errorOf(sound, path), QString());
+    QCOMPARE(sound.fileName(), path);
+    // lame pads the start and end by a few frames' worth.
+    QVERIFY2(qAbs(sound.duration() - 1500) < 100, qPrintable(QString::number(sound.duration())));
+    QVERIFY(!isOpen(path)); // decoded once, closed
     sound.play();
-    QTRY_VERIFY_WITH_TIMEOUT(isOpen(first), MediaTimeoutMs);
-
-    sound.setFileName(second);
-    // The sound thread has carried out the request once it answers.
-    QCOMPARE(sound.playerState().source, QUrl::fromLocalFile(second));
-    QVERIFY(!isOpen(first));
-    QCOMPARE(sound.fileName(), second);
-    QCOMPARE(sound.openCount(), 2);
-
     sound.play();
-    QTRY_COMPARE_WITH_TIMEOUT(sound.playerState().status, QMediaPlayer::EndOfMedia, MediaTimeoutMs);
-    QCOMPARE(failed.count(), 0);
 }
 
-// A draw is up to 90 sounded reveals in one window: the sounds must not pile up.
-void TestNumberSound::manyRevealsKeepAtMostOneSoundFileOpen()
+// A long file costs no more than the start that a call could use.
+void TestNumberSound::longFileIsDecodedOnlyToItsCap()
+{
+    // The number's sound over and over: MP3 frames follow one another, so
+    // the whole is one long recording, about ten minutes.
+    QFile good(m_goodSound);
+    QVERIFY(good.open(QIODevice::ReadOnly));
+    const QByteArray one = good.readAll();
+    QVERIFY(!one.isEmpty());
+    const QString path = m_dir.filePath(QStringLiteral("long/7.mp3"));
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QVERIFY(writeFile(path, one.repeated(static_cast<qsizetype>(4 * 1024 * 1024 / one.size()))));
+
+    NumberSound sound;
+    QCOMPARE(errorOf(sound, path), QString());
+    QCOMPARE(sound.duration(), qint64(NumberSound::MaxSeconds) * 1000);
+}
+
+// A draw is up to 90 sounded reveals in one window: the sound files are read
+// whole at once and never left open.
+void TestNumberSound::manyRevealsKeepNoSoundFileOpen()
 {
     QStringList paths;
     for (int n = 1; n <= 3; ++n) {
         paths << copyOfGoodSound(QStringLiteral("draw/numeros/%1.mp3").arg(n));
         QVERIFY(!paths.last().isEmpty());
     }
-    const auto openSounds = [&paths] {
-        int count = 0;
-        for (const QString &open : openFiles())
-            count += paths.contains(open) ? 1 : 0;
-        return count;
-    };
 
     NumberSound sound;
-    QSignalSpy failed(&sound, &NumberSound::failed);
-    qsizetype afterFirstReveal = 0;
+    const qsizetype before = openFiles().size();
     for (int reveal = 0; reveal < 30; ++reveal) {
         const QString &path = paths.at(reveal % paths.size());
         sound.setFileName(path);
         sound.play();
-        QTRY_VERIFY_WITH_TIMEOUT(isOpen(path), MediaTimeoutMs);
-        QCOMPARE(openSounds(), 1);
-        if (reveal == 0)
-            afterFirstReveal = openFiles().size();
+        QVERIFY(!isOpen(path));
     }
-    QCOMPARE(sound.openCount(), 30);
-    QCOMPARE(failed.count(), 0);
-    // Nor what the back end opens around a sound (its pipes and polls): a
-    // leak per reveal would add dozens; the slack is for the back end's own
-    // passing needs.
-    QTRY_VERIFY_WITH_TIMEOUT(openFiles().size() <= afterFirstReveal + 5, MediaTimeoutMs);
+    QCOMPARE(openFiles().size(), before);
 }
 
 QTEST_MAIN(TestNumberSound)

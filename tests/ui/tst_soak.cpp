@@ -1,14 +1,15 @@
 // A long evening: five whole automatic draws back to back, 450 sounded
 // reveals with the real player and the real sound files, the display and
 // pause seconds at 1. The clock and the rotation are driven by the test, so
-// the run takes seconds instead of an hour, but every sound really starts
-// playing before the next reveal. Memory and open files are measured
-// after the first draw and after the last: a long evening must not grow.
+// the run takes seconds instead of an hour; every reveal opens and decodes
+// its number's file and hands it to play. (What reaches a sound card over
+// many reveals is the benchmarks' sound soak.) Memory and open files are
+// measured after the first draw and after the last: a long evening must not
+// grow.
 
 #include "drawharness.h"
 #include "startup.h"
 
-#include <QMediaPlayer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -23,29 +24,9 @@
 namespace {
 
 constexpr int Draws = 5;
-constexpr int MediaTimeoutMs = 30000;
 // Far above what a draw's worth of caches can take, far below what a
-// sound or a pipeline kept per reveal would add over 360 reveals.
+// sound kept per reveal would add over 360 reveals.
 constexpr qint64 RssGrowthLimitKb = 48 * 1024;
-
-// Waits until the sound just asked for has started playing, or its sound
-// thread is found stuck (then the next sound goes to a fresh thread).
-// Returns false if the thread is stuck.
-bool waitForSound(NumberSound &sound)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < MediaTimeoutMs) {
-        const NumberSound::PlayerState state = sound.playerState(1000);
-        if (!state.answered && waited.elapsed() > 6000)
-            return false;
-        if (state.status == QMediaPlayer::BufferedMedia || state.status == QMediaPlayer::BufferingMedia
-            || state.status == QMediaPlayer::EndOfMedia)
-            return true;
-        QTest::qWait(5);
-    }
-    return false;
-}
 
 } // namespace
 
@@ -87,7 +68,6 @@ void TestSoak::fiveAutomaticDrawsWithSoundStayFlat()
     qint64 rssAfterFirst = 0;
     int filesAfterFirst = 0;
     int sounded = 0;
-    int silent = 0; // sounds whose thread got stuck in the media back end
     QElapsedTimer elapsed;
     elapsed.start();
     for (int draw = 1; draw <= Draws; ++draw) {
@@ -103,13 +83,12 @@ void TestSoak::fiveAutomaticDrawsWithSoundStayFlat()
         // countdown, pause countdown, next rotation.
         while (true) {
             if (w.FloatAnimation1->isRunning()) {
-                const int opened = w.MediaPlayer1->openCount();
                 w.FloatAnimation1->finishNow();
                 verifyWhole("a rotation's end");
-                QCOMPARE(w.MediaPlayer1->openCount(), opened + 1);
+                const QString latest = QString::fromStdString(w.Memo1.at(w.Memo1.count() - 1));
+                QCOMPARE(w.MediaPlayer1->fileName(), NumberSound::soundPath(program.path(), latest));
+                QVERIFY(w.MediaPlayer1->duration() > 0);
                 ++sounded;
-                if (!waitForSound(*w.MediaPlayer1))
-                    ++silent;
             } else if (w.Timer1->isActive()) {
                 w.runGuarded([&w] { w.Timer1Timer(); });
                 verifyWhole("a display tick");
@@ -139,19 +118,12 @@ void TestSoak::fiveAutomaticDrawsWithSoundStayFlat()
         }
     }
     QCOMPARE(sounded, Draws * kalvora::BallCount);
-    qInfo("%d sounds played, %d lost to a stuck sound thread (%d threads replaced)", sounded - silent, silent,
-          w.MediaPlayer1->stuckPlayers());
-    // A stuck thread costs the draw one sound, never the draw itself.
-    QVERIFY(silent <= w.MediaPlayer1->stuckPlayers() + 1);
 
-    // Let the last sound end and its pipeline settle before counting.
-    QTest::qWait(1500);
     const qint64 rssGrowth = residentKb() - rssAfterFirst;
     const int fileGrowth = harness::openFileCount() - filesAfterFirst;
     qInfo("from the end of the first draw to the end of the last: resident memory %+lld kB, open files %+d",
           rssGrowth, fileGrowth);
-    // A stuck sound thread keeps its sound file and the back end's pipes.
-    QVERIFY2(fileGrowth <= 5 + 10 * w.MediaPlayer1->stuckPlayers(), "files are left open draw after draw");
+    QVERIFY2(fileGrowth <= 0, "files are left open draw after draw");
 #ifndef KALVORA_ASAN
     // AddressSanitizer holds freed memory back in quarantine; there the leak
     // check at exit stands in for this one.

@@ -1,0 +1,244 @@
+// The number's voice, measured at a sound card: a private sound server with
+// a null sink, and a recording of its monitor.
+//   - latency: from the first painted frame of the ball showing the number
+//     to the first sample of its voice at the card, over real reveals (the
+//     ball's real turn, the window on the current display); goal: median
+//     50 ms or less;
+//   - opening: setting the file name (open and decode) of the longest of the
+//     90 recordings; goal: 3 ms or less;
+//   - soak: 200 sounded reveals in a row, every one heard at the card, and
+//     resident memory flat (growth under 2 MB).
+// bash scripts/bench.sh runs it on a virtual X server.
+
+#include "Unit1.h"
+#include "ballrotation.h"
+#include "ballview.h"
+#include "numbersound.h"
+#include "soundserver.h"
+#include "startup.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QMediaDevices>
+#include <QAudioDevice>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr double LatencyGoalMs = 50;
+constexpr double OpenGoalMs = 3;
+constexpr double SoakGrowthGoalMb = 2;
+constexpr int LatencyReveals = 7;
+constexpr int SoakReveals = 200;
+constexpr int HearTimeoutMs = 10000;
+
+bool runUntil(const std::function<bool()> &condition, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(2, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void run(TForm1 &w, void (TForm1::*handler)())
+{
+    w.runGuarded([&w, handler] { (w.*handler)(); });
+}
+
+// Notes when the ball first paints a given number.
+class NumberFrame final : public QObject
+{
+public:
+    explicit NumberFrame(BallView *ball)
+        : m_ball(ball)
+    {
+        ball->installEventFilter(this);
+    }
+
+    void expect(const QString &number)
+    {
+        m_number = number;
+        m_paintedNs = -1;
+    }
+    qint64 paintedNs() const { return m_paintedNs; }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        // The frame starts being drawn now; it reaches the screen a little
+        // later, so the latency measured from here errs long.
+        if (event->type() == QEvent::Paint && m_paintedNs < 0 && m_ball->text() == m_number)
+            m_paintedNs = support::steadyNowNs();
+        return false;
+    }
+
+private:
+    BallView *m_ball;
+    QString m_number;
+    qint64 m_paintedNs = -1;
+};
+
+// The longest of the 90 recordings beside this program, or empty.
+QString longestRecording(const QString &folder)
+{
+    QString longest;
+    qint64 longestMs = 0;
+    NumberSound sound;
+    for (int n = 1; n <= 90; ++n) {
+        const QString path = folder + QStringLiteral("/%1.mp3").arg(n);
+        if (!QFileInfo(path).isFile())
+            return {};
+        sound.setFileName(path);
+        if (sound.duration() > longestMs) {
+            longestMs = sound.duration();
+            longest = path;
+        }
+    }
+    return longest;
+}
+
+void openingTime(const QString &folder)
+{
+    const QString path = longestRecording(folder);
+    if (path.isEmpty()) {
+        std::printf("FIGURE sound opening: not measured, no number sounds in %s\n", qPrintable(folder));
+        return;
+    }
+    NumberSound sound;
+    std::vector<double> times;
+    for (int i = 0; i < 200; ++i) {
+        const qint64 start = support::steadyNowNs();
+        sound.setFileName(path);
+        times.push_back((support::steadyNowNs() - start) / 1e6);
+    }
+    std::printf("  longest recording %s, %lld ms; set file name: median %.3f ms, worst %.3f ms over %zu\n",
+                qPrintable(QFileInfo(path).fileName()), static_cast<long long>(sound.duration()), median(times),
+                *std::max_element(times.begin(), times.end()), times.size());
+    std::printf("FIGURE sound opening (open and decode) of the longest recording: %.3f ms (goal <= %.0f ms) %s\n",
+                median(times), OpenGoalMs, median(times) <= OpenGoalMs ? "MET" : "MISSED");
+}
+
+// Play, as the operator presses it, then the draw's own turn of the ball.
+void latency(TForm1 &w, support::SinkRecorder &card)
+{
+    NumberFrame frame(w.Viewport3D1);
+    std::vector<double> latencies;
+    for (int reveal = 1; reveal <= LatencyReveals; ++reveal) {
+        runUntil([&card] { return card.silentFor(300); }, HearTimeoutMs);
+        const qsizetype mark = card.samples();
+        frame.expect(QString::fromStdString(w.Memo3.at(0)));
+        run(w, &TForm1::Button2Click);
+        if (!runUntil([&] { return frame.paintedNs() >= 0 && card.firstLoud(mark) >= 0; }, HearTimeoutMs)) {
+            std::printf("  reveal %d: %s\n", reveal, frame.paintedNs() < 0 ? "no frame" : "no voice heard");
+            continue;
+        }
+        const double ms = (card.arrivalNs(card.firstLoud(mark)) - frame.paintedNs()) / 1e6;
+        latencies.push_back(ms);
+        std::printf("  reveal %d, number %s: voice %.1f ms after the frame\n", reveal,
+                    qPrintable(w.Viewport3D1->text()), ms);
+        // The display second ends; play is given back.
+        while (w.Timer1->isActive())
+            run(w, &TForm1::Timer1Timer);
+    }
+    if (latencies.size() < 5) {
+        std::printf("FIGURE sound latency: not measured, %zu reveals heard\n", latencies.size());
+        return;
+    }
+    const double m = median(latencies);
+    std::printf("FIGURE sound latency, frame to voice at the card: median %.1f ms over %zu reveals "
+                "(goal <= %.0f ms) %s\n",
+                m, latencies.size(), LatencyGoalMs, m <= LatencyGoalMs ? "MET" : "MISSED");
+}
+
+void soak(TForm1 &w, support::SinkRecorder &card)
+{
+    int heard = 0;
+    long rssStart = 0;
+    for (int reveal = 1; reveal <= SoakReveals; ++reveal) {
+        if (w.Memo3.isEmpty()) {
+            run(w, &TForm1::Image3Click);
+            run(w, &TForm1::Button1Click);
+            run(w, &TForm1::Button4Click);
+        }
+        runUntil([&card] { return card.silentFor(100); }, HearTimeoutMs);
+        const qsizetype mark = card.samples();
+        card.forgetBefore(mark);
+        run(w, &TForm1::Button2Click);
+        w.FloatAnimation1->finishNow();
+        if (runUntil([&] { return card.firstLoud(mark) >= 0; }, HearTimeoutMs))
+            ++heard;
+        else
+            std::printf("  reveal %d (number %s) not heard\n", reveal, qPrintable(w.Viewport3D1->text()));
+        while (w.Timer1->isActive())
+            run(w, &TForm1::Timer1Timer);
+        if (reveal == 10)
+            rssStart = residentKb();
+    }
+    runUntil([&card] { return card.silentFor(300); }, HearTimeoutMs);
+    const double growth = (residentKb() - rssStart) / 1024.0;
+    std::printf("FIGURE sound soak: %d of %d sounded reveals heard at the card (goal all) %s\n", heard, SoakReveals,
+                heard == SoakReveals ? "MET" : "MISSED");
+    std::printf("FIGURE sound soak memory, reveals 10 to %d: %+.2f MB (goal < %.0f MB) %s\n", SoakReveals, growth,
+                SoakGrowthGoalMb, growth < SoakGrowthGoalMb ? "MET" : "MISSED");
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    support::SoundServer server;
+    const QString started = server.start();
+    if (!started.isEmpty()) {
+        std::printf("FIGURE sound latency: not measured, %s\n", qPrintable(started));
+        return 1;
+    }
+    server.usePrivately();
+    QApplication app(argc, argv);
+    std::printf("Sound at a null sink, platform %s\n", qPrintable(QApplication::platformName()));
+    support::SinkRecorder card;
+    const QString recording = card.start(server);
+    if (!recording.isEmpty()) {
+        std::printf("FIGURE sound latency: not measured, %s\n", qPrintable(recording));
+        return 1;
+    }
+
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/numeros");
+    std::printf("Opening a sound\n");
+    openingTime(folder);
+
+    TForm1 w;
+    w.show();
+    runUntil([] { return !QMediaDevices::defaultAudioOutput().isNull(); }, HearTimeoutMs);
+    w.CheckBox1->setChecked(true);
+    w.RadioButton2->setChecked(true);
+    run(w, &TForm1::RadioButton2Click);
+    run(w, &TForm1::Button4Click);
+
+    std::printf("Latency\n");
+    latency(w, card);
+    std::printf("Soak\n");
+    soak(w, card);
+    return 0;
+}

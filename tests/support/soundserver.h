@@ -1,0 +1,97 @@
+#pragma once
+
+// A sound card for tests and benchmarks: a private PulseAudio server with
+// one null sink, and a recording of that sink's monitor, which hears exactly
+// what the program sends to the card.
+//
+// The server lives in a scratch folder of its own and is reached through
+// PULSE_SERVER, so it never meets a desktop's sound server. usePrivately()
+// must come before anything in the process asks Qt for an audio device.
+
+#include <QByteArray>
+#include <QObject>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <QVector>
+
+namespace support {
+
+// Now, on the monotonic clock the recorder notes its arrivals with.
+qint64 steadyNowNs();
+
+// Makes `mp3` with sox and lame: `seconds` of a 440 Hz tone at half scale,
+// `rate` Hz over `channels` channels. False if the tools failed.
+bool makeTone(const QString &mp3, double seconds, int rate, int channels);
+
+class SoundServer
+{
+public:
+    SoundServer();
+    ~SoundServer();
+
+    // Starts the server and waits until it answers. Returns an empty text,
+    // or what went wrong.
+    QString start();
+    void stop();
+    // Takes the sound card away (as a USB card pulled out), and brings it
+    // back. Returns an empty text, or what went wrong.
+    QString removeCard();
+    QString addCard();
+    bool isRunning() const { return m_server.state() == QProcess::Running; }
+
+    QString address() const;
+    QString monitor() const;
+    // Points this process's audio at this server.
+    void usePrivately() const;
+
+private:
+    QString pactl(const QStringList &arguments) const;
+
+    QTemporaryDir m_dir;
+    QProcess m_server;
+};
+
+// Records the monitor of the server's sink as 16-bit mono at Rate, from
+// start() on, and notes the monotonic time at which each piece arrived.
+class SinkRecorder : public QObject
+{
+public:
+    static constexpr int Rate = 44100;
+
+    explicit SinkRecorder(QObject *parent = nullptr);
+    ~SinkRecorder() override;
+
+    // Returns an empty text, or what went wrong.
+    QString start(const SoundServer &server);
+    void stop();
+
+    // Samples are counted from the start of the recording, whatever has
+    // been forgotten since.
+    // Samples recorded so far (reads what the recorder has sent).
+    qsizetype samples();
+    // Lets go of the samples before `sample`, for long recordings.
+    void forgetBefore(qsizetype sample);
+    // The first sample at or after `from` louder than the noise floor, or -1.
+    qsizetype firstLoud(qsizetype from);
+    // Whether the last `ms` of the recording are silent.
+    bool silentFor(int ms);
+    // Milliseconds of sound (10 ms windows holding a loud sample) from `from`.
+    int loudMs(qsizetype from);
+    // When `sample` reached the card, in steadyNowNs()'s terms, estimated from when its piece arrived: the piece's
+    // last sample arrived then, and the earlier ones one sample period each
+    // before it. Recording can only add delay, so this errs late.
+    qint64 arrivalNs(qsizetype sample);
+
+private:
+    void read();
+
+    QProcess m_recorder;
+    QVector<qint16> m_samples; // from m_first on
+    qsizetype m_first = 0;
+    QByteArray m_partial;
+    // For each piece read: the index one past its last sample, and when it came.
+    QVector<std::pair<qsizetype, qint64>> m_pieces;
+};
+
+} // namespace support

@@ -1,0 +1,190 @@
+// What reaches the sound card: a private sound server with a null sink, and
+// a recording of its monitor. The voice of each reveal is heard, a new sound
+// cuts the one playing, a recording in another format is heard too, and a
+// sound card that goes away in the middle of a draw costs the draw nothing:
+// no box, the numbers go on, and the voice is back once the card is.
+
+#include "drawharness.h"
+#include "soundserver.h"
+
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// Sound servers and recorders start slowly on a loaded machine; waits end
+// as soon as the awaited thing is heard.
+constexpr int HearTimeoutMs = 20000;
+
+
+} // namespace
+
+class TestSoundCard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void voiceReachesTheCard();
+    void newSoundCutsThePlayingOne();
+    void recordingsOfAnotherFormatAreHeard();
+    void cardLostMidDrawCostsTheDrawNothing();
+
+private:
+    // Waits for the card to be quiet; returns the sample from which a sound
+    // played next is looked for.
+    qsizetype quietMark();
+    bool heardAfter(qsizetype mark);
+
+    support::SoundServer m_server;
+    support::SinkRecorder m_recorder;
+    QTemporaryDir m_dir;
+    QString m_sounds;
+};
+
+void TestSoundCard::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY2(harness::copySounds(m_dir.path()), "this build has no number sounds in numeros/ beside the tests");
+    m_sounds = m_dir.filePath(QStringLiteral("numeros"));
+    const QString started = m_server.start();
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    m_server.usePrivately();
+    QTRY_VERIFY_WITH_TIMEOUT(!QMediaDevices::defaultAudioOutput().isNull(), HearTimeoutMs);
+    const QString recording = m_recorder.start(m_server);
+    QVERIFY2(recording.isEmpty(), qPrintable(recording));
+}
+
+void TestSoundCard::cleanupTestCase()
+{
+    m_recorder.stop();
+    m_server.stop();
+}
+
+qsizetype TestSoundCard::quietMark()
+{
+    if (!QTest::qWaitFor([this] { return m_recorder.silentFor(200); }, HearTimeoutMs))
+        qWarning("the card is not quiet");
+    return m_recorder.samples();
+}
+
+bool TestSoundCard::heardAfter(qsizetype mark)
+{
+    return QTest::qWaitFor([this, mark] { return m_recorder.firstLoud(mark) >= 0; }, HearTimeoutMs);
+}
+
+void TestSoundCard::voiceReachesTheCard()
+{
+    NumberSound sound;
+    sound.openOutput();
+    const qsizetype mark = quietMark();
+    sound.setFileName(m_sounds + QStringLiteral("/7.mp3"));
+    sound.play();
+    QVERIFY(heardAfter(mark));
+    // The whole call is heard, not a clipped start.
+    QTRY_VERIFY_WITH_TIMEOUT(m_recorder.silentFor(200), HearTimeoutMs);
+    QVERIFY2(m_recorder.loudMs(mark) >= sound.duration() / 2,
+             qPrintable(QStringLiteral("%1 ms heard of %2").arg(m_recorder.loudMs(mark)).arg(sound.duration())));
+}
+
+// Two sounded reveals close together: the second file cuts the first.
+void TestSoundCard::newSoundCutsThePlayingOne()
+{
+    const QString tone = m_dir.filePath(QStringLiteral("tone.mp3"));
+    QVERIFY2(support::makeTone(tone, 4, 22050, 1), "sox and lame could not make a test sound");
+
+    NumberSound sound;
+    const qsizetype mark = quietMark();
+    sound.setFileName(tone);
+    sound.play();
+    QVERIFY(heardAfter(mark));
+    sound.setFileName(m_sounds + QStringLiteral("/8.mp3"));
+    const qint64 eight = sound.duration();
+    sound.play();
+    QTRY_VERIFY_WITH_TIMEOUT(m_recorder.silentFor(300), HearTimeoutMs);
+
+    // Uncut, the tone alone would sound for 4 s.
+    const int heard = m_recorder.loudMs(mark);
+    QVERIFY2(heard < 2000 + eight, qPrintable(QStringLiteral("%1 ms of sound").arg(heard)));
+}
+
+// A hall's own recordings may be 44.1 kHz stereo: the output follows each
+// sound's format and back.
+void TestSoundCard::recordingsOfAnotherFormatAreHeard()
+{
+    const QString stereo = m_dir.filePath(QStringLiteral("stereo.mp3"));
+    QVERIFY2(support::makeTone(stereo, 0.4, 44100, 2), "sox and lame could not make a test sound");
+
+    NumberSound sound;
+    sound.openOutput();
+    for (const QString &path : {stereo, m_sounds + QStringLiteral("/9.mp3"), stereo}) {
+        const qsizetype mark = quietMark();
+        sound.setFileName(path);
+        sound.play();
+        QVERIFY2(heardAfter(mark), qPrintable(path));
+    }
+}
+
+void TestSoundCard::cardLostMidDrawCostsTheDrawNothing()
+{
+    auto *random = new harness::RecordingRandom(9);
+    auto *w = new TForm1(std::unique_ptr<kalvora::RandomSource>(random));
+    w->setProgramDir(m_dir.path());
+    harness::ManualClock clock(*w);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(w->CheckBox1->isChecked());
+    w->RadioButton2->click(); // manual: one reveal per play
+    w->Button4->click();
+
+    const auto reveal = [w] {
+        QVERIFY(w->Image1->isEnabled());
+        emit w->Image1->clicked();
+        w->FloatAnimation1->finishNow();
+        // The display countdown ends and gives play back.
+        for (int i = 0; i < 5 && w->Timer1->isActive(); ++i)
+            w->runGuarded([w] { w->Timer1Timer(); });
+    };
+
+    qsizetype mark = quietMark();
+    reveal();
+    QVERIFY(heardAfter(mark));
+    QCOMPARE(w->Memo1.count(), 1);
+
+    // The card goes away: the next reveal is silent and complete.
+    const QString removed = m_server.removeCard();
+    QVERIFY2(removed.isEmpty(), qPrintable(removed));
+    QTRY_VERIFY_WITH_TIMEOUT(QMediaDevices::defaultAudioOutput().isNull(), HearTimeoutMs);
+    reveal();
+    QVERIFY(harness::eventLoopTurns());
+    QCOMPARE(w->Memo1.count(), 2);
+    QVERIFY(!harness::errorBox(*w));
+    QVERIFY(harness::brokenInvariant(*w, random->expectedOrder()).isEmpty());
+
+    // It comes back: once Qt sees it again, the voice is back.
+    const QString added = m_server.addCard();
+    QVERIFY2(added.isEmpty(), qPrintable(added));
+    const QString recording = m_recorder.start(m_server);
+    QVERIFY2(recording.isEmpty(), qPrintable(recording));
+    QTRY_VERIFY_WITH_TIMEOUT(!QMediaDevices::defaultAudioOutput().isNull(), HearTimeoutMs);
+    mark = quietMark();
+    reveal();
+    QVERIFY(heardAfter(mark));
+    QCOMPARE(w->Memo1.count(), 3);
+    QVERIFY(!harness::errorBox(*w));
+
+    // Closed while the voice plays: nothing is left behind.
+    mark = m_recorder.samples();
+    reveal();
+    QVERIFY(heardAfter(mark));
+    delete w;
+    QVERIFY(harness::eventLoopTurns());
+}
+
+QTEST_MAIN(TestSoundCard)
+#include "tst_soundcard.moc"
