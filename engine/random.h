@@ -20,7 +20,7 @@ public:
 // Mersenne Twister whose whole state is refilled at every new draw from the
 // operating system's randomness, with the high-resolution clock mixed in.
 //
-// Why the whole state: 90 numbers have 90! (about 2^458.4) orders, so a draw
+// Why the whole state: 90 numbers have 90! (about 2^458.997) orders, so a draw
 // needs at least 459 bits of randomness for every order to be possible. A
 // reseed takes SeedWords device words (19,968 bits, of which the generator
 // keeps 19,937) and puts them into the state as they are, so nothing is lost

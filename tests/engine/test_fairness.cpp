@@ -363,7 +363,7 @@ TEST(Fairness, limitsAreTheTenthOfAPercentPoints)
 }
 
 // 90 numbers have 90! orders; for every one of them to be possible, a draw
-// must rest on at least log2(90!) = 458.4 bits of randomness. A new draw
+// must rest on at least log2(90!) = 458.997 bits of randomness. A new draw
 // fills the generator's whole state from the device.
 TEST(Fairness, aNewDrawTakesTheWholeGeneratorStateFromTheDevice)
 {
@@ -420,23 +420,19 @@ TEST(Fairness, drawsMadeBackToBackDiffer)
     }
 }
 
-// Run by hand (--gtest_also_run_disabled_tests): the three statistics on
-// simulated fair draws, against what their limits assume. Each statistic's
-// mean should be close to its degrees of freedom, its variance close to
-// twice that, and about one sample in a thousand above its limit.
-TEST(Fairness, DISABLED_calibrateOnSimulatedFairDraws)
+// The three statistics over many samples, against what their limits assume:
+// each statistic's mean should be close to its degrees of freedom, its
+// variance close to twice that, and about one sample in a thousand above its
+// limit. A spread too narrow is as suspect as one too wide.
+void summarize(const char *source, int samples, int draws, const std::function<Tally()> &sample)
 {
-    const int samples = envCount("KALVORA_CALIBRATION_SAMPLES", 2000);
-    const int draws = drawCount();
-    std::mt19937_64 engine{std::random_device{}()};
     std::array<std::vector<double>, Checks.size()> values;
-    for (int sample = 0; sample < samples; ++sample) {
-        const Statistics s =
-            measure(tallyOrders(draws, [&](Order &order) { fairOrder(order, engine); }));
+    for (int n = 0; n < samples; ++n) {
+        const Statistics s = measure(sample());
         for (std::size_t i = 0; i < Checks.size(); ++i)
             values[i].push_back(s.*Checks[i].value);
     }
-    std::cout << samples << " samples of " << draws << " simulated fair draws:\n";
+    std::cout << samples << " samples of " << draws << " " << source << ":\n";
     for (std::size_t i = 0; i < Checks.size(); ++i) {
         const std::vector<double> &v = values[i];
         const double mean = std::accumulate(v.begin(), v.end(), 0.0) / samples;
@@ -447,8 +443,29 @@ TEST(Fairness, DISABLED_calibrateOnSimulatedFairDraws)
         const auto above = std::count_if(v.begin(), v.end(),
                                          [&](double x) { return x > Checks[i].critical; });
         std::cout << std::fixed << std::setprecision(2) << "  " << Checks[i].what
-                  << ": mean " << mean << " (expected " << Checks[i].degrees << "), variance "
-                  << variance << " (expected " << 2 * Checks[i].degrees << "), " << above
+                  << ": mean " << mean << " (expected " << Checks[i].degrees << " +- "
+                  << std::sqrt(2 * Checks[i].degrees / samples) << "), variance " << variance
+                  << " (expected " << 2 * Checks[i].degrees << "), " << above
                   << " above the limit (expected " << samples / 1000.0 << ")\n";
     }
+}
+
+// Run by hand (--gtest_also_run_disabled_tests): the limits checked on
+// simulated fair draws, KALVORA_CALIBRATION_SAMPLES samples of
+// KALVORA_FAIRNESS_DRAWS draws.
+TEST(Fairness, DISABLED_calibrateOnSimulatedFairDraws)
+{
+    const int draws = drawCount();
+    std::mt19937_64 engine{std::random_device{}()};
+    summarize("simulated fair draws", envCount("KALVORA_CALIBRATION_SAMPLES", 2000), draws, [&] {
+        return tallyOrders(draws, [&](Order &order) { fairOrder(order, engine); });
+    });
+}
+
+// Run by hand: the same summary on the program's own draws.
+TEST(Fairness, DISABLED_spreadOverManySamplesOfRealDraws)
+{
+    const int draws = drawCount();
+    summarize("real draws", envCount("KALVORA_CALIBRATION_SAMPLES", 2000), draws,
+              [&] { return tallyDraws(draws); });
 }
