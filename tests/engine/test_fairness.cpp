@@ -4,8 +4,9 @@
 //
 // Set KALVORA_FAIRNESS_DRAWS to measure on a larger sample by hand; the
 // statistics are printed with the chance that a fair draw scatters more, and
-// recorded as test properties. The disabled calibration test below checks the
-// limits on simulated fair draws (KALVORA_CALIBRATION_SAMPLES samples).
+// recorded as test properties. Two disabled tests, run by hand, show the
+// statistics' spread over KALVORA_CALIBRATION_SAMPLES samples: of simulated
+// fair draws (the limits' calibration) and of the program's own draws.
 
 #include "random.h"
 #include "sequencer.h"
@@ -356,8 +357,8 @@ TEST(Fairness, limitsAreTheTenthOfAPercentPoints)
 {
     for (const Check &check : Checks) {
         SCOPED_TRACE(check.what);
-        // The limits are rounded to two decimals; that moves the tail by
-        // less than 0.00001 of a percent point.
+        // The limits are rounded to two decimals, which moves the tail by
+        // at most 0.0000005 (at 89 degrees of freedom).
         EXPECT_NEAR(upperTail(check.critical, check.degrees), 0.001, 0.000001);
     }
 }
