@@ -3,9 +3,6 @@
 #include "ballview.h"
 
 #include <QAbstractAnimation>
-#include <QEasingCurve>
-#include <QSequentialAnimationGroup>
-#include <QVariantAnimation>
 
 namespace {
 
@@ -13,52 +10,91 @@ constexpr int DelayMs = 1000;
 constexpr int TurnMs = 1000;
 constexpr qreal TurnDegrees = 720; // two whole turns
 
-// The still second before the turn. It counts down on the animation clock's
-// frame ticks, as the turn does, so one clock paces the whole run (a
-// QPauseAnimation would wait on a separate wall-clock timer instead).
-class Delay : public QAbstractAnimation
+} // namespace
+
+// One run on the animation clock's frame ticks: the still delay, then the
+// turn, timed from the frame at which the delay ran out. It ends itself.
+class RotationRun final : public QAbstractAnimation
 {
 public:
-    int duration() const override { return DelayMs; }
+    RotationRun(BallView *ball, BallRotation *owner)
+        : QAbstractAnimation(owner)
+        , m_ball(ball)
+        , m_owner(owner)
+    {
+    }
+
+    int duration() const override { return -1; }
+
+    void complete()
+    {
+        m_ball->setAngle(TurnDegrees);
+        m_completed = true;
+        stop();
+    }
 
 protected:
-    void updateCurrentTime(int) override {}
-};
+    void updateCurrentTime(int time) override
+    {
+        if (m_turnStart < 0) {
+            if (time < DelayMs)
+                return;
+            m_turnStart = time;
+            m_ball->setAngle(0);
+            return;
+        }
+        const int elapsed = time - m_turnStart;
+        if (elapsed >= TurnMs)
+            complete();
+        else
+            m_ball->setAngle(TurnDegrees * elapsed / TurnMs);
+    }
 
-} // namespace
+    void updateState(State newState, State oldState) override
+    {
+        QAbstractAnimation::updateState(newState, oldState);
+        if (newState == Running) {
+            m_turnStart = -1;
+            m_completed = false;
+        } else if (newState == Stopped && m_completed) {
+            m_completed = false;
+            m_owner->runEnded();
+        }
+    }
+
+private:
+    BallView *m_ball;
+    BallRotation *m_owner;
+    int m_turnStart = -1;
+    bool m_completed = false;
+};
 
 BallRotation::BallRotation(BallView *ball, QObject *parent)
     : QObject(parent)
     , m_ball(ball)
-    , m_group(new QSequentialAnimationGroup(this))
-    , m_turn(new QVariantAnimation)
+    , m_run(new RotationRun(ball, this))
 {
-    m_group->addAnimation(new Delay);
-    m_turn->setStartValue(0.0);
-    m_turn->setEndValue(TurnDegrees);
-    m_turn->setDuration(TurnMs);
-    m_turn->setEasingCurve(QEasingCurve::Linear);
-    m_group->addAnimation(m_turn); // the group takes ownership
-
-    connect(m_turn, &QVariantAnimation::valueChanged, m_ball,
-            [this](const QVariant &degrees) { m_ball->setAngle(degrees.toReal()); });
-    // Emitted only when a run reaches its end, never when start() cuts one short.
-    connect(m_group, &QAbstractAnimation::finished, this, &BallRotation::finished);
 }
 
 void BallRotation::start()
 {
-    m_group->stop();
-    m_group->start();
+    // Stopping a run that has not completed finishes nothing.
+    m_run->stop();
+    m_run->start();
 }
 
 bool BallRotation::isRunning() const
 {
-    return m_group->state() == QAbstractAnimation::Running;
+    return m_run->state() == QAbstractAnimation::Running;
 }
 
 void BallRotation::finishNow()
 {
     if (isRunning())
-        m_group->setCurrentTime(m_group->totalDuration());
+        static_cast<RotationRun *>(m_run)->complete();
+}
+
+void BallRotation::runEnded()
+{
+    emit finished();
 }

@@ -3,13 +3,15 @@
 #include <QObject>
 
 class BallView;
-class QSequentialAnimationGroup;
-class QVariantAnimation;
+class QAbstractAnimation;
 
 // Two whole turns of the ball about its vertical axis: a one-second still
-// delay, then 0 -> 720 degrees in one second, linear. start() on a running
-// rotation begins again with a full delay, the ball left at its angle; one
-// finished() per completed run. Hiding the ball panel does not stop it.
+// delay, then 0 -> 720 degrees in one second, linear. The turn starts at the
+// frame at which the delay runs out, from exactly 0: what that frame
+// overshot the delay by is dropped, so the turn always shows its first
+// frame at 0. start() on a running rotation begins again with a full delay,
+// the ball left at its angle; one finished() per completed run, in the frame
+// that reaches 720. Hiding the ball panel does not stop it.
 class BallRotation : public QObject
 {
     Q_OBJECT
@@ -26,7 +28,9 @@ signals:
     void finished();
 
 private:
+    friend class RotationRun;
+    void runEnded();
+
     BallView *m_ball;
-    QSequentialAnimationGroup *m_group;
-    QVariantAnimation *m_turn;
+    QAbstractAnimation *m_run;
 };

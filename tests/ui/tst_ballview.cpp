@@ -299,6 +299,11 @@ void TestBallView::rotationTimeline_data()
         << qreal(720) << 950 << qreal(720) << qreal(720) << 0;
     QTest::newRow("delay: still where it was cut short")
         << qreal(123) << 950 << qreal(123) << qreal(123) << 0;
+    // Frames of 16 ms: the delay runs out at the frame at 1008 ms, 8 ms over.
+    // That frame shows exactly 0, and the turn is timed from it.
+    QTest::newRow("turn: the frame ending the delay is at 0") << qreal(720) << 1008 << qreal(0) << qreal(0) << 0;
+    QTest::newRow("turn: the delay's overshoot is dropped")
+        << qreal(720) << 1024 << qreal(720.0 * 16 / 1000) << qreal(720.0 * 16 / 1000) << 0;
     QTest::newRow("turn: begins from 0") << qreal(720) << 1100 << qreal(30) << qreal(110) << 0;
     QTest::newRow("turn: half way") << qreal(720) << 1500 << qreal(320) << qreal(400) << 0;
     QTest::newRow("end: exactly 720") << qreal(0) << 2100 << qreal(720) << qreal(720) << 1;
