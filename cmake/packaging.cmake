@@ -60,7 +60,9 @@ if(NOT kalvora_changelog_top MATCHES "^kalvora90 \\(${PROJECT_VERSION}\\) ")
 endif()
 
 kalvora_gzip("${CMAKE_CURRENT_SOURCE_DIR}/packaging/changelog" "${kalvora_generated}/changelog.gz")
-kalvora_gzip("${CMAKE_CURRENT_SOURCE_DIR}/packaging/kalvora90.6" "${kalvora_generated}/kalvora90.6.gz")
+# The manual page names the package's folders: /usr and the two above.
+configure_file("${CMAKE_CURRENT_SOURCE_DIR}/packaging/kalvora90.6.in" "${kalvora_generated}/kalvora90.6" @ONLY)
+kalvora_gzip("${kalvora_generated}/kalvora90.6" "${kalvora_generated}/kalvora90.6.gz")
 install(FILES "${kalvora_generated}/changelog.gz" "${CMAKE_CURRENT_SOURCE_DIR}/packaging/copyright"
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kalvora90)
 install(FILES "${kalvora_generated}/kalvora90.6.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
