@@ -13,8 +13,10 @@ bash "$here/scripts/deps.sh"
 build="${KALVORA_BUILD_DIR:-$here/build-package}"
 
 # The flags Debian builds its packages with: fortified libc calls, stack
-# protector, format checks, read-only relocations. Computed in the source
-# folder, so that the file paths in the program are relative to it.
+# protector, format checks, read-only relocations, resolved all at start
+# (bindnow). Computed in the source folder, so that the file paths in the
+# program are relative to it.
+export DEB_BUILD_MAINT_OPTIONS="hardening=+bindnow"
 cxxflags="$(cd "$here" && dpkg-buildflags --get CPPFLAGS) $(cd "$here" && dpkg-buildflags --get CXXFLAGS)"
 ldflags="$(cd "$here" && dpkg-buildflags --get LDFLAGS)"
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release \

@@ -33,7 +33,7 @@ trap cleanup EXIT
 fail() { echo "FAIL [e2e_package]: $*" >&2; exit 1; }
 log() { echo "[e2e_package] $*"; }
 
-for tool in cpack dpkg-deb Xvfb xdotool xwininfo desktop-file-validate appstreamcli gzip; do
+for tool in cpack dpkg-deb Xvfb xdotool xwininfo xprop desktop-file-validate appstreamcli gzip; do
     command -v "$tool" >/dev/null || fail "$tool is missing (bash scripts/deps.sh installs it)"
 done
 
@@ -145,6 +145,7 @@ reveal() {
         [ $SECONDS -lt $deadline ] || fail "no window from $exe"
         sleep 0.2
     done
+    xprop -id "$window" WM_CLASS >"$work/wm-class"
     sleep 1 # the first layout and paint
     local geometry x y w h
     geometry=$(xwininfo -id "$window")
@@ -184,6 +185,9 @@ reveal() {
 reveal "$launcher"
 [ "$outcome" = "no error box" ] || { cat "$work/program.log" >&2; fail "started through /usr/games/kalvora90, the reveal brought an error box"; }
 [ "$(cat "$work/exe")" = "$(readlink -f "$real")" ] || fail "the running program is $(cat "$work/exe"), not /usr/$program_dir/kalvora90"
+# Docks and task bars match the window to the menu entry by its class.
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+grep -qF "\"$wm_class\"" "$work/wm-class" || fail "the window's class ($(cat "$work/wm-class")) is not the desktop entry's StartupWMClass \"$wm_class\""
 log "started as /usr/games/kalvora90: runs as /usr/$program_dir/kalvora90, the reveal found its sound"
 
 mkdir -p "$work/alone"
