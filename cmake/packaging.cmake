@@ -1,43 +1,77 @@
 # Install layout and the Debian package.
 #
-# The program looks for its sounds in numeros/ beside its own file, so the
-# two are installed together in a private folder, lib/kalvora90/, with a
-# relative symbolic link bin/kalvora90 pointing at the program. Qt finds the
-# program's folder through /proc/self/exe, which resolves the link, so the
-# program started as /usr/bin/kalvora90 still finds
-# /usr/lib/kalvora90/numeros/.
+# Kalvora 90 is packaged as a game: the program and its sounds sit together
+# in a private folder, lib/games/kalvora90/ (it looks for numeros/ beside its
+# own file), and games/kalvora90 is a relative symbolic link to it. Qt finds
+# the program's folder through /proc/self/exe, which resolves the link, so
+# the program started as /usr/games/kalvora90 still finds
+# /usr/lib/games/kalvora90/numeros/.
+#
+# Beside them: the desktop entry and its icon, the AppStream metadata, the
+# manual page kalvora90(6) and, in share/doc/kalvora90/, the changelog and
+# the copyright file.
 #
 # Included before the top level sets its defaults, so that the folder chosen
 # here is the one app/ and sounds/ install into.
 #
-#   cmake --install build --prefix /some/root    the program, sounds, link,
-#                                                desktop entry and icon
+#   cmake --install build --prefix /some/root    everything above
 #   cd build && cpack                            build/kalvora90_<version>_<arch>.deb
 
-set(KALVORA_PROGRAM_DIR "lib/kalvora90" CACHE STRING "Install folder of the program and its numeros/ folder")
+set(KALVORA_PROGRAM_DIR "lib/games/kalvora90" CACHE STRING "Install folder of the program and its numeros/ folder")
+set(KALVORA_LAUNCHER_DIR "games" CACHE STRING "Install folder of the link that starts the program")
+set(KALVORA_APP_ID "org.kalvora.kalvora90")
 
-# bin/kalvora90 -> ../lib/kalvora90/kalvora90, whatever the prefix.
-if(NOT KALVORA_PROGRAM_DIR STREQUAL CMAKE_INSTALL_BINDIR)
+# games/kalvora90 -> ../lib/games/kalvora90/kalvora90, whatever the prefix.
+set(kalvora_generated "${CMAKE_CURRENT_BINARY_DIR}/packaging")
+file(MAKE_DIRECTORY "${kalvora_generated}")
+if(NOT KALVORA_PROGRAM_DIR STREQUAL KALVORA_LAUNCHER_DIR)
   file(RELATIVE_PATH kalvora_link_target
-    "/${CMAKE_INSTALL_BINDIR}" "/${KALVORA_PROGRAM_DIR}/kalvora90")
-  set(kalvora_link "${CMAKE_CURRENT_BINARY_DIR}/packaging/kalvora90")
-  file(MAKE_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/packaging")
+    "/${KALVORA_LAUNCHER_DIR}" "/${KALVORA_PROGRAM_DIR}/kalvora90")
+  set(kalvora_link "${kalvora_generated}/kalvora90")
   file(CREATE_LINK "${kalvora_link_target}" "${kalvora_link}" SYMBOLIC)
-  install(FILES "${kalvora_link}" DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES "${kalvora_link}" DESTINATION ${KALVORA_LAUNCHER_DIR})
 endif()
 
-# The desktop menu entry and its icon.
-install(FILES "${CMAKE_CURRENT_SOURCE_DIR}/packaging/kalvora90.desktop"
+# The desktop menu entry, its icon and the software centres' description.
+install(FILES "${CMAKE_CURRENT_SOURCE_DIR}/packaging/${KALVORA_APP_ID}.desktop"
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES "${CMAKE_CURRENT_SOURCE_DIR}/ui/pictures/icon.svg"
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
   RENAME kalvora90.svg)
+install(FILES "${CMAKE_CURRENT_SOURCE_DIR}/packaging/${KALVORA_APP_ID}.metainfo.xml"
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The changelog and the manual page are installed compressed, without a name
+# or a time stamp in the gzip header (-n), so that the same sources give the
+# same package. Made when configuring, so that any build folder can install.
+function(kalvora_gzip source output)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${source}")
+  execute_process(COMMAND gzip -9n -c "${source}" OUTPUT_FILE "${output}" RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "gzip could not compress ${source}")
+  endif()
+endfunction()
+
+# A release is written in the changelog before it is packaged.
+file(STRINGS "${CMAKE_CURRENT_SOURCE_DIR}/packaging/changelog" kalvora_changelog_top LIMIT_COUNT 1)
+if(NOT kalvora_changelog_top MATCHES "^kalvora90 \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "packaging/changelog starts with \"${kalvora_changelog_top}\": "
+    "its latest entry must be version ${PROJECT_VERSION}")
+endif()
+
+kalvora_gzip("${CMAKE_CURRENT_SOURCE_DIR}/packaging/changelog" "${kalvora_generated}/changelog.gz")
+# The manual page names the package's folders: /usr and the two above.
+configure_file("${CMAKE_CURRENT_SOURCE_DIR}/packaging/kalvora90.6.in" "${kalvora_generated}/kalvora90.6" @ONLY)
+kalvora_gzip("${kalvora_generated}/kalvora90.6" "${kalvora_generated}/kalvora90.6.gz")
+install(FILES "${kalvora_generated}/changelog.gz" "${CMAKE_CURRENT_SOURCE_DIR}/packaging/copyright"
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kalvora90)
+install(FILES "${kalvora_generated}/kalvora90.6.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "kalvora90")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "Kalvora")
-set(CPACK_PACKAGE_CONTACT "Kalvora 90 <kalvora90@localhost>")
+set(CPACK_PACKAGE_CONTACT "Équipe Kalvora 90 <kalvora90@kalvora.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Tirage des numéros du loto (90 boules)")
 set(CPACK_PACKAGE_DESCRIPTION
   "Kalvora 90 mène le tirage des numéros d'un loto à 90 boules pour une salle :
@@ -49,12 +83,18 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "games")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://kalvora.org/kalvora90/")
+# Control files 0644 and the package's folders 0755, whatever the umask.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The Qt libraries, libmpg123 (which decodes the sounds), libc and
-# libstdc++ come from dpkg-shlibdeps (dpkg-dev). What it cannot see: the
-# font the board is drawn in, Qt's French texts, and a sound server for Qt's
-# audio output (without one the draw runs silently).
+# libstdc++ come from dpkg-shlibdeps (dpkg-dev). What it cannot see, one
+# package a line: the font the board is drawn in.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+set(kalvora_depends
+  fonts-liberation)
+list(JOIN kalvora_depends ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
+# Qt's French texts, and a sound server for Qt's audio output (without one
+# the draw runs silently).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, pulseaudio | pipewire-pulse")
 
 include(CPack)

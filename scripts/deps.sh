@@ -5,13 +5,14 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-multimedia-dev qt6-svg-dev qt6-translations-l10n libqt6svg6
+  qt6-base-dev qt6-base-private-dev qt6-multimedia-dev qt6-svg-dev qt6-translations-l10n libqt6svg6
   libmpg123-dev pulseaudio pulseaudio-utils
   fonts-liberation fonts-dejavu-core
   espeak-ng lame sox
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool openbox x11-utils imagemagick tesseract-ocr tesseract-ocr-fra
-  dpkg-dev file desktop-file-utils
+  dpkg-dev file desktop-file-utils lintian appstream
+  at-spi2-core python3-pyatspi dbus-daemon dbus-bin
 )
 
 missing=()

@@ -38,6 +38,12 @@ constexpr int DesignHeight = 535;
 constexpr QSize BallPanelSize(250, 218);
 constexpr QSize OptionsPanelSize(561, 361);
 
+// What a screen reader says of a board cell after its number: the cell's
+// colour on the board, in words.
+constexpr char CellNotDrawn[] = "Numéro non tiré";
+constexpr char CellDrawn[] = "Numéro tiré";
+constexpr char CellLatest[] = "Dernier numéro tiré";
+
 QString toQt(const std::string &text)
 {
     return QString::fromStdString(text);
@@ -313,7 +319,9 @@ void TForm1::createBottomBand()
     Label3->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Label3->setWordWrap(true);
     Label3->setFixedWidth(417);
-    Label3->setAccessibleName(QStringLiteral("État du tirage"));
+    // No accessible name of its own: a screen reader reads the text itself
+    // ("Reste dans le panier 89 numéros") and hears each change of it.
+    Label3->setAccessibleDescription(QStringLiteral("État du tirage"));
 
     auto *row = bandRow(Rectangle3);
     row->addWidget(Image3);
@@ -442,6 +450,15 @@ void TForm1::connectHandlers()
     connect(Timer1, &QTimer::timeout, this, guarded(&TForm1::Timer1Timer));
     connect(Timerauto, &QTimer::timeout, this, guarded(&TForm1::TimerautoTimer));
     connect(FloatAnimation1, &BallRotation::finished, this, guarded(&TForm1::FloatAnimation1Finish));
+    // A cell the operator edits is described again by its new text.
+    connect(StringGrid1->model(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) {
+                if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole) && !roles.contains(Qt::EditRole))
+                    return;
+                for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
+                    for (int column = topLeft.column(); column <= bottomRight.column(); ++column)
+                        describeBoardCell(StringGrid1->item(row, column));
+            });
 }
 
 void TForm1::paintEvent(QPaintEvent *event)
@@ -502,7 +519,34 @@ void TForm1::fillBoard()
 
 void TForm1::repaintBoard()
 {
+    describeBoardCells();
     StringGrid1->viewport()->update();
+}
+
+void TForm1::describeBoardCells()
+{
+    for (int row = 0; row < BoardLayout::Rows; ++row)
+        for (int column = 0; column < BoardLayout::Columns; ++column)
+            describeBoardCell(StringGrid1->item(row, column));
+}
+
+void TForm1::describeBoardCell(QTableWidgetItem *item)
+{
+    if (!item)
+        return;
+    // Compared by the cell's text, as the painting compares, so that an
+    // edited cell is described the way it is painted.
+    const std::string cell = item->text().toStdString();
+    const int drawnCount = Memo1.count();
+    const char *state = CellNotDrawn;
+    if (drawnCount > 0 && cell == Memo1.at(drawnCount - 1))
+        state = CellLatest;
+    else if (Memo1.contains(cell))
+        state = CellDrawn;
+    const QString description = QString::fromUtf8(state);
+    // Only a change reaches the view and the screen reader.
+    if (item->data(Qt::AccessibleDescriptionRole).toString() != description)
+        item->setData(Qt::AccessibleDescriptionRole, description);
 }
 
 void TForm1::applyControls()

@@ -5,7 +5,8 @@
 // TForm1 is the one window of the program. It owns every control: the header
 // band with the logo and the title (Rectangle4, Image4, Label4), the board
 // area (Panel1) with the number board (StringGrid1, painted cell by cell by
-// StringGrid1DrawColumnCell) and the ball panel over it (Rectangle8 holding
+// StringGrid1DrawColumnCell, each cell also telling a screen reader whether
+// its number is drawn) and the ball panel over it (Rectangle8 holding
 // the 3D ball, Viewport3D1, turned by FloatAnimation1), the bottom band with
 // the options, pause and play pictures and the status text (Image3, Image2,
 // Image1, Label3), and the options panel above everything (Rectangle9).
@@ -52,6 +53,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
+class QTableWidgetItem;
 class QTimer;
 
 namespace Colors {
@@ -190,6 +192,8 @@ private:
     void connectHandlers();
     void fillBoard();
     void repaintBoard();
+    void describeBoardCells();
+    void describeBoardCell(QTableWidgetItem *item);
     void applyControls();
     void reportError(std::exception_ptr error);
     void showError(const QString &message);

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Debian package: builds it with cpack from the build folder of the given
 # program, unpacks it into a scratch root (nothing is installed on the
-# machine), checks what it holds and what it depends on, then starts the
-# unpacked program through its bin/ link on a virtual X server and plays one
-# reveal: the program must find its sounds beside its real file, so no error
+# machine), checks what it holds and what it depends on (the game's link in
+# /usr/games, its manual page, changelog, copyright file, desktop entry and
+# AppStream metadata), then starts the unpacked program through its
+# /usr/games link on a virtual X server and plays one reveal: the program must find its sounds beside its real file, so no error
 # box comes up. The same reveal with the program copied away from its sounds
 # must bring the error box, which shows that the check can see one.
 #
@@ -32,7 +33,7 @@ trap cleanup EXIT
 fail() { echo "FAIL [e2e_package]: $*" >&2; exit 1; }
 log() { echo "[e2e_package] $*"; }
 
-for tool in cpack dpkg-deb Xvfb xdotool xwininfo; do
+for tool in cpack dpkg-deb Xvfb xdotool xwininfo xprop desktop-file-validate appstreamcli gzip; do
     command -v "$tool" >/dev/null || fail "$tool is missing (bash scripts/deps.sh installs it)"
 done
 
@@ -66,27 +67,52 @@ done
 count=$(find "$sounds" -type f | wc -l)
 [ "$count" -eq 90 ] || fail "numeros/ holds $count files, not 90"
 
-launcher=$root/usr/bin/kalvora90
-if [ "$program_dir" != bin ]; then
-    [ -L "$launcher" ] || fail "/usr/bin/kalvora90 is not a link"
-    [ "$(readlink -f "$launcher")" = "$(readlink -f "$real")" ] || fail "/usr/bin/kalvora90 points to $(readlink "$launcher")"
-    case "$(readlink "$launcher")" in /*) fail "/usr/bin/kalvora90 is an absolute link: it would leave the scratch root" ;; esac
-fi
+launcher_dir=$(sed -n 's/^KALVORA_LAUNCHER_DIR:[A-Z]*=//p' "$build/CMakeCache.txt")
+[ "$launcher_dir" = games ] || fail "the program is started from /usr/$launcher_dir, not /usr/games"
+launcher=$root/usr/games/kalvora90
+[ -L "$launcher" ] || fail "/usr/games/kalvora90 is not a link"
+[ "$(readlink -f "$launcher")" = "$(readlink -f "$real")" ] || fail "/usr/games/kalvora90 points to $(readlink "$launcher")"
+case "$(readlink "$launcher")" in /*) fail "/usr/games/kalvora90 is an absolute link: it would leave the scratch root" ;; esac
+[ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "the package's section is not games"
 
-desktop=$root/usr/share/applications/kalvora90.desktop
+desktop=$root/usr/share/applications/org.kalvora.kalvora90.desktop
 [ -f "$desktop" ] || fail "no desktop entry"
-if command -v desktop-file-validate >/dev/null; then
-    desktop-file-validate "$desktop" || fail "the desktop entry is not valid"
-else
-    log "desktop-file-validate not found: entry not validated"
-fi
+desktop-file-validate "$desktop" || fail "the desktop entry is not valid"
 for line in "Name=Kalvora 90" "Exec=kalvora90" "Icon=kalvora90" "Categories=Game;BoardGame;"; do
     grep -qxF "$line" "$desktop" || fail "desktop entry lacks '$line'"
 done
 grep -q '^Comment=.' "$desktop" || fail "desktop entry has no comment"
+# The menu runs the command from the PATH, where Debian puts /usr/games.
+[ "$(PATH=$root/usr/games:/usr/bin:/bin command -v kalvora90)" = "$launcher" ] || fail "the desktop entry's command is not the /usr/games link"
 icon=$root/usr/share/icons/hicolor/scalable/apps/kalvora90.svg
 grep -q '<svg' "$icon" 2>/dev/null || fail "no SVG icon at $icon"
-log "layout: /usr/bin/kalvora90 -> /usr/$program_dir/kalvora90, 90 sounds, desktop entry, icon"
+
+metainfo=$root/usr/share/metainfo/org.kalvora.kalvora90.metainfo.xml
+[ -f "$metainfo" ] || fail "no AppStream metadata"
+appstreamcli validate --no-net --strict "$metainfo" >"$work/appstream.log" 2>&1 || { cat "$work/appstream.log" >&2; fail "AppStream metadata not valid"; }
+grep -qF '<launchable type="desktop-id">org.kalvora.kalvora90.desktop</launchable>' "$metainfo" || fail "the AppStream metadata does not launch the desktop entry"
+
+# Compressed with -n: no file name and no time stamp in the gzip header
+# (flags byte 3 without FNAME, bytes 4-7 zero), so a rebuild gives the same bytes.
+gzip_reproducible() { # file
+    gzip -t "$1" 2>/dev/null || return 1
+    [ "$(od -An -tx1 -j 3 -N 5 "$1" | tr -d ' \n')" = 0000000000 ]
+}
+doc=$root/usr/share/doc/kalvora90
+gzip_reproducible "$doc/changelog.gz" || fail "no changelog.gz compressed without name and time stamp in $doc"
+zcat "$doc/changelog.gz" | head -n 1 | grep -q "^kalvora90 ($(dpkg-deb -f "$deb" Version)) " || fail "the changelog's latest entry is not the package's version"
+head -n 1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' || fail "the copyright file is not machine-readable"
+grep -qx 'License: GPL-3+' "$doc/copyright" || fail "the copyright file declares no GPL-3+ licence"
+
+manual=$root/usr/share/man/man6/kalvora90.6.gz
+gzip_reproducible "$manual" || fail "no manual page compressed without name and time stamp at /usr/share/man/man6/kalvora90.6.gz"
+# What the page must tell: where the recordings are, and the keys.
+page=$(zcat "$manual" | LC_ALL=C.UTF-8 MANWIDTH=200 man --warnings -E UTF-8 -l - 2>"$work/man.log") || { cat "$work/man.log" >&2; fail "the manual page does not render"; }
+[ ! -s "$work/man.log" ] || { cat "$work/man.log" >&2; fail "the manual page renders with warnings"; }
+for text in "/usr/$program_dir/numeros/" "1.mp3" "90.mp3" "Page suivante" "Flèche droite" "F11" "Échap" "Pause"; do
+    grep -qF -- "$text" <<<"$page" || fail "the manual page does not mention \"$text\""
+done
+log "layout: /usr/games/kalvora90 -> /usr/$program_dir/kalvora90, 90 sounds, desktop entry, icon, AppStream data, manual page, changelog, copyright"
 
 # --- The unpacked program on a virtual X server --------------------------------
 # Xvfb picks a free display number itself and writes it to fd 3 once ready.
@@ -119,6 +145,7 @@ reveal() {
         [ $SECONDS -lt $deadline ] || fail "no window from $exe"
         sleep 0.2
     done
+    xprop -id "$window" WM_CLASS >"$work/wm-class"
     sleep 1 # the first layout and paint
     local geometry x y w h
     geometry=$(xwininfo -id "$window")
@@ -156,9 +183,12 @@ reveal() {
 }
 
 reveal "$launcher"
-[ "$outcome" = "no error box" ] || { cat "$work/program.log" >&2; fail "started through /usr/bin/kalvora90, the reveal brought an error box"; }
+[ "$outcome" = "no error box" ] || { cat "$work/program.log" >&2; fail "started through /usr/games/kalvora90, the reveal brought an error box"; }
 [ "$(cat "$work/exe")" = "$(readlink -f "$real")" ] || fail "the running program is $(cat "$work/exe"), not /usr/$program_dir/kalvora90"
-log "started as /usr/bin/kalvora90: runs as /usr/$program_dir/kalvora90, the reveal found its sound"
+# Docks and task bars match the window to the menu entry by its class.
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+grep -qF "\"$wm_class\"" "$work/wm-class" || fail "the window's class ($(cat "$work/wm-class")) is not the desktop entry's StartupWMClass \"$wm_class\""
+log "started as /usr/games/kalvora90: runs as /usr/$program_dir/kalvora90, the reveal found its sound"
 
 mkdir -p "$work/alone"
 cp "$real" "$work/alone/kalvora90"

@@ -1,5 +1,9 @@
 // What a screen reader is told about the window: every control the operator
-// can act on, and the board and the status text, carry a French name.
+// can act on, and the board and the status text, carry a French name; the
+// status text is read as what it says, and each board cell says whether its
+// number is drawn.
+
+#include "windowdriver.h"
 
 #include <Unit1.h>
 #include <picturebutton.h>
@@ -10,6 +14,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
+
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 namespace {
 
@@ -34,10 +42,101 @@ bool isInteractive(const QWidget *widget)
         || (widget->focusPolicy() & Qt::TabFocus);
 }
 
+QString accessibleText(QObject *object, QAccessible::Text text)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(object);
+    return accessible ? accessible->text(text) : QString();
+}
+
 QString accessibleName(QWidget *widget)
 {
-    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
-    return accessible ? accessible->text(QAccessible::Name) : QString();
+    return accessibleText(widget, QAccessible::Name);
+}
+
+// The name changes a screen reader is told of, with the name it reads when
+// told: Qt hands every accessibility event to the one update handler.
+struct NameChange
+{
+    QObject *object;
+    QString name;
+};
+QList<NameChange> nameChanges;
+
+void recordNameChanges(QAccessibleEvent *event)
+{
+    if (event->type() == QAccessible::NameChanged)
+        nameChanges.append({event->object(), accessibleText(event->object(), QAccessible::Name)});
+}
+
+// Qt hands out its accessibility events only while an assistive client is
+// connected, as a screen reader is over AT-SPI; here the test stands for it.
+class RecordedNameChanges
+{
+public:
+    RecordedNameChanges() : m_previous(QAccessible::installUpdateHandler(recordNameChanges))
+    {
+        nameChanges.clear();
+        if (QPlatformAccessibility *platform = QGuiApplicationPrivate::platformIntegration()->accessibility())
+            platform->setActive(true);
+    }
+    ~RecordedNameChanges()
+    {
+        if (QPlatformAccessibility *platform = QGuiApplicationPrivate::platformIntegration()->accessibility())
+            platform->setActive(false);
+        QAccessible::installUpdateHandler(m_previous);
+        nameChanges.clear();
+    }
+
+    bool active() const { return QAccessible::isActive(); }
+
+    QStringList of(QObject *object) const
+    {
+        QStringList names;
+        for (const NameChange &change : std::as_const(nameChanges))
+            if (change.object == object)
+                names << change.name;
+        return names;
+    }
+
+private:
+    QAccessible::UpdateHandler m_previous;
+};
+
+// The board's cells as a screen reader reaches them, through the table.
+QString cellDescription(TForm1 &w, const QString &number)
+{
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(w.StringGrid1);
+    if (!table || !table->tableInterface())
+        return QStringLiteral("<no accessible table>");
+    for (int row = 0; row < BoardLayout::Rows; ++row) {
+        for (int column = 0; column < BoardLayout::Columns; ++column) {
+            QAccessibleInterface *cell = table->tableInterface()->cellAt(row, column);
+            if (cell && cell->text(QAccessible::Name) == number)
+                return cell->text(QAccessible::Description);
+        }
+    }
+    return QStringLiteral("<no cell named %1>").arg(number);
+}
+
+const QString NotDrawn = QStringLiteral("Numéro non tiré");
+const QString Drawn = QStringLiteral("Numéro tiré");
+const QString Latest = QStringLiteral("Dernier numéro tiré");
+
+// The description every cell must have when `drawn` are the numbers drawn,
+// oldest first.
+QString describedWrongly(TForm1 &w, const QStringList &drawn)
+{
+    QStringList wrong;
+    for (int n = 1; n <= kalvora::BallCount; ++n) {
+        const QString number = QString::number(n);
+        const QString expected = drawn.isEmpty() || drawn.last() != number
+            ? (drawn.contains(number) ? Drawn : NotDrawn)
+            : Latest;
+        const QString described = cellDescription(w, number);
+        if (described != expected)
+            wrong << QStringLiteral("%1: \"%2\", expected \"%3\"").arg(number, described, expected);
+    }
+    return wrong.join(QStringLiteral("; "));
 }
 
 } // namespace
@@ -50,6 +149,11 @@ private slots:
     void everyControlHasAName();
     void namedParts_data();
     void namedParts();
+    void statusTextIsReadAsItSays();
+    void statusTextChangeIsAnnounced();
+    void cellsSayWhetherTheyAreDrawn_data();
+    void cellsSayWhetherTheyAreDrawn();
+    void editedCellIsDescribedByItsNewText();
 };
 
 void TestAccessibility::everyControlHasAName()
@@ -84,7 +188,6 @@ void TestAccessibility::namedParts_data()
     QTest::newRow("pause") << "Image2" << "Pause du tirage automatique";
     QTest::newRow("options") << "Image3" << "Options du tirage";
     QTest::newRow("board") << "StringGrid1" << "Tableau des numéros";
-    QTest::newRow("status text") << "Label3" << "État du tirage";
     QTest::newRow("title field") << "Edit3" << "Titre pour le tirage";
     QTest::newRow("new draw") << "Button1" << "Nouveau tirage";
     QTest::newRow("close options") << "Button4" << "Fermer";
@@ -102,6 +205,91 @@ void TestAccessibility::namedParts()
     QWidget *widget = w.findChild<QWidget *>(control);
     QVERIFY(widget);
     QCOMPARE(accessibleName(widget), name);
+}
+
+void TestAccessibility::statusTextIsReadAsItSays()
+{
+    WindowDriver d;
+    QVERIFY(d.show());
+    d.soundOff();
+    QCOMPARE(accessibleName(d.w.Label3), QStringLiteral("Reste dans le panier 90 numéros"));
+    QCOMPARE(accessibleText(d.w.Label3, QAccessible::Description), QStringLiteral("État du tirage"));
+
+    STEP(d.drawManually(1));
+    QCOMPARE(d.w.Label3->text(), QStringLiteral("Reste dans le panier 89 numéros"));
+    QCOMPARE(accessibleName(d.w.Label3), d.w.Label3->text());
+}
+
+// A screen reader speaks a new status only when told that its name changed;
+// the name it then reads is the new text.
+void TestAccessibility::statusTextChangeIsAnnounced()
+{
+    WindowDriver d;
+    QVERIFY(d.show());
+    d.soundOff();
+    RecordedNameChanges changes;
+    QVERIFY(changes.active());
+
+    STEP(d.drawManually(2));
+    QCOMPARE(changes.of(d.w.Label3),
+             QStringList({QStringLiteral("Reste dans le panier 89 numéros"),
+                          QStringLiteral("Reste dans le panier 88 numéros")}));
+}
+
+void TestAccessibility::cellsSayWhetherTheyAreDrawn_data()
+{
+    QTest::addColumn<int>("taken");
+    QTest::addColumn<bool>("newDrawAfter");
+    QTest::addColumn<QStringList>("drawn");
+
+    QTest::newRow("start: none drawn") << 0 << false << QStringList();
+    QTest::newRow("one taken: it is the latest") << 1 << false << QStringList({"1"});
+    QTest::newRow("three taken: two drawn, the third latest") << 3 << false << QStringList({"1", "2", "3"});
+    QTest::newRow("new draw after three: none drawn") << 3 << true << QStringList();
+}
+
+void TestAccessibility::cellsSayWhetherTheyAreDrawn()
+{
+    QFETCH(int, taken);
+    QFETCH(bool, newDrawAfter);
+    QFETCH(QStringList, drawn);
+
+    WindowDriver d; // deals 1, 2, 3, ...
+    QVERIFY(d.show());
+    d.soundOff();
+    if (taken > 0)
+        STEP(d.drawManually(taken));
+    if (newDrawAfter) {
+        STEP(d.click(d.w.Image3));
+        STEP(d.click(d.w.Button1));
+    }
+    QCOMPARE(d.drawn(), drawn);
+    const QString wrong = describedWrongly(d.w, drawn);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+}
+
+// The board compares a cell by the text it holds now: a cell edited to a
+// drawn number is described as drawn, one edited away from the latest number
+// as not drawn, the way each is painted.
+void TestAccessibility::editedCellIsDescribedByItsNewText()
+{
+    WindowDriver d;
+    QVERIFY(d.show());
+    d.soundOff();
+    STEP(d.drawManually(3));
+
+    QAbstractItemModel *model = d.w.StringGrid1->model();
+    // The cells of "3" (latest) and "5", as the grid's editor commits a text.
+    QVERIFY(model->setData(model->index(0, 2), QStringLiteral("33"), Qt::EditRole));
+    QVERIFY(model->setData(model->index(0, 4), QStringLiteral("2"), Qt::EditRole));
+
+    QAccessibleTableInterface *table = QAccessible::queryAccessibleInterface(d.w.StringGrid1)->tableInterface();
+    QVERIFY(table);
+    QCOMPARE(table->cellAt(0, 2)->text(QAccessible::Name), QStringLiteral("33"));
+    QCOMPARE(table->cellAt(0, 2)->text(QAccessible::Description), NotDrawn);
+    QCOMPARE(table->cellAt(0, 4)->text(QAccessible::Description), Drawn);
+    QCOMPARE(table->cellAt(0, 1)->text(QAccessible::Description), Drawn);
+    QCOMPARE(table->cellAt(3, 2)->text(QAccessible::Description), NotDrawn); // "33" itself
 }
 
 QTEST_MAIN(TestAccessibility)
