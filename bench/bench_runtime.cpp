@@ -17,7 +17,7 @@
 #include "ballview.h"
 #include "numbersound.h"
 #include "rectangleshape.h"
-#include "startup.h"
+#include "measure.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>

@@ -15,7 +15,7 @@
 #include "ballview.h"
 #include "numbersound.h"
 #include "soundserver.h"
-#include "startup.h"
+#include "measure.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -6,14 +6,14 @@
 //     program's own start-up, the first paint): goal at most 1.5 x the bare
 //     window;
 //   - resident memory (VmRSS) at that first frame: goal at most 1.5 x.
-// kalvora90 reports its first frame when KALVORA_REPORT_FIRST_PAINT=1
-// (FirstPaintReport); the bare window is this program run with
-// --bare-window, which reports the same way.
+// kalvora90_firstpaint is the program built from the same start-up with a
+// first-frame report (FirstPaintReport); the bare window is this program run
+// with --bare-window, which reports the same way.
 //
-// Usage: bench_startup [path of kalvora90] [runs]; by default the kalvora90
-// beside this program and 15 runs of each.
+// Usage: bench_startup [path of kalvora90_firstpaint] [runs]; by default the
+// one beside this program and 15 runs of each.
 
-#include <startup.h>
+#include "measure.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -55,9 +55,6 @@ struct Sample
 bool measure(const QString &program, const QStringList &arguments, Sample &sample)
 {
     QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KALVORA_REPORT_FIRST_PAINT"), QStringLiteral("1"));
-    process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::SeparateChannels);
     QElapsedTimer clock;
     clock.start();
@@ -112,7 +109,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QString self = QCoreApplication::applicationFilePath();
     const QString program = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                     : QCoreApplication::applicationDirPath() + QStringLiteral("/kalvora90");
+                                     : QCoreApplication::applicationDirPath() + QStringLiteral("/kalvora90_firstpaint");
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
     std::printf("Start-up on %s, %d runs of each, alternately\n",
                 qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ? qPrintable(qEnvironmentVariable("DISPLAY", QStringLiteral("(default platform)")))

@@ -44,7 +44,7 @@ run bench_board "$bin/bench_board" --benchmark_color=false
 # raises: the figure the board had before.
 KALVORA_BENCH_QT_GLYPH_CACHE=default run bench_board_qt_default_glyph_cache \
   "$bin/bench_board" --benchmark_color=false --benchmark_filter=maximised_89
-run bench_startup "$bin/bench_startup" "$bin/kalvora90"
+run bench_startup "$bin/bench_startup" "$bin/kalvora90_firstpaint"
 run bench_runtime "$bin/bench_runtime"
 # Starts a private sound server with a null sink and records its monitor.
 run bench_sound "$bin/bench_sound"

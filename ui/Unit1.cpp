@@ -340,8 +340,11 @@ void TForm1::createOptionsPanel()
     Rectangle9->setStroke(QColor::fromRgba(Colors::OptionsOutline), 3);
     Rectangle9->setGeometry(QRect(QPoint(72, 184), OptionsPanelSize));
     // The panel is white whatever the platform's colours are.
+    // Its labels are black, and dimmed like the fields when disabled.
     QPalette light = Rectangle9->palette();
+    const QColor dimmed = light.color(QPalette::Disabled, QPalette::WindowText);
     light.setColor(QPalette::WindowText, Qt::black);
+    light.setColor(QPalette::Disabled, QPalette::WindowText, dimmed);
     light.setColor(QPalette::Window, Qt::white);
     Rectangle9->setPalette(light);
 

@@ -1,20 +1,15 @@
 #include "startup.h"
 
+#include "Unit1.h"
+
 #include <QApplication>
-#include <QEvent>
-#include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QTimer>
 #include <QTranslator>
-#include <QWidget>
-
-#include <cstdio>
 
 void prepareApplicationEnvironment()
 {
-    if (!qEnvironmentVariableIsSet("QT_MAX_CACHED_GLYPH_SIZE"))
-        qputenv("QT_MAX_CACHED_GLYPH_SIZE", "256");
+    qputenv("QT_MAX_CACHED_GLYPH_SIZE", "256");
 }
 
 void installFrenchQtTexts(QApplication &application)
@@ -27,41 +22,16 @@ void installFrenchQtTexts(QApplication &application)
         delete texts;
 }
 
-long residentKb(const char *field)
+int runKalvora90(int argc, char **argv, const std::function<void(TForm1 &)> &beforeShow)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
-        if (line.startsWith(field))
-            return line.mid(static_cast<int>(qstrlen(field))).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
+    prepareApplicationEnvironment();
+    QApplication application(argc, argv);
+    installFrenchQtTexts(application);
 
-FirstPaintReport::FirstPaintReport(const QElapsedTimer &sinceMain, QWidget *window)
-    : QObject(window)
-    , m_sinceMain(sinceMain)
-    , m_window(window)
-{
-    qApp->installEventFilter(this);
-}
-
-bool FirstPaintReport::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Paint && !m_seen && watched->isWidgetType()
-        && static_cast<QWidget *>(watched)->window() == m_window) {
-        m_seen = true;
-        // The frame reaches the screen once every paint of this pass is
-        // done; a zero timer runs right after the pass.
-        QTimer::singleShot(0, this, &FirstPaintReport::report);
-    }
-    return false;
-}
-
-void FirstPaintReport::report()
-{
-    std::printf("first-paint-ms %.3f vmrss-kb %ld\n", static_cast<double>(m_sinceMain.nsecsElapsed()) / 1e6,
-                residentKb());
-    std::fflush(stdout);
-    QCoreApplication::quit();
+    TForm1 window;
+    Form1 = &window;
+    if (beforeShow)
+        beforeShow(window);
+    window.show();
+    return application.exec();
 }

@@ -19,6 +19,17 @@ void type(QWidget *widget, const QString &text)
     }
 }
 
+// The darkest grey of a control as it is drawn: its text's colour.
+int darkestGrey(QWidget *widget)
+{
+    const QImage image = widget->grab().toImage();
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    return darkest;
+}
+
 } // namespace
 
 class OptionsTest : public QObject
@@ -160,6 +171,14 @@ private slots:
             QCOMPARE(w.EditButton3->isEnabled(), usable);
             QCOMPARE(w.EditButton4->isEnabled(), usable);
             QCOMPARE(w.Label8->isEnabled(), usable);
+            // Seen dimmed on screen too, as the label beside the display
+            // seconds is not.
+            const int label7 = darkestGrey(w.Label7);
+            const int label8 = darkestGrey(w.Label8);
+            if (usable)
+                QCOMPARE(label8, label7);
+            else
+                QVERIFY2(label8 >= label7 + 64, qPrintable(QStringLiteral("Label8 %1, Label7 %2").arg(label8).arg(label7)));
             QVERIFY(w.Edit1->isEnabled());
             QVERIFY(w.EditButton1->isEnabled());
             QVERIFY(w.EditButton2->isEnabled());

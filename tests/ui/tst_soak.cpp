@@ -8,7 +8,7 @@
 // grow.
 
 #include "drawharness.h"
-#include "startup.h"
+#include "measure.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,0 +1,30 @@
+#pragma once
+
+// Measuring aids shared by the tests and the benchmarks.
+
+#include <QElapsedTimer>
+#include <QObject>
+
+class QWidget;
+
+// Memory of this process in kB from /proc/self/status (0 if unknown): the
+// resident size "VmRSS:", or its parts "RssAnon:" (heap and the like) and
+// "RssFile:" (mapped files: libraries).
+long residentKb(const char *field = "VmRSS:");
+
+// At the first painted frame of `window`, prints one line
+//     first-paint-ms <milliseconds since sinceMain> vmrss-kb <resident memory>
+// to standard output and quits the application. It only watches events.
+class FirstPaintReport final : public QObject
+{
+public:
+    FirstPaintReport(const QElapsedTimer &sinceMain, QWidget *window);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void report();
+
+    QElapsedTimer m_sinceMain;
+    QWidget *m_window;
+    bool m_seen = false;
+};
