@@ -172,6 +172,8 @@ TForm1::TForm1(std::unique_ptr<kalvora::RandomSource> random, QWidget *parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Kalvora 90 - V1.0"));
+    // A ready image, made from the icon's SVG at build time.
+    setWindowIcon(QIcon(QStringLiteral(":/pictures/icon48.png")));
     // The window keeps its designed size unless maximised; where the edges
     // cannot be locked, the design size is the smallest it gets.
     setMinimumSize(DesignWidth, DesignHeight);
@@ -467,15 +469,12 @@ void TForm1::connectHandlers()
 void TForm1::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
-    // The icon (drawn from its SVG) and the audio output are the dearest
-    // steps of start-up; they wait until the first frame is on screen. The
-    // output then stays open, so every voice starts as promptly.
+    // Opening the audio output is the dearest step of start-up; it waits
+    // until the first frame is on screen. The output then stays open, so
+    // every voice starts as promptly.
     if (!m_firstFrameShown) {
         m_firstFrameShown = true;
-        QTimer::singleShot(0, this, [this] {
-            setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.svg")));
-            MediaPlayer1->openOutput();
-        });
+        QTimer::singleShot(0, this, [this] { MediaPlayer1->openOutput(); });
     }
 }
 

@@ -80,6 +80,13 @@ private slots:
 
         QCOMPARE(w.windowTitle(), QStringLiteral("Kalvora 90 - V1.0"));
         QCOMPARE(w.size(), QSize(975, 535));
+        // The icon is there from the window's first appearance: the gold
+        // ball of its picture, 48 x 48.
+        const QImage icon = w.windowIcon().pixmap(QSize(48, 48)).toImage();
+        QCOMPARE(icon.size(), QSize(48, 48));
+        QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);
+        const QColor ring = icon.pixelColor(4, 24);
+        QVERIFY2(ring.red() > 200 && ring.green() > 150 && ring.blue() < 100, qPrintable(ring.name()));
 
         QVERIFY(!w.Rectangle9->isHidden());
         QVERIFY(w.Rectangle8->isHidden());
