@@ -2,6 +2,7 @@
 // frames a second, so one frame must stay well under a millisecond.
 
 #include "ballview.h"
+#include "colors.h"
 
 #include <QApplication>
 #include <QImage>
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr QRgb WindowBackground = 0xFEFFFFFF;
+constexpr QRgb WindowBackground = Colors::ViewBackground;
 
 // One frame mid-turn, with the walls and the front cap all in sight.
 void frameMidTurn(benchmark::State &state, const char *text)

@@ -38,6 +38,29 @@ constexpr int DesignHeight = 535;
 constexpr QSize BallPanelSize(250, 218);
 constexpr QSize OptionsPanelSize(561, 361);
 
+// Where each control of the options panel sits inside it: the one place
+// these are written down.
+struct Place
+{
+    const char *name;
+    QRect rect;
+};
+constexpr Place OptionsPlaces[] = {
+    {"Label6", {24, 8, 369, 25}},        // "Créer un nouveau tirage"
+    {"Label5", {337, 40, 120, 17}},      // the hidden count snapshot
+    {"Button1", {24, 44, 153, 29}},      // "Nouveau tirage"
+    {"Edit3", {24, 96, 513, 22}},        // the title
+    {"Label2", {24, 128, 369, 25}},      // "Options pour le tirage"
+    {"RadioButton1", {25, 174, 176, 19}},
+    {"RadioButton2", {225, 174, 200, 19}},
+    {"Edit1", {29, 219, 100, 22}},       // display seconds
+    {"Label7", {136, 224, 385, 17}},
+    {"Edit2", {29, 259, 100, 22}},       // pause seconds
+    {"Label8", {136, 264, 417, 17}},
+    {"CheckBox1", {32, 296, 321, 19}},   // the sound box
+    {"Button4", {465, 323, 80, 22}},     // "Fermer"
+};
+
 // What a screen reader says of a board cell after its number: the cell's
 // colour on the board, in words.
 constexpr char CellNotDrawn[] = "Numéro non tiré";
@@ -140,11 +163,10 @@ PictureButton *pictureButton(const QString &name, qreal size, PictureButton::Fit
 }
 
 // A seconds field, "5" at start, with its "+" and "-".
-StepEdit *secondsField(const QRect &place, QWidget *parent, const char *objectName, const QString &accessibleName)
+StepEdit *secondsField(QWidget *parent, const char *objectName, const QString &accessibleName)
 {
     auto *field = new StepEdit(QStringLiteral("5"), parent);
     field->setObjectName(QLatin1String(objectName));
-    field->setGeometry(place);
     field->setFont(fontOf(field, 16));
     field->setAccessibleName(accessibleName);
     return field;
@@ -352,7 +374,6 @@ void TForm1::createOptionsPanel()
 
     Button1 = new QPushButton(QStringLiteral("Nouveau tirage"), Rectangle9);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(24, 44, 153, 29);
     Button1->setFont(fontOf(Button1, 16));
     setTextColor(Button1, Colors::Black);
     Button1->setCursor(Qt::PointingHandCursor);
@@ -360,25 +381,21 @@ void TForm1::createOptionsPanel()
 
     Button4 = new QPushButton(QStringLiteral("Fermer"), Rectangle9);
     Button4->setObjectName(QStringLiteral("Button4"));
-    Button4->setGeometry(465, 323, 80, 22);
     Button4->setCursor(Qt::PointingHandCursor);
 
     RadioButton1 = new ModeRadioButton(QStringLiteral("Tirage automatique"), Rectangle9);
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton1->setGeometry(25, 174, 176, 19);
     RadioButton1->setFont(fontOf(RadioButton1, 16));
     RadioButton1->setChecked(true);
 
     RadioButton2 = new ModeRadioButton(QStringLiteral("Tirage manuel"), Rectangle9);
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    RadioButton2->setGeometry(225, 174, 200, 19);
     RadioButton2->setFont(fontOf(RadioButton2, 16));
 
     Label5 = plainLabel(QStringLiteral("Label5"), Rectangle9, "Label5");
-    Label5->setGeometry(337, 40, 120, 17);
     Label5->hide();
 
-    Edit1 = secondsField(QRect(29, 219, 100, 22), Rectangle9, "Edit1", QStringLiteral("Temps d'affichage en secondes"));
+    Edit1 = secondsField(Rectangle9, "Edit1", QStringLiteral("Temps d'affichage en secondes"));
     EditButton1 = Edit1->plusButton();
     EditButton1->setObjectName(QStringLiteral("EditButton1"));
     EditButton1->setAccessibleName(QStringLiteral("Augmenter le temps d'affichage"));
@@ -386,7 +403,7 @@ void TForm1::createOptionsPanel()
     EditButton2->setObjectName(QStringLiteral("EditButton2"));
     EditButton2->setAccessibleName(QStringLiteral("Diminuer le temps d'affichage"));
 
-    Edit2 = secondsField(QRect(29, 259, 100, 22), Rectangle9, "Edit2", QStringLiteral("Temps de pause en secondes"));
+    Edit2 = secondsField(Rectangle9, "Edit2", QStringLiteral("Temps de pause en secondes"));
     EditButton3 = Edit2->plusButton();
     EditButton3->setObjectName(QStringLiteral("EditButton3"));
     EditButton3->setAccessibleName(QStringLiteral("Augmenter le temps de pause"));
@@ -399,18 +416,15 @@ void TForm1::createOptionsPanel()
     heading.setUnderline(true);
 
     Label2 = plainLabel(QStringLiteral("Options pour le tirage"), Rectangle9, "Label2");
-    Label2->setGeometry(24, 128, 369, 25);
     Label2->setFont(heading);
     setTextColor(Label2, Colors::Blue);
 
     Label6 = plainLabel(QStringLiteral("Créer un nouveau tirage"), Rectangle9, "Label6");
-    Label6->setGeometry(24, 8, 369, 25);
     Label6->setFont(heading);
     setTextColor(Label6, Colors::Blue);
 
     Edit3 = new QLineEdit(Rectangle9);
     Edit3->setObjectName(QStringLiteral("Edit3"));
-    Edit3->setGeometry(24, 96, 513, 22);
     Edit3->setPlaceholderText(QStringLiteral("Titre pour le tirage (Exemple : Kalvora - Tirage N°1)."));
     Edit3->setAccessibleName(QStringLiteral("Titre pour le tirage"));
     // A title has no length limit (QLineEdit would cut a paste at 32767).
@@ -418,17 +432,17 @@ void TForm1::createOptionsPanel()
     Edit3->installEventFilter(this);
 
     Label7 = plainLabel(QStringLiteral("Temps d'affichage en secondes du dernier numéro tiré."), Rectangle9, "Label7");
-    Label7->setGeometry(136, 224, 385, 17);
 
     Label8 = plainLabel(QStringLiteral("Temps de pause en secondes entre 2 numéros. (Tirage automatique)"), Rectangle9,
                         "Label8");
-    Label8->setGeometry(136, 264, 417, 17);
 
     CheckBox1 = new QCheckBox(QStringLiteral("Lire le son du numéro"), Rectangle9);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setGeometry(32, 296, 321, 19);
     CheckBox1->setFont(fontOf(CheckBox1, 16));
     CheckBox1->setChecked(true);
+
+    for (const Place &place : OptionsPlaces)
+        Rectangle9->findChild<QWidget *>(QLatin1String(place.name), Qt::FindDirectChildrenOnly)->setGeometry(place.rect);
 
     setTabOrder(Button1, Button4);
     setTabOrder(Button4, RadioButton1);

@@ -29,6 +29,7 @@
 // the failing step and is shown in the "Erreur" box; the program goes on.
 
 #include "boardlayout.h"
+#include "colors.h"
 
 #include <basket.h>
 #include <random.h>
@@ -55,20 +56,6 @@ class QRadioButton;
 class QTableWidget;
 class QTableWidgetItem;
 class QTimer;
-
-namespace Colors {
-constexpr QRgb White = 0xFFFFFFFF;
-constexpr QRgb Gold = 0xFFFFC412;
-constexpr QRgb Blue = 0xFF0666FF;
-constexpr QRgb Black = 0xFF000000;
-constexpr QRgb Brown = 0xFFA52A2A;
-constexpr QRgb DarkRed = 0xFF9F3131;
-constexpr QRgb DarkGrey = 0xFFA9A9A9;
-constexpr QRgb CellGrey = 0xFFDDDDDD;
-constexpr QRgb SlateGrey = 0xFF778899;
-constexpr QRgb ViewBackground = 0xFEFFFFFF;
-constexpr QRgb OptionsOutline = 0xFDFFC412;
-} // namespace Colors
 
 class TForm1 : public QWidget
 {

@@ -1,14 +1,11 @@
 #include "ballview.h"
 
 #include "ballgeometry.h"
+#include "colors.h"
 
 #include <QPainter>
 
 namespace {
-
-constexpr QRgb FrontBlue = 0xFF0666FF;
-constexpr QRgb BackGold = 0xFFFFC412;
-constexpr QRgb ShaftGrey = 0xFFA9A9A9;
 
 qreal cross(const QPointF &u, const QPointF &v)
 {
@@ -148,9 +145,9 @@ void BallView::render(QPainter &painter, const QRectF &rect) const
     const qreal frontArea = projection.capArea(FrontZ, m_capBounds);
     const qreal backArea = projection.capArea(BackZ, m_capBounds);
     if (frontArea > 0)
-        cap = {FrontZ, FrontBlue, {}, true};
+        cap = {FrontZ, Colors::Blue, {}, true};
     else if (backArea < 0)
-        cap = {BackZ, BackGold, {}, true};
+        cap = {BackZ, Colors::Gold, {}, true};
     if (cap.shown)
         cap.shown = projection.capTransform(cap.z, m_capBounds, &cap.transform);
     // Whether a wall's image runs clockwise depends only on which of its sides
@@ -186,7 +183,7 @@ void BallView::render(QPainter &painter, const QRectF &rect) const
         if (cap.shown)
             addContour(walls, cap.z > 0 ? front : back, reverseCap);
     }
-    painter.setBrush(QColor::fromRgba(ShaftGrey));
+    painter.setBrush(QColor::fromRgba(Colors::DarkGrey));
     painter.drawPath(walls);
 
     if (cap.shown) {

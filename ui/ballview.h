@@ -1,5 +1,7 @@
 #pragma once
 
+#include "colors.h"
+
 #include <QColor>
 #include <QList>
 #include <QPainterPath>
@@ -47,7 +49,7 @@ private:
 
     QString m_text = QStringLiteral("?");
     qreal m_angle = 0;
-    QColor m_background = QColor::fromRgba(0xFF191970);
+    QColor m_background = QColor::fromRgba(Colors::MidnightBlue);
     mutable bool m_outlineBuilt = false;
     mutable QPainterPath m_outline; // glyph outline in scene units, centred in the text's frame
     mutable QList<QPolygonF> m_contours; // the same outline's contours: the rims of the caps and walls

@@ -3,20 +3,23 @@
 
 #include "ballrotation.h"
 #include "ballview.h"
+#include "colors.h"
 
 #include <QAnimationDriver>
 #include <QElapsedTimer>
 #include <QImage>
+#include "colors.h"
+
 #include <QPainter>
 #include <QSignalSpy>
 #include <QtTest>
 
 namespace {
 
-constexpr QRgb Blue = 0xFF0666FF;
-constexpr QRgb Gold = 0xFFFFC412;
-constexpr QRgb Grey = 0xFFA9A9A9;
-constexpr QRgb Background = 0xFF191970;
+using Colors::Blue;
+using Colors::Gold;
+constexpr QRgb Grey = Colors::DarkGrey;
+constexpr QRgb Background = Colors::MidnightBlue;
 constexpr QSize ViewSize(217, 193);
 
 // Qt's animation clock, stepped by hand in frames of 16 ms (the pace of Qt's

@@ -8,12 +8,12 @@
 
 namespace {
 
-constexpr QRgb Grey = 0xFFDDDDDD;
-constexpr QRgb Blue = 0xFF0666FF;
-constexpr QRgb Gold = 0xFFFFC412;
-constexpr QRgb SlateGrey = 0xFF778899;
-constexpr QRgb White = 0xFFFFFFFF;
-constexpr QRgb Black = 0xFF000000;
+using Colors::Black;
+using Colors::Blue;
+using Colors::Gold;
+using Colors::SlateGrey;
+using Colors::White;
+constexpr QRgb Grey = Colors::CellGrey;
 
 QString colourName(QRgb colour)
 {

@@ -1,3 +1,4 @@
+#include "colors.h"
 #include "picturebutton.h"
 
 #include <QAccessible>
@@ -28,7 +29,7 @@ constexpr std::array<PictureFile, 5> Pictures{{
     {"icon.svg", {48, 48}},
 }};
 
-constexpr QRgb BandBrown = 0xFFA52A2A;
+constexpr QRgb BandBrown = Colors::Brown;
 
 enum class Gesture {
     Click,
