@@ -4,7 +4,7 @@ using namespace std::string_literals;
 
 namespace kalvora {
 
-void Sequencer::formCreate()
+void Sequencer::startUp()
 {
     AutoDraw = 1;
     m_basket.drawn().clear();
@@ -12,7 +12,7 @@ void Sequencer::formCreate()
     newDraw();
 }
 
-void Sequencer::nouveauTirage()
+void Sequencer::clearDraw()
 {
     m_controls.ballText = "?"s;
     m_basket.clear();
@@ -20,7 +20,7 @@ void Sequencer::nouveauTirage()
 
 void Sequencer::newDraw()
 {
-    nouveauTirage();
+    clearDraw();
     m_basket.shuffle(m_random);
     m_controls.playEnabled = false;
     m_controls.snapshot = std::to_string(m_basket.remaining());
@@ -43,7 +43,7 @@ void Sequencer::play(bool automaticSelected)
     m_controls.rotating = true;
 }
 
-void Sequencer::tirageAuto()
+void Sequencer::startAutoReveal()
 {
     m_controls.ballShown = true;
     m_controls.ballText = "?"s;

@@ -14,7 +14,7 @@ struct Controls
     bool playEnabled = false;        // Image1, the play picture
     bool pauseEnabled = false;       // Image2, the pause picture
     bool optionsShown = true;        // Rectangle9, the options panel
-    bool ballShown = true;           // Rectangle8, the ball panel (hidden by formCreate)
+    bool ballShown = true;           // Rectangle8, the ball panel (hidden at start-up)
     std::string ballText = "?";      // Text3D1
     bool displayRunning = false;     // Timer1, the display countdown
     bool pauseRunning = false;       // Timerauto, the pause countdown
@@ -58,10 +58,10 @@ public:
 
     // The window's creation: automatic mode, drawn list cleared, ball panel
     // hidden, then a first new draw (newDraw).
-    void formCreate();
+    void startUp();
     // Clears the draw: "?" on the ball, drawn list and basket emptied.
-    void nouveauTirage();
-    // "Nouveau tirage": nouveauTirage, shuffle into the basket, play disabled,
+    void clearDraw();
+    // "Nouveau tirage": clearDraw, shuffle into the basket, play disabled,
     // snapshot and status text for the full basket. Stops nothing.
     void newDraw();
     // Play: draw mode from the radios, options hidden, play disabled, ball
@@ -69,7 +69,7 @@ public:
     void play(bool automaticSelected);
     // A reveal started by the pause countdown: ball panel shown with "?",
     // rotation (re)started.
-    void tirageAuto();
+    void startAutoReveal();
     // First step of the end of a rotation: the next number goes on the ball.
     // Throws ListIndexError(0) on an empty basket, with nothing changed but
     // the rotation having stopped. Returns the number.
@@ -82,7 +82,7 @@ public:
     // passes the display seconds as they read now.
     DisplayEnd displayTick(int displaySeconds);
     // One tick of the pause countdown. Returns true when it ends and the next
-    // reveal is due: the caller then runs tirageAuto. An end on an empty basket
+    // reveal is due: the caller then runs startAutoReveal. An end on an empty basket
     // starts no reveal.
     bool pauseTick(int pauseSeconds);
     // The pause picture: manual mode, pause countdown stopped (its count

@@ -512,9 +512,8 @@ void TForm1::FormCreate()
     fillBoard();
     // Automatic mode, the drawn list cleared, the ball panel hidden, then the
     // first new draw.
-    m_seq.formCreate();
+    m_seq.startUp();
     repaintBoard();
-    applyControls();
 }
 
 void TForm1::fillBoard()
@@ -581,29 +580,25 @@ void TForm1::applyControls()
 
 void TForm1::NouveauTirage()
 {
-    m_seq.nouveauTirage();
+    m_seq.clearDraw();
     repaintBoard();
-    applyControls();
 }
 
 void TForm1::Button1Click()
 {
     m_seq.newDraw();
     repaintBoard();
-    applyControls();
 }
 
 void TForm1::Button2Click()
 {
     m_seq.play(RadioButton1->isChecked());
-    applyControls();
     FloatAnimation1->start();
 }
 
 void TForm1::TirageAuto()
 {
-    m_seq.tirageAuto();
-    applyControls();
+    m_seq.startAutoReveal();
     FloatAnimation1->start();
 }
 
@@ -621,38 +616,32 @@ void TForm1::FloatAnimation1Finish()
     if (topLeft->text() != QLatin1String("1"))
         topLeft->setText(QStringLiteral("1"));
     repaintBoard();
-    applyControls();
 }
 
 void TForm1::Timer1Timer()
 {
     m_seq.displayTick(kalvora::toInteger(Edit1->text().toStdString()));
-    applyControls();
 }
 
 void TForm1::TimerautoTimer()
 {
     if (m_seq.pauseTick(kalvora::toInteger(Edit2->text().toStdString())))
         TirageAuto();
-    applyControls();
 }
 
 void TForm1::Image2Click()
 {
     m_seq.pause();
-    applyControls();
 }
 
 void TForm1::Image3Click()
 {
     m_seq.openOptions();
-    applyControls();
 }
 
 void TForm1::Button4Click()
 {
     m_seq.closeOptions();
-    applyControls();
 }
 
 void TForm1::RadioButton1Click()

@@ -14,8 +14,9 @@
 // The draw itself lives in kalvora::Sequencer (engine/): the basket, the
 // drawn list, the draw mode, the two countdowns and which pictures and panels
 // are enabled or shown. Each handler reads its settings from the controls,
-// asks the sequencer, then applies the sequencer's controls to the widgets
-// (applyControls), so the screen always shows the sequencer's state.
+// asks the sequencer; once per event, after the handler, the guard applies
+// the sequencer's controls to the widgets (applyControls), so the screen
+// always shows the sequencer's state.
 //
 // A reveal: play (Image1) runs Button2Click, which shows the ball panel with
 // "?" and starts the rotation; the rotation's end runs FloatAnimation1Finish,
@@ -112,14 +113,15 @@ public:
     void setProgramDir(const QString &dir) { m_programDir = dir; }
     QString programDir() const { return m_programDir; }
 
-    kalvora::Sequencer &sequencer() { return m_seq; }
+    const kalvora::Sequencer &sequencer() const { return m_seq; }
     const BoardLayout &boardLayout() const { return m_layout; }
     float CellHeight = 0;
 
     // The draw's lists.
-    kalvora::LineList &Memo1; // drawn numbers, oldest first
-    kalvora::LineList &Memo2; // shuffle pool, empty between handlers
-    kalvora::LineList &Memo3; // basket, next number first
+    // Read-only: only the draw changes them.
+    const kalvora::LineList &Memo1; // drawn numbers, oldest first
+    const kalvora::LineList &Memo2; // shuffle pool, empty between handlers
+    const kalvora::LineList &Memo3; // basket, next number first
 
     // Controls, in creation order.
     QWidget *Panel1 = nullptr;

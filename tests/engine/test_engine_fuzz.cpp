@@ -93,7 +93,7 @@ class WindowModel
 public:
     explicit WindowModel(std::uint64_t seed) : m_events(seed), m_random(seed ^ 0x9E3779B97F4A7C15u)
     {
-        m_seq.formCreate();
+        m_seq.startUp();
         takeOrder();
         for (int i = 0; i <= BallCount; ++i)
             m_remainingTexts.push_back(kalvora::remainingText(i));
@@ -171,7 +171,7 @@ public:
             break;
         case Event::PauseTick:
             if (m_seq.pauseTick(m_pauseSeconds))
-                m_seq.tirageAuto();
+                m_seq.startAutoReveal();
             else if (!m_seq.controls().pauseRunning && m_seq.basket().remaining() == 0)
                 ++pausesEndedOnEmptyBasket;
             if (m_seq.controls().pauseRunning && m_seq.PauseTicks >= m_pauseSeconds)

@@ -28,7 +28,7 @@ struct Draw
     explicit Draw(ScriptedRandom::Rule rule = [](int, int) { return 0; })
         : random(std::move(rule))
     {
-        seq.formCreate();
+        seq.startUp();
     }
     Draw(const Draw &) = delete;
     Draw &operator=(const Draw &) = delete;
@@ -81,7 +81,7 @@ struct Draw
                 return;
             ASSERT_EQ(endDisplay(), DisplayEnd::PauseStarted);
             ASSERT_TRUE(endPause());
-            seq.tirageAuto();
+            seq.startAutoReveal();
         }
     }
     // From waiting for play: a manual draw of every number in the basket,
@@ -267,7 +267,7 @@ TEST(PauseCountdown, endsWithTheNextRevealOfTheAutomaticDraw)
     EXPECT_FALSE(d.ui().pauseRunning);
     EXPECT_EQ(d.seq.PauseTicks, 0);
     EXPECT_EQ(d.seq.DisplayTicks, 0);
-    d.seq.tirageAuto();
+    d.seq.startAutoReveal();
     EXPECT_TRUE(d.ui().ballShown);
     EXPECT_EQ(d.ui().ballText, "?");
     EXPECT_TRUE(d.ui().rotating);
@@ -369,7 +369,7 @@ TEST(OptionsPicture, letsWhatRunsFinishAndTheDrawThenWaitsForPlay)
         d.seq.openOptions();
         if (c.during == During::Pausing) {
             ASSERT_TRUE(d.endPause()) << "the running pause countdown still starts a reveal";
-            d.seq.tirageAuto();
+            d.seq.startAutoReveal();
             EXPECT_TRUE(d.ui().optionsShown);
         }
         if (c.during != During::Displaying)
@@ -600,12 +600,12 @@ TEST(EmptyBasket, fermerAfterTheLastNumberWasTakenLeavesPlayDisabled)
         ASSERT_EQ(d.endDisplay(), DisplayEnd::PauseStarted);
         if (c.takenBy == LastTakenBy::Rotation) {
             ASSERT_TRUE(d.endPause());
-            d.seq.tirageAuto();
+            d.seq.startAutoReveal();
             d.seq.openOptions();
         } else {
             d.seq.openOptions();
             ASSERT_TRUE(d.endPause());
-            d.seq.tirageAuto();
+            d.seq.startAutoReveal();
         }
         EXPECT_EQ(d.ui().snapshot, "1");
         d.finish();
@@ -633,7 +633,7 @@ TEST(EmptyBasket, takingTheLastNumberDisablesPlayEnabledDuringItsRotation)
         ASSERT_NO_FATAL_FAILURE(d.automaticUntil(1));
         ASSERT_EQ(d.endDisplay(), DisplayEnd::PauseStarted);
         ASSERT_TRUE(d.endPause());
-        d.seq.tirageAuto();
+        d.seq.startAutoReveal();
         if (byPause) {
             d.seq.pause();
         } else {

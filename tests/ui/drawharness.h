@@ -162,7 +162,7 @@ enum class Reported { Nothing, Fault };
 // is broken, or an empty text.
 inline QString brokenInvariant(TForm1 &w, const std::vector<int> &expected, Reported reported = Reported::Nothing)
 {
-    kalvora::Sequencer &seq = w.sequencer();
+    const kalvora::Sequencer &seq = w.sequencer();
     const std::vector<int> order = seq.basket().order();
 
     std::vector<int> sorted = order;
