@@ -389,6 +389,29 @@ e2e_toggle_maximise() {
     xdotool click --repeat 2 --delay 120 1
 }
 
+# --- Keyboard ---------------------------------------------------------------
+
+# Presses keys (xdotool key names: Next, Right, b, period, F11, Escape) as
+# the keyboard does: the window is made the active one first, so the keys
+# come through the X server's input to the window that has the focus.
+e2e_key() { # key...
+    timeout 10 xdotool windowactivate --sync "$WID" >/dev/null 2>&1 || true
+    xdotool key --clearmodifiers "$@"
+}
+
+# Waits until the client area is at this place and size on the screen, and
+# reads the layout there.
+e2e_wait_for_geometry() { # what x y w h
+    local what=$1 want="$2 $3 $4 $5" deadline
+    deadline=$(e2e_deadline 30)
+    while e2e_read_geometry && [ "$WIN_X $WIN_Y $WIN_W $WIN_H" != "$want" ]; do
+        [ $SECONDS -lt "$deadline" ] ||
+            e2e_fail "$what: client area at $WIN_X $WIN_Y, ${WIN_W}x$WIN_H, expected $2 $3, ${4}x$5"
+        sleep 0.1
+    done
+    e2e_log "ok: $what (client ${WIN_W}x$WIN_H at +$WIN_X+$WIN_Y)"
+}
+
 # --- Reading what the window shows -------------------------------------------
 
 # Text of the status text (OCR).
