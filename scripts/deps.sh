@@ -11,6 +11,7 @@ PACKAGES=(
   espeak-ng lame sox
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool openbox x11-utils imagemagick tesseract-ocr tesseract-ocr-fra
+  dbus-daemon at-spi2-core python3-pyatspi
   dpkg-dev file desktop-file-utils
 )
 

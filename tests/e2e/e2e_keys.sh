@@ -3,7 +3,9 @@
 # starts a reveal and B pauses the automatic draw; F11 fills the screen with
 # the window and lays the board out to it, where the Right arrow reveals the
 # next number and "." pauses again; Escape gives back the window at its
-# earlier place and size, whether it was normal or maximised.
+# earlier place and size, whether it was normal or maximised. A screen
+# reader listening on the accessibility bus is told each number as it lands
+# ("Numéro tiré : N"), and nothing while the ball turns.
 source "$(dirname "$0")/lib.sh"
 
 # The board shows these blue numbers and one gold number, which is printed;
@@ -24,7 +26,16 @@ board_with_one_gold() { # "blue numbers"
     echo "$BOARD_GOLD"
 }
 
-e2e_start
+# The play and the pause pictures are in these states ("enabled dimmed").
+pictures_are() { # play pause
+    local now
+    now="$(e2e_play_state) $(e2e_pause_state)"
+    [ "$now" = "$1 $2" ] || { echo "play and pause pictures $now"; return 1; }
+}
+
+e2e_start_display
+e2e_start_accessibility
+e2e_start_program
 e2e_use_sound_if_present
 design="$WIN_X $WIN_Y $WIN_W $WIN_H"
 
@@ -36,16 +47,17 @@ e2e_wait_for "the play picture enabled after Fermer" 20 eval 'test "$(e2e_play_s
 e2e_key Next
 e2e_wait_for "the ball panel shown after Page Down" 20 e2e_ball_panel_shown
 e2e_log "ok: Page Down started a reveal"
-e2e_check "play picture dimmed, pause picture enabled: an automatic reveal" \
-    eval 'test "$(e2e_play_state) $(e2e_pause_state)" = "dimmed enabled" || echo "play $(e2e_play_state), pause $(e2e_pause_state)"'
+e2e_check "play picture dimmed, pause picture enabled: an automatic reveal" pictures_are dimmed enabled
 e2e_key b
-e2e_wait_for "B pausing the draw: pause dimmed, play enabled" 20 \
-    eval 'test "$(e2e_play_state) $(e2e_pause_state)" = "enabled dimmed" || echo "play $(e2e_play_state), pause $(e2e_pause_state)"'
+e2e_wait_for "B pausing the draw: play enabled, pause dimmed" 20 pictures_are enabled dimmed
 # Paused: the number lands, stays its display seconds, and no other follows.
 e2e_wait_for "the ball panel hidden after the display seconds" 60 e2e_ball_panel_hidden
 e2e_wait_for "one gold number on the board" 20 board_with_one_gold ""
 first=$E2E_LAST
 e2e_log "ok: $first drawn with Page Down"
+e2e_wait_for "a screen reader told \"Numéro tiré : $first\", and nothing else" 20 \
+    e2e_heard_is "Numéro tiré : $first"
+e2e_log "ok: a screen reader was told \"Numéro tiré : $first\""
 
 # Full screen.
 e2e_key F11
@@ -57,12 +69,15 @@ e2e_check "$first gold, the other cells light grey, at the full-screen rows and 
 e2e_key Right
 e2e_wait_for "the ball panel centred over the full-screen board after the Right arrow" 20 e2e_ball_panel_at_layout
 e2e_key period
-e2e_wait_for "\".\" pausing the draw: pause dimmed, play enabled" 20 \
-    eval 'test "$(e2e_play_state) $(e2e_pause_state)" = "enabled dimmed" || echo "play $(e2e_play_state), pause $(e2e_pause_state)"'
+e2e_wait_for "\".\" pausing the draw: play enabled, pause dimmed" 20 pictures_are enabled dimmed
 e2e_wait_for "the ball panel hidden after the display seconds" 60 e2e_ball_panel_hidden
 e2e_wait_for "$first blue and a new gold number" 20 board_with_one_gold "$first"
 second=$E2E_LAST
 e2e_log "ok: $second drawn with the Right arrow in full screen"
+# The "?" of the second turn told nothing.
+e2e_wait_for "a screen reader told \"Numéro tiré : $second\" next" 20 \
+    e2e_heard_is "Numéro tiré : $first" "Numéro tiré : $second"
+e2e_log "ok: a screen reader was told \"Numéro tiré : $second\", nothing in between"
 
 e2e_key Escape
 # shellcheck disable=SC2086
