@@ -66,7 +66,15 @@ class NameChangeRecorderPlugin : public QAccessibleBridgePlugin
     Q_PLUGIN_METADATA(IID QAccessibleBridgeFactoryInterface_iid FILE "namechangerecorder.json")
 
 public:
-    QAccessibleBridge *create(const QString &) override { return new NameChangeRecorder; }
+    QAccessibleBridge *create(const QString &) override
+    {
+        // Qt keeps its bridges to the end of the process and never deletes
+        // them; held here, this one is not counted as a leak.
+        static NameChangeRecorder *recorder = nullptr;
+        if (!recorder)
+            recorder = new NameChangeRecorder;
+        return recorder;
+    }
 };
 
 Q_IMPORT_PLUGIN(NameChangeRecorderPlugin)
