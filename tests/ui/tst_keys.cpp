@@ -23,7 +23,6 @@
 #include <QScreen>
 #include <QWindow>
 
-#include <optional>
 #include <stdexcept>
 
 namespace {
