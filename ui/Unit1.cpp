@@ -8,6 +8,7 @@
 #include "picturebutton.h"
 #include "rectangleshape.h"
 #include "stepedit.h"
+#include "windowkeys.h"
 
 #include <settings.h>
 
@@ -17,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -25,6 +27,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <limits>
 #include <stdexcept>
@@ -37,6 +40,8 @@ constexpr int DesignWidth = 975;
 constexpr int DesignHeight = 535;
 constexpr QSize BallPanelSize(250, 218);
 constexpr QSize OptionsPanelSize(561, 361);
+// What a screen reader calls the ball until a number of the draw lands on it.
+const QString BallName = QStringLiteral("Boule");
 
 // Where each control of the options panel sits inside it: the one place
 // these are written down.
@@ -294,7 +299,7 @@ void TForm1::createBoardArea()
     Viewport3D1 = new BallView(Rectangle8);
     Viewport3D1->setObjectName(QStringLiteral("Viewport3D1"));
     Viewport3D1->setGeometry(15, 15, 217, 193);
-    Viewport3D1->setAccessibleName(QStringLiteral("Boule"));
+    Viewport3D1->setAccessibleName(BallName);
 
     FloatAnimation1 = new BallRotation(Viewport3D1, this);
     FloatAnimation1->setObjectName(QStringLiteral("FloatAnimation1"));
@@ -498,11 +503,62 @@ void TForm1::resizeEvent(QResizeEvent *event)
     runGuarded([this] { FormResize(); });
 }
 
+void TForm1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Every key the window gets passes its platform window first, before the
+    // focused control sees it. Installing again changes nothing.
+    if (QWindow *window = windowHandle())
+        window->installEventFilter(this);
+}
+
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Edit3 && event->type() == QEvent::KeyRelease)
         runGuarded([this] { Edit3KeyUp(); });
+    if (event->type() == QEvent::KeyPress && watched == windowHandle()
+        && windowKeyPressed(*static_cast<QKeyEvent *>(event)))
+        return true;
     return QWidget::eventFilter(watched, event);
+}
+
+bool TForm1::windowKeyPressed(const QKeyEvent &event)
+{
+    // A picture that is disabled, or text being typed, leaves the key to the
+    // focused control: the title field and a board cell being edited keep
+    // every key, the board moves its current cell, a button its focus.
+    switch (windowKeyOf(event)) {
+    case WindowKey::Play:
+        if (!Image1->isEnabled() || isEditingText(focusWidget()))
+            return false;
+        runGuarded([this] { Button2Click(); });
+        return true;
+    case WindowKey::Pause:
+        if (!Image2->isEnabled() || isEditingText(focusWidget()))
+            return false;
+        runGuarded([this] { Image2Click(); });
+        return true;
+    case WindowKey::FullScreen:
+        // The maximised flag stays in the state under the full screen, so
+        // leaving it gives back the maximised or the normal window.
+        setWindowState(windowState() ^ Qt::WindowFullScreen);
+        return true;
+    case WindowKey::Escape:
+    case WindowKey::None:
+        break;
+    }
+    return false;
+}
+
+void TForm1::keyPressEvent(QKeyEvent *event)
+{
+    // Escape comes here only when the focused control had no use for it (a
+    // board cell being edited takes it back to its old text first).
+    if (isFullScreen() && windowKeyOf(*event) == WindowKey::Escape) {
+        setWindowState(windowState() & ~Qt::WindowFullScreen);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TForm1::FormCreate()
@@ -572,6 +628,11 @@ void TForm1::applyControls()
     Rectangle9->setVisible(c.optionsShown);
     Rectangle8->setVisible(c.ballShown);
     Viewport3D1->setText(toQt(c.ballText));
+    // A new draw has drawn nothing yet; the turning "?" keeps the name of the
+    // latest number, still gold on the board, and so tells nothing new. (Qt
+    // tells screen readers of every setAccessibleName, even to the same name.)
+    if (Memo1.isEmpty() && Viewport3D1->accessibleName() != BallName)
+        Viewport3D1->setAccessibleName(BallName);
     setTimerRunning(Timer1, c.displayRunning);
     setTimerRunning(Timerauto, c.pauseRunning);
     Label3->setText(toQt(c.status));
@@ -611,6 +672,7 @@ void TForm1::FloatAnimation1Finish()
         MediaPlayer1->play();
     }
     m_seq.finishTake();
+    Viewport3D1->setAccessibleName(QStringLiteral("Numéro tiré : ") + number);
     // Brings back the top-left number if the operator edited that cell.
     QTableWidgetItem *topLeft = StringGrid1->item(0, 0);
     if (topLeft->text() != QLatin1String("1"))

@@ -28,6 +28,12 @@
 //
 // Every handler is entered through guarded(): an error ends the handler at
 // the failing step and is shown in the "Erreur" box; the program goes on.
+//
+// Keys (windowkeys.h): a presenter remote's or the keyboard's "next" and
+// "blank" keys press the play and the pause pictures, F11 and Escape take
+// the window in and out of full screen. They are caught on the window's way
+// in, before the focused control, so the board's own use of the arrows and
+// Page Down gives way to them, except while text is being typed.
 
 #include "boardlayout.h"
 #include "colors.h"
@@ -164,6 +170,8 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -187,6 +195,7 @@ private:
     void reportError(std::exception_ptr error);
     void showError(const QString &message);
     void stepSetting(QLineEdit *field, bool up);
+    bool windowKeyPressed(const QKeyEvent &event);
 
     BoardLayout m_layout;
     QString m_programDir;

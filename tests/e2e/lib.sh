@@ -27,6 +27,8 @@ E2E_SHOT=$E2E_WORK/shot.rgb
 E2E_XVFB_PID=
 E2E_WM_PID=
 E2E_APP_PID=
+E2E_BUS_PID=
+E2E_LISTENER_PID=
 E2E_APP_LOG=$E2E_WORK/program.log
 E2E_T0=$SECONDS
 
@@ -61,7 +63,7 @@ e2e_log() {
 
 e2e_cleanup() {
     local pid
-    for pid in "$E2E_APP_PID" "$E2E_WM_PID" "$E2E_XVFB_PID"; do
+    for pid in "$E2E_APP_PID" "$E2E_LISTENER_PID" "$E2E_BUS_PID" "$E2E_WM_PID" "$E2E_XVFB_PID"; do
         if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
             kill "$pid" 2>/dev/null || true
             wait "$pid" 2>/dev/null || true
@@ -387,6 +389,76 @@ e2e_toggle_maximise() {
     e2e_read_frame
     e2e_pointer_to $((WIN_X + 100)) $((WIN_Y - FRAME_TOP / 2))
     xdotool click --repeat 2 --delay 120 1
+}
+
+# --- What a screen reader is told --------------------------------------------
+
+# A session bus of the test's own, with the accessibility bus (AT-SPI) that
+# screen readers listen on, and a listener that writes each accessible name
+# change it hears, one new name a line, to $E2E_HEARD. The program started
+# afterwards talks to that bus (Qt's AT-SPI bridge, switched on as a screen
+# reader would). Call between e2e_start_display and e2e_start_program.
+E2E_HEARD=$E2E_WORK/heard.txt
+e2e_start_accessibility() {
+    local python=/usr/bin/python3 ready=$E2E_WORK/listening deadline
+    command -v dbus-daemon >/dev/null && [ -x /usr/libexec/at-spi-bus-launcher ] &&
+        "$python" -c 'import pyatspi' 2>/dev/null ||
+        e2e_fail "dbus-daemon, at-spi2-core or python3-pyatspi is missing (bash scripts/deps.sh installs them)"
+    export XDG_RUNTIME_DIR=$E2E_WORK/runtime
+    local address
+    address=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"$E2E_WORK/bus.pid" | head -n 1)
+    E2E_BUS_PID=$(cat "$E2E_WORK/bus.pid")
+    [ -n "$address" ] || e2e_fail "no session bus"
+    export DBUS_SESSION_BUS_ADDRESS=$address QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    : >"$E2E_HEARD"
+    "$python" - "$E2E_HEARD" "$ready" >"$E2E_WORK/listener.log" 2>&1 <<'PYTHON' &
+import sys
+import pyatspi
+
+heard = open(sys.argv[1], "w", buffering=1)
+pyatspi.Registry.registerEventListener(
+    lambda event: heard.write("%s\n" % event.source.name), "object:property-change:accessible-name")
+open(sys.argv[2], "w").write("ready\n")
+pyatspi.Registry.start()
+PYTHON
+    E2E_LISTENER_PID=$!
+    deadline=$(e2e_deadline 30)
+    until [ -s "$ready" ]; do
+        kill -0 "$E2E_LISTENER_PID" 2>/dev/null || e2e_fail "the AT-SPI listener ended: $(cat "$E2E_WORK/listener.log")"
+        [ $SECONDS -lt "$deadline" ] || e2e_fail "the AT-SPI listener did not get ready"
+        sleep 0.1
+    done
+    e2e_log "accessibility bus up, listening for accessible name changes"
+}
+
+# The accessible names heard so far are exactly these lines.
+e2e_heard_is() { # line...
+    local want
+    want=$(printf '%s\n' "$@")
+    [ "$(cat "$E2E_HEARD")" = "$want" ] || { echo "heard: [$(paste -sd '|' "$E2E_HEARD")]"; return 1; }
+}
+
+# --- Keyboard ---------------------------------------------------------------
+
+# Presses keys (xdotool key names: Next, Right, b, period, F11, Escape) as
+# the keyboard does: the window is made the active one first, so the keys
+# come through the X server's input to the window that has the focus.
+e2e_key() { # key...
+    timeout 10 xdotool windowactivate --sync "$WID" >/dev/null 2>&1 || true
+    xdotool key --clearmodifiers "$@"
+}
+
+# Waits until the client area is at this place and size on the screen, and
+# reads the layout there.
+e2e_wait_for_geometry() { # what x y w h
+    local what=$1 want="$2 $3 $4 $5" deadline
+    deadline=$(e2e_deadline 30)
+    while e2e_read_geometry && [ "$WIN_X $WIN_Y $WIN_W $WIN_H" != "$want" ]; do
+        [ $SECONDS -lt "$deadline" ] ||
+            e2e_fail "$what: client area at $WIN_X $WIN_Y, ${WIN_W}x$WIN_H, expected $2 $3, ${4}x$5"
+        sleep 0.1
+    done
+    e2e_log "ok: $what (client ${WIN_W}x$WIN_H at +$WIN_X+$WIN_Y)"
 }
 
 # --- Reading what the window shows -------------------------------------------

@@ -1,0 +1,645 @@
+// The window's keys, as a laptop keyboard or a presenter remote sends them:
+// Page Down and the Right arrow press play, B, "." and Pause press pause,
+// F11 and Escape take the window in and out of full screen; and the number
+// that lands on the ball, told to screen readers.
+//
+// Keys go to the window's platform window, as the platform delivers them,
+// so they pass the shortcut check and reach whichever control has the focus.
+
+// This file also holds a static accessibility bridge plugin (below).
+#define QT_STATICPLUGIN
+
+#include "drawharness.h"
+#include "windowdriver.h"
+
+#include <windowkeys.h>
+
+#include <QAccessible>
+#include <QAccessibleBridge>
+#include <QAccessibleBridgePlugin>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QWindow>
+
+#include <stdexcept>
+
+namespace {
+
+// What a screen reader's bridge hears. Qt hands every accessibility update
+// to the installed bridges, whether or not a screen reader has switched the
+// platform's own accessibility on (the offscreen platform never does, so an
+// update handler would hear nothing here).
+class NameChangeRecorder final : public QAccessibleBridge
+{
+public:
+    struct Heard
+    {
+        QPointer<QObject> object;
+        QString name;
+    };
+
+    static QList<Heard> &heard()
+    {
+        static QList<Heard> list;
+        return list;
+    }
+
+    void setRootObject(QAccessibleInterface *) override {}
+
+    void notifyAccessibilityUpdate(QAccessibleEvent *event) override
+    {
+        if (event->type() != QAccessible::NameChanged)
+            return;
+        QAccessibleInterface *accessible = event->accessibleInterface();
+        heard().append({event->object(), accessible ? accessible->text(QAccessible::Name) : QString()});
+    }
+};
+
+} // namespace
+
+class NameChangeRecorderPlugin : public QAccessibleBridgePlugin
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID QAccessibleBridgeFactoryInterface_iid FILE "namechangerecorder.json")
+
+public:
+    QAccessibleBridge *create(const QString &) override
+    {
+        // Qt keeps its bridges to the end of the process and never deletes
+        // them; held here, this one is not counted as a leak.
+        static NameChangeRecorder *recorder = nullptr;
+        if (!recorder)
+            recorder = new NameChangeRecorder;
+        return recorder;
+    }
+};
+
+Q_IMPORT_PLUGIN(NameChangeRecorderPlugin)
+
+namespace {
+
+// Where the draw is when a key comes.
+enum class Situation {
+    OptionsOpen,          // at start: play and pause disabled
+    WaitingForPlay,       // after "Fermer": play enabled
+    ManualTurn,           // manual draw, the ball turning: play and pause disabled
+    Displaying,           // automatic draw, a number on the ball: pause enabled
+    DisplayingAfterPause, // the same, paused: play enabled with the ball panel shown
+    Pausing,              // automatic draw, the pause countdown: pause enabled
+    OptionsOpenWithPlay,  // options opened during a reveal, whose end enabled play
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Situation)
+
+namespace {
+
+// Everything the draw shows or runs, to compare two moments or two windows.
+struct DrawState
+{
+    bool turning, playEnabled, pauseEnabled, optionsShown, ballShown, displayCountdown, pauseCountdown;
+    QString ball, status;
+    QStringList drawn;
+    int basket, autoDraw, displayTicks, pauseTicks;
+
+    static DrawState of(WindowDriver &d)
+    {
+        TForm1 &w = d.w;
+        return {w.FloatAnimation1->isRunning(), w.Image1->isEnabled(), w.Image2->isEnabled(),
+                w.Rectangle9->isVisible(), w.Rectangle8->isVisible(), w.Timer1->isActive(),
+                w.Timerauto->isActive(), w.Viewport3D1->text(), w.Label3->text(), d.drawn(), w.Memo3.count(),
+                w.sequencer().AutoDraw, w.sequencer().DisplayTicks, w.sequencer().PauseTicks};
+    }
+
+    bool operator==(const DrawState &) const = default;
+
+    QString describe() const
+    {
+        const auto yes = [](bool b) { return b ? QStringLiteral("yes") : QStringLiteral("no"); };
+        return QStringLiteral("turning %1, play %2, pause %3, options %4, ball panel %5 (\"%6\"), display countdown "
+                              "%7 (%8), pause countdown %9 (%10), AutoDraw %11, drawn [%12], basket %13, status \"%14\"")
+            .arg(yes(turning), yes(playEnabled), yes(pauseEnabled), yes(optionsShown), yes(ballShown), ball,
+                 yes(displayCountdown))
+            .arg(displayTicks)
+            .arg(yes(pauseCountdown))
+            .arg(pauseTicks)
+            .arg(autoDraw)
+            .arg(drawn.join(QLatin1Char(' ')))
+            .arg(basket)
+            .arg(status);
+    }
+};
+
+#define COMPARE_STATE(actual, expected)                                                                                \
+    QVERIFY2((actual) == (expected),                                                                                   \
+             qPrintable(QStringLiteral("\n  got      ") + (actual).describe() + QStringLiteral("\n  expected ")       \
+                        + (expected).describe()))
+
+// A window with the clock in the test's hands: sending a key turns the event
+// loop, and no real tick or rotation end may slip in then.
+struct Rig
+{
+    WindowDriver d;
+    harness::ManualClock clock{d.w};
+};
+
+void reach(WindowDriver &d, Situation situation)
+{
+    TForm1 &w = d.w;
+    switch (situation) {
+    case Situation::OptionsOpen:
+        break;
+    case Situation::WaitingForPlay:
+        STEP(d.click(w.Button4));
+        break;
+    case Situation::ManualTurn:
+        STEP(d.clickBox(w.RadioButton2));
+        STEP(d.click(w.Button4));
+        STEP(d.click(w.Image1));
+        break;
+    case Situation::Displaying:
+        STEP(d.startDraw());
+        STEP(d.finishReveal());
+        break;
+    case Situation::DisplayingAfterPause:
+        STEP(d.startDraw());
+        STEP(d.finishReveal());
+        STEP(d.click(w.Image2));
+        break;
+    case Situation::Pausing:
+        STEP(d.startDraw());
+        STEP(d.finishReveal());
+        STEP(d.showNumberToTheEnd());
+        QVERIFY(w.Timerauto->isActive());
+        break;
+    case Situation::OptionsOpenWithPlay:
+        STEP(d.startDraw());
+        STEP(d.finishReveal());
+        STEP(d.click(w.Image3));
+        STEP(d.showNumberToTheEnd());
+        QVERIFY(w.Rectangle9->isVisible());
+        break;
+    }
+}
+
+// The picture that a key stands for.
+PictureButton *pictureOf(TForm1 &w, Qt::Key key)
+{
+    return key == Qt::Key_PageDown || key == Qt::Key_Right ? w.Image1 : w.Image2;
+}
+
+// Whether the board's own reading of a key has happened: the current cell
+// moved, or a cell editor opened.
+QString boardUsed(TForm1 &w, const QModelIndex &currentBefore)
+{
+    if (w.StringGrid1->currentIndex() != currentBefore)
+        return QStringLiteral("the board's current cell moved");
+    if (isEditingText(QApplication::focusWidget()))
+        return QStringLiteral("a board cell is being edited");
+    return {};
+}
+
+} // namespace
+
+class KeysTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Rig> rig;
+
+    TForm1 &window() { return rig->d.w; }
+
+    // One key as the platform delivers it to the window.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(window().windowHandle(), key, modifiers);
+    }
+
+    // Flushes what a key may have left for later (state changes, resizes).
+    static void flush()
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+
+    void focusBoard()
+    {
+        TForm1 &w = window();
+        w.StringGrid1->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), w.StringGrid1);
+    }
+
+    // Opens the editor of the board cell that holds 45 and puts its cursor at
+    // the start of the text.
+    void editCell45(QPointer<QLineEdit> &editor)
+    {
+        TForm1 &w = window();
+        QTableWidgetItem *cell = w.StringGrid1->item(4, 4);
+        QVERIFY(cell);
+        QCOMPARE(cell->text(), QStringLiteral("45"));
+        w.StringGrid1->setCurrentItem(cell);
+        w.StringGrid1->editItem(cell);
+        QTRY_VERIFY(isEditingText(QApplication::focusWidget()));
+        editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(w.StringGrid1->isAncestorOf(editor));
+        editor->setCursorPosition(0);
+    }
+
+    void waitForFullScreen(bool on)
+    {
+        TForm1 &w = window();
+        QTRY_COMPARE(w.isFullScreen(), on);
+        if (on)
+            QTRY_COMPARE(w.geometry(), w.screen()->geometry());
+        flush();
+    }
+
+    // The board area, the board and its rows at the window's client size.
+    void verifyBoardLaidOutTo(QSize client)
+    {
+        TForm1 &w = window();
+        const QSize area(client.width(), client.height() - 88 - 50);
+        QTRY_COMPARE(w.Panel1->geometry(), QRect(QPoint(0, 88), area));
+        QCOMPARE(w.boardLayout().background, QRectF(QPointF(0, 0), QSizeF(area)));
+        QCOMPARE(w.Rectangle5->geometry(), QRect(QPoint(0, 0), area));
+        const QRect board(16, 20, area.width() - 32, area.height() - 40);
+        QCOMPARE(w.StringGrid1->geometry(), board);
+        // Nine rows and ten columns fill the board, less 27 and 30 (the
+        // layout takes 3 from each row and column).
+        int rows = 0;
+        for (int r = 0; r < 9; ++r)
+            rows += w.StringGrid1->rowHeight(r);
+        QVERIFY2(std::abs(rows - (board.height() - 27)) <= 1, qPrintable(QString::number(rows)));
+        int columns = 0;
+        for (int c = 0; c < 10; ++c)
+            columns += w.StringGrid1->columnWidth(c);
+        QVERIFY2(std::abs(columns - (board.width() - 30)) <= 1, qPrintable(QString::number(columns)));
+    }
+
+private slots:
+    void init()
+    {
+        rig = std::make_unique<Rig>();
+        rig->d.soundOff();
+        QVERIFY(rig->d.show());
+        window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window()));
+        NameChangeRecorder::heard().clear();
+    }
+
+    void cleanup()
+    {
+        const auto done = std::move(rig);
+        done->d.verifyNoErrorBox();
+    }
+
+    void drawKeys_data()
+    {
+        QTest::addColumn<Situation>("situation");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<bool>("pictureEnabled");
+        QTest::addColumn<bool>("acts");
+
+        const Qt::KeyboardModifiers none = Qt::NoModifier;
+        const Qt::KeyboardModifiers keypad = Qt::KeypadModifier;
+        const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+        const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+        const Qt::KeyboardModifiers alt = Qt::AltModifier;
+        using S = Situation;
+
+        QTest::newRow("Page Down, play enabled") << S::WaitingForPlay << Qt::Key_PageDown << none << true << true;
+        QTest::newRow("Right arrow, play enabled") << S::WaitingForPlay << Qt::Key_Right << none << true << true;
+        QTest::newRow("keypad Right arrow, play enabled") << S::WaitingForPlay << Qt::Key_Right << keypad << true << true;
+        QTest::newRow("Page Down, play enabled, ball panel shown")
+            << S::DisplayingAfterPause << Qt::Key_PageDown << none << true << true;
+        QTest::newRow("Right arrow, play enabled, options panel shown")
+            << S::OptionsOpenWithPlay << Qt::Key_Right << none << true << true;
+        QTest::newRow("Page Down, play disabled, options panel shown")
+            << S::OptionsOpen << Qt::Key_PageDown << none << false << false;
+        QTest::newRow("Right arrow, play disabled, pause countdown")
+            << S::Pausing << Qt::Key_Right << none << false << false;
+        QTest::newRow("Page Down, play disabled, ball turning")
+            << S::ManualTurn << Qt::Key_PageDown << none << false << false;
+        QTest::newRow("Shift+Right arrow, play enabled") << S::WaitingForPlay << Qt::Key_Right << shift << true << false;
+        QTest::newRow("Ctrl+Page Down, play enabled") << S::WaitingForPlay << Qt::Key_PageDown << ctrl << true << false;
+
+        QTest::newRow("B, pause enabled, pause countdown") << S::Pausing << Qt::Key_B << none << true << true;
+        QTest::newRow("Shift+B, pause enabled") << S::Pausing << Qt::Key_B << shift << true << true;
+        QTest::newRow("period, pause enabled") << S::Pausing << Qt::Key_Period << none << true << true;
+        QTest::newRow("Shift+period (French keyboard), pause enabled")
+            << S::Pausing << Qt::Key_Period << shift << true << true;
+        QTest::newRow("keypad period, pause enabled") << S::Pausing << Qt::Key_Period << keypad << true << true;
+        QTest::newRow("Pause, pause enabled") << S::Pausing << Qt::Key_Pause << none << true << true;
+        QTest::newRow("B, pause enabled, number on the ball") << S::Displaying << Qt::Key_B << none << true << true;
+        QTest::newRow("B, pause disabled, manual turn") << S::ManualTurn << Qt::Key_B << none << false << false;
+        QTest::newRow("period, pause disabled, options panel shown")
+            << S::OptionsOpen << Qt::Key_Period << none << false << false;
+        QTest::newRow("Pause, pause disabled, waiting for play")
+            << S::WaitingForPlay << Qt::Key_Pause << none << false << false;
+        QTest::newRow("Ctrl+B, pause enabled") << S::Pausing << Qt::Key_B << ctrl << true << false;
+        QTest::newRow("Alt+period, pause enabled") << S::Pausing << Qt::Key_Period << alt << true << false;
+    }
+
+    // A draw key does what a click on its picture does, with the board
+    // focused (the board has its own use for the arrows, Page Down and
+    // letters); a disabled picture or another key does nothing to the draw.
+    void drawKeys()
+    {
+        QFETCH(Situation, situation);
+        QFETCH(Qt::Key, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(bool, pictureEnabled);
+        QFETCH(bool, acts);
+        TForm1 &w = window();
+
+        STEP(reach(rig->d, situation));
+        QCOMPARE(pictureOf(w, key)->isEnabled(), pictureEnabled);
+        STEP(focusBoard());
+        const QModelIndex current = w.StringGrid1->currentIndex();
+        const DrawState before = DrawState::of(rig->d);
+
+        press(key, modifiers);
+        const DrawState after = DrawState::of(rig->d);
+
+        if (!acts) {
+            COMPARE_STATE(after, before);
+            return;
+        }
+        // The same situation in a second window, where the picture is clicked.
+        WindowDriver twin;
+        twin.soundOff();
+        QVERIFY(twin.show());
+        STEP(reach(twin, situation));
+        STEP(twin.click(pictureOf(twin.w, key)));
+        const DrawState clicked = DrawState::of(twin);
+        QVERIFY2(!(clicked == before), "the click changed nothing: the row tests nothing");
+        COMPARE_STATE(after, clicked);
+        // The key was the picture's only.
+        const QString used = boardUsed(w, current);
+        QVERIFY2(used.isEmpty(), qPrintable(used));
+        twin.verifyNoErrorBox();
+    }
+
+    void disabledPictureLeavesTheKeyToTheBoard_data()
+    {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::newRow("Right arrow") << Qt::Key_Right;
+        QTest::newRow("Page Down") << Qt::Key_PageDown;
+    }
+
+    void disabledPictureLeavesTheKeyToTheBoard()
+    {
+        QFETCH(Qt::Key, key);
+        TForm1 &w = window();
+        STEP(reach(rig->d, Situation::Pausing));
+        QVERIFY(!w.Image1->isEnabled());
+        STEP(focusBoard());
+        w.StringGrid1->setCurrentCell(0, 0);
+        press(key);
+        QVERIFY2(w.StringGrid1->currentIndex() != w.StringGrid1->model()->index(0, 0),
+                 "the board's current cell stayed where it was");
+    }
+
+    void keysWhileTyping_data()
+    {
+        QTest::addColumn<bool>("titleField");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<QString>("text");     // the field's text afterwards
+        QTest::addColumn<int>("cursor");       // its cursor afterwards, -1: not looked at
+
+        // The field holds "45" with the cursor before the 4, and the key's
+        // picture is enabled (the pause picture never is while the title
+        // field is on screen: the options panel disables it).
+        for (const bool title : {true, false}) {
+            const char *field = title ? "title field" : "board cell";
+            QTest::addRow("%s, Page Down", field) << title << Qt::Key_PageDown << "45" << -1;
+            QTest::addRow("%s, Right arrow", field) << title << Qt::Key_Right << "45" << 1;
+            QTest::addRow("%s, B", field) << title << Qt::Key_B << "b45" << 1;
+            QTest::addRow("%s, period", field) << title << Qt::Key_Period << ".45" << 1;
+            QTest::addRow("%s, Pause", field) << title << Qt::Key_Pause << "45" << 0;
+        }
+    }
+
+    // While text is typed, every key is the text's: no draw, no pause.
+    void keysWhileTyping()
+    {
+        QFETCH(bool, titleField);
+        QFETCH(Qt::Key, key);
+        QFETCH(QString, text);
+        QFETCH(int, cursor);
+        TForm1 &w = window();
+        const bool playKey = pictureOf(w, key) == w.Image1;
+
+        QPointer<QLineEdit> field;
+        if (titleField) {
+            STEP(reach(rig->d, Situation::OptionsOpenWithPlay));
+            QVERIFY(w.Image1->isEnabled());
+            w.Edit3->setText(QStringLiteral("45"));
+            w.Edit3->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), w.Edit3);
+            w.Edit3->setCursorPosition(0);
+            field = w.Edit3;
+        } else {
+            STEP(reach(rig->d, playKey ? Situation::WaitingForPlay : Situation::Pausing));
+            QVERIFY(pictureOf(w, key)->isEnabled());
+            STEP(editCell45(field));
+        }
+        const DrawState before = DrawState::of(rig->d);
+
+        press(key);
+        flush();
+
+        COMPARE_STATE(DrawState::of(rig->d), before);
+        // Page Down is the board's own: it moves to another cell, which ends
+        // the edit and keeps its text.
+        const QString now = field ? field->text() : w.StringGrid1->item(4, 4)->text();
+        QCOMPARE(now, text);
+        if (cursor >= 0 && field)
+            QCOMPARE(field->cursorPosition(), cursor);
+    }
+
+    // Space on a focused button presses it, as before.
+    void spaceStillPressesTheFocusedButton()
+    {
+        TForm1 &w = window();
+        w.Button4->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), w.Button4);
+        press(Qt::Key_Space);
+        QVERIFY(w.Rectangle9->isHidden());
+        QVERIFY(w.Image1->isEnabled());
+    }
+
+    void fullScreen_data()
+    {
+        QTest::addColumn<bool>("maximised");
+        QTest::addColumn<Qt::Key>("leaveKey");
+        QTest::newRow("from the normal window, out with Escape") << false << Qt::Key_Escape;
+        QTest::newRow("from the normal window, out with F11") << false << Qt::Key_F11;
+        QTest::newRow("from the maximised window, out with Escape") << true << Qt::Key_Escape;
+        QTest::newRow("from the maximised window, out with F11") << true << Qt::Key_F11;
+    }
+
+    // F11 fills the screen and lays the board out to it; Escape or F11 give
+    // back the window as it was, normal or maximised, and its layout.
+    void fullScreen()
+    {
+        QFETCH(bool, maximised);
+        QFETCH(Qt::Key, leaveKey);
+        TForm1 &w = window();
+        if (maximised) {
+            w.showMaximized();
+            QTRY_VERIFY(w.isMaximized());
+            QTRY_VERIFY(w.size() != QSize(975, 535));
+            flush();
+        }
+        const QRect before = w.geometry();
+        STEP(verifyBoardLaidOutTo(before.size()));
+        STEP(focusBoard());
+
+        press(Qt::Key_F11);
+        STEP(waitForFullScreen(true));
+        STEP(verifyBoardLaidOutTo(w.screen()->geometry().size()));
+
+        press(leaveKey);
+        STEP(waitForFullScreen(false));
+        QTRY_COMPARE(w.isMaximized(), maximised);
+        QTRY_COMPARE(w.geometry(), before);
+        STEP(verifyBoardLaidOutTo(before.size()));
+    }
+
+    // A held F11 repeats its key press: the window goes into full screen
+    // once and does not flicker in and out.
+    void heldF11TogglesOnce()
+    {
+        TForm1 &w = window();
+        press(Qt::Key_F11);
+        STEP(waitForFullScreen(true));
+        for (int i = 0; i < 3; ++i) {
+            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_F11, Qt::NoModifier, QString(), true);
+            QCoreApplication::sendEvent(w.windowHandle(), &repeat);
+        }
+        flush();
+        QVERIFY(w.isFullScreen());
+    }
+
+    void escapeOutsideFullScreen_data()
+    {
+        QTest::addColumn<bool>("maximised");
+        QTest::newRow("normal window") << false;
+        QTest::newRow("maximised window") << true;
+    }
+
+    void escapeOutsideFullScreen()
+    {
+        QFETCH(bool, maximised);
+        TForm1 &w = window();
+        if (maximised) {
+            w.showMaximized();
+            QTRY_VERIFY(w.isMaximized());
+            QTRY_VERIFY(w.size() != QSize(975, 535));
+        }
+        flush();
+        const Qt::WindowStates state = w.windowState();
+        const QRect geometry = w.geometry();
+        STEP(focusBoard());
+
+        press(Qt::Key_Escape);
+        flush();
+
+        QCOMPARE(w.windowState(), state);
+        QCOMPARE(w.geometry(), geometry);
+    }
+
+    // In full screen, Escape in a board cell being edited gives the cell its
+    // text back and ends the edit; only the next Escape leaves full screen.
+    void escapeEndsACellEditFirst()
+    {
+        TForm1 &w = window();
+        STEP(reach(rig->d, Situation::WaitingForPlay));
+        press(Qt::Key_F11);
+        STEP(waitForFullScreen(true));
+        QPointer<QLineEdit> editor;
+        STEP(editCell45(editor));
+        press(Qt::Key_7);
+        QCOMPARE(editor->text(), QStringLiteral("745"));
+
+        press(Qt::Key_Escape);
+        flush();
+        QVERIFY(!isEditingText(QApplication::focusWidget()));
+        QCOMPARE(w.StringGrid1->item(4, 4)->text(), QStringLiteral("45"));
+        QVERIFY(w.isFullScreen());
+
+        press(Qt::Key_Escape);
+        STEP(waitForFullScreen(false));
+    }
+
+    // In full screen, Escape in the error box closes the box; the window
+    // stays in full screen.
+    void escapeClosesTheErrorBoxFirst()
+    {
+        TForm1 &w = window();
+        press(Qt::Key_F11);
+        STEP(waitForFullScreen(true));
+        w.runGuarded([] { throw std::runtime_error("Panne de test"); });
+        QMessageBox *box = rig->d.errorBox();
+        QVERIFY(box);
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+
+        QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(!rig->d.errorBox());
+        flush();
+        QVERIFY(w.isFullScreen());
+    }
+
+    // The number that lands on the ball is the ball's accessible name, and
+    // a screen reader hears of it then, and only then: not when "?" shows.
+    void landedNumberIsToldToScreenReaders()
+    {
+        TForm1 &w = window();
+        WindowDriver &d = rig->d;
+        const auto heardOfBall = [&w] {
+            QStringList names;
+            for (const NameChangeRecorder::Heard &h : NameChangeRecorder::heard()) {
+                if (h.object == w.Viewport3D1)
+                    names << h.name;
+            }
+            return names;
+        };
+        const auto ballName = [&w] {
+            QAccessibleInterface *ball = QAccessible::queryAccessibleInterface(w.Viewport3D1);
+            return ball ? ball->text(QAccessible::Name) : QString();
+        };
+        QCOMPARE(ballName(), QStringLiteral("Boule"));
+
+        STEP(d.startDraw());
+        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("?"));
+        QCOMPARE(heardOfBall(), QStringList());
+
+        STEP(d.finishReveal());
+        QCOMPARE(ballName(), QStringLiteral("Numéro tiré : 1"));
+        QCOMPARE(heardOfBall(), QStringList{QStringLiteral("Numéro tiré : 1")});
+
+        // The next turn shows "?" and tells nothing; its number does.
+        STEP(d.showNumberToTheEnd());
+        STEP(d.tickPause(d.pauseSeconds()));
+        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("?"));
+        QCOMPARE(ballName(), QStringLiteral("Numéro tiré : 1"));
+        QCOMPARE(heardOfBall().size(), 1);
+        STEP(d.finishReveal());
+        QCOMPARE(heardOfBall(), (QStringList{QStringLiteral("Numéro tiré : 1"), QStringLiteral("Numéro tiré : 2")}));
+
+        // A new draw has drawn nothing: the ball is the ball again.
+        STEP(d.click(w.Image3));
+        STEP(d.click(w.Button1));
+        QCOMPARE(ballName(), QStringLiteral("Boule"));
+        QCOMPARE(heardOfBall().size(), 3);
+        QCOMPARE(heardOfBall().last(), QStringLiteral("Boule"));
+    }
+};
+
+QTEST_MAIN(KeysTest)
+#include "tst_keys.moc"
