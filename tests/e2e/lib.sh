@@ -2,8 +2,8 @@
 # Shared helpers of the end-to-end tests: the built kalvora90 on a virtual X
 # server (Xvfb) with a real window manager (openbox, so that maximise and
 # restore go through the window manager as on a desktop), driven by real
-# clicks (xdotool) and checked from screenshots (ImageMagick) and, for the
-# texts, with OCR (tesseract).
+# clicks (xdotool) and checked from screenshots (screenshots.py, read with
+# od and ImageMagick) and, for the texts, with OCR (tesseract).
 #
 # A test script sources this file with the program's path as its first
 # argument and the path of kalvora_layout as its second, then calls
@@ -27,7 +27,11 @@ E2E_NAME=$(basename "$0" .sh)
 E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/kalvora-e2e.XXXXXX")
 E2E_ARTIFACTS=${KALVORA_E2E_ARTIFACTS:-$PWD/e2e-artifacts}
 E2E_SCALE=${KALVORA_E2E_TIMEOUT_SCALE:-1}
-E2E_SHOT=$E2E_WORK/shot.rgb
+# The latest screenshot of the window's client area: raw, 4 bytes a pixel
+# (blue, green, red, unused), WIN_W x WIN_H.
+E2E_SHOT=$E2E_WORK/shot.bgra
+readonly E2E_PYTHON=/usr/bin/python3 # Debian's, with pyatspi; not whatever python3 is first on the PATH
+E2E_SHOOTER_PID=
 E2E_XVFB_PID=
 E2E_WM_PID=
 E2E_APP_PID=
@@ -39,7 +43,7 @@ E2E_T0=$SECONDS
 # loaded machine makes one reading take seconds: one thread reads as fast.
 export OMP_THREAD_LIMIT=1
 
-for tool in Xvfb openbox xdotool xwininfo xprop import convert od tesseract; do
+for tool in Xvfb openbox xdotool xwininfo xprop convert od tesseract "$E2E_PYTHON"; do
     if ! command -v "$tool" >/dev/null; then
         echo "FAIL [$E2E_NAME]: $tool is missing (bash scripts/deps.sh installs it)" >&2
         exit 1
@@ -60,7 +64,7 @@ e2e_log() {
 
 e2e_cleanup() {
     local pid
-    for pid in "$E2E_APP_PID" "$E2E_LISTENER_PID" "$E2E_BUS_PID" "$E2E_WM_PID" "$E2E_XVFB_PID"; do
+    for pid in "$E2E_APP_PID" "$E2E_LISTENER_PID" "$E2E_BUS_PID" "$E2E_WM_PID" "$E2E_SHOOTER_PID" "$E2E_XVFB_PID"; do
         if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
             kill "$pid" 2>/dev/null || true
             wait "$pid" 2>/dev/null || true
@@ -74,8 +78,8 @@ trap e2e_cleanup EXIT
 e2e_fail() {
     echo "FAIL [$E2E_NAME]: $*" >&2
     mkdir -p "$E2E_ARTIFACTS"
-    if [ -n "$E2E_XVFB_PID" ] && e2e_take_shot 2>/dev/null; then
-        convert -size "${SCREEN_W}x${SCREEN_H}" -depth 8 "rgb:$E2E_SHOT" "$E2E_ARTIFACTS/$E2E_NAME.png" 2>/dev/null &&
+    if [ -n "$E2E_XVFB_PID" ] && e2e_shoot "$E2E_WORK/screen.bgra" 0 0 "$SCREEN_W" "$SCREEN_H" 2>/dev/null; then
+        convert -size "${SCREEN_W}x${SCREEN_H}" -depth 8 "bgra:$E2E_WORK/screen.bgra" -alpha off "$E2E_ARTIFACTS/$E2E_NAME.png" 2>/dev/null &&
             echo "  screen at the failure: $E2E_ARTIFACTS/$E2E_NAME.png" >&2
     fi
     if [ -s "$E2E_APP_LOG" ]; then
@@ -115,6 +119,14 @@ e2e_start_display() {
     export DISPLAY=":$(head -n 1 "$ready")"
     SCREEN_W=$(xwininfo -root | awk '/^  Width:/ {print $2}')
     SCREEN_H=$(xwininfo -root | awk '/^  Height:/ {print $2}')
+
+    # The screenshot taker, asked through two pipes of its own.
+    mkfifo "$E2E_WORK/shot-requests" "$E2E_WORK/shot-replies"
+    "$E2E_PYTHON" "$(dirname "${BASH_SOURCE[0]}")/screenshots.py" \
+        <"$E2E_WORK/shot-requests" >"$E2E_WORK/shot-replies" 2>"$E2E_WORK/screenshots.log" &
+    E2E_SHOOTER_PID=$!
+    exec {E2E_SHOT_REQUESTS}>"$E2E_WORK/shot-requests" {E2E_SHOT_REPLIES}<"$E2E_WORK/shot-replies"
+    e2e_shoot "$E2E_WORK/screen.bgra" 0 0 "$SCREEN_W" "$SCREEN_H" || e2e_fail "no screenshot: $(cat "$E2E_WORK/screenshots.log")"
 
     # openbox with its packaged settings, not a user's.
     mkdir -p "$E2E_WORK/config" "$E2E_WORK/runtime"
@@ -223,7 +235,8 @@ E2E_LAYOUT_SIZE=
 # What the helpers below look at.
 E2E_NEEDED=(Rectangle4 Label4 Panel1 Rectangle5 Rectangle7 StringGrid1 Rectangle8 outline:Rectangle8 Viewport3D1
     Image1 picture:Image1 Image2 picture:Image2 Image3 Label3 Rectangle9 outline:Rectangle9 Button1 Button4
-    indicator:RadioButton2 indicator:CheckBox1 text:Edit1 EditButton1 EditButton2 text:Edit2 EditButton3 EditButton4)
+    indicator:RadioButton2 indicator:CheckBox1 text:Edit1 EditButton1 EditButton2 Label7 text:Edit2 EditButton3
+    EditButton4 Label8)
 for E2E_I in $(seq 1 90); do E2E_NEEDED+=("cell:$E2E_I"); done
 unset E2E_I
 e2e_layout() { # W H
@@ -282,22 +295,32 @@ e2e_fermer_xy() { e2e_centre Button4; }
 e2e_nouveau_tirage_xy() { e2e_centre Button1; }
 e2e_manual_radio_xy() { e2e_centre indicator:RadioButton2; }
 e2e_sound_box_xy() { e2e_centre indicator:CheckBox1; }
-# "+" and "-" of the display seconds (Edit1) and of the pause seconds (Edit2).
-e2e_display_plus_xy() { e2e_centre EditButton1; }
-e2e_display_minus_xy() { e2e_centre EditButton2; }
-e2e_pause_plus_xy() { e2e_centre EditButton3; }
-e2e_pause_minus_xy() { e2e_centre EditButton4; }
 
 # --- Screenshots and pixels -------------------------------------------------
 
+# A screenshot of a rectangle of the screen to a file.
+e2e_shoot() { # file x y w h
+    local reply=
+    kill -0 "$E2E_SHOOTER_PID" 2>/dev/null ||
+        { echo "the screenshot taker has ended: $(cat "$E2E_WORK/screenshots.log")" >&2; return 1; }
+    echo "$*" >&"$E2E_SHOT_REQUESTS"
+    read -r -t $((30 * E2E_SCALE)) reply <&"$E2E_SHOT_REPLIES" || true
+    [ "$reply" = ok ] || { echo "no screenshot${reply:+: $reply}" >&2; return 1; }
+}
+
+# A screenshot of the window's client area; E2E_SHOT_TIME is when it was
+# taken, in microseconds.
+E2E_SHOT_TIME=0
 e2e_take_shot() {
-    import -window root -depth 8 "rgb:$E2E_SHOT"
+    E2E_SHOT_TIME=${EPOCHREALTIME/./}
+    e2e_shoot "$E2E_SHOT" "$WIN_X" "$WIN_Y" "$WIN_W" "$WIN_H"
 }
 
 # Colour (RRGGBB) of the client pixel (x, y) in the latest screenshot.
 e2e_pixel() {
-    local offset=$((((WIN_Y + $2) * SCREEN_W + WIN_X + $1) * 3))
-    od -An -v -tx1 -j "$offset" -N 3 "$E2E_SHOT" | tr -d ' \n' | tr 'a-f' 'A-F'
+    local offset=$((($2 * WIN_W + $1) * 4)) b g r
+    read -r b g r <<<"$(od -An -v -tx1 -j "$offset" -N 3 "$E2E_SHOT")"
+    echo "$r$g$b" | tr 'a-f' 'A-F'
 }
 
 # Colours (RRGGBB, one a line) of many client pixels of the latest
@@ -306,9 +329,9 @@ e2e_pixels() { # "x y"...
     local point x y format=""
     for point in "$@"; do
         read -r x y <<<"$point"
-        format+="%[hex:p{$((WIN_X + x)),$((WIN_Y + y))}]\n"
+        format+="%[hex:p{$x,$y}]\n"
     done
-    convert -size "${SCREEN_W}x${SCREEN_H}" -depth 8 "rgb:$E2E_SHOT" -format "$format" info:
+    convert -size "${WIN_W}x${WIN_H}" -depth 8 "bgra:$E2E_SHOT" -alpha off -format "$format" info:
 }
 
 # True when two colours differ by at most tol in each channel.
@@ -331,8 +354,8 @@ e2e_pixel_is() { # x y colour [tol]
 e2e_picture_state() { # name of the picture's control -> enabled|dimmed|other
     local x y w h pixels
     read -r x y w h <<<"$(e2e_at "picture:$1")"
-    local offset=$((((WIN_Y + y + h / 2) * SCREEN_W + WIN_X + x) * 3))
-    pixels=$(od -An -v -tx1 -w3 -j "$offset" -N $((w * 3)) "$E2E_SHOT" | tr -d ' ' | tr 'a-f' 'A-F')
+    local offset=$((((y + h / 2) * WIN_W + x) * 4))
+    pixels=$(od -An -v -tx1 -w4 -j "$offset" -N $((w * 4)) "$E2E_SHOT" | awk '{ print toupper($3 $2 $1) }')
     local colour state=""
     for colour in $pixels; do
         if e2e_colour_near "$colour" "$WHITE" 6; then
@@ -352,8 +375,8 @@ e2e_crop() { # name file [extra convert options...]
     local x y w h out=$2
     read -r x y w h <<<"$(e2e_at "$1")"
     shift 2
-    convert -size "${SCREEN_W}x${SCREEN_H}" -depth 8 "rgb:$E2E_SHOT" \
-        -crop "${w}x${h}+$((WIN_X + x))+$((WIN_Y + y))" +repage "$@" "$out"
+    convert -size "${WIN_W}x${WIN_H}" -depth 8 "bgra:$E2E_SHOT" -alpha off \
+        -crop "${w}x${h}+$x+$y" +repage "$@" "$out"
 }
 
 # The header band is painted: its colour in the band's right margin, beside
@@ -440,40 +463,35 @@ e2e_click() { # x y (client)
     xdotool click 1
 }
 
-# Clicks that must not pair into a double click: the pointer goes away
-# (beyond the double-click distance) before each click.
-e2e_click_single() { # x y
-    e2e_pointer_to $((WIN_X + $1 + 40)) $((WIN_Y + $2 + 40))
-    e2e_click "$1" "$2"
-}
-
 # Display or pause seconds that the polling cannot outrun: a number stays on
 # the ball, or the ball panel hidden between two automatic reveals, for
 # several screenshots with their OCR, even on a loaded machine.
 readonly E2E_WATCHABLE_SECONDS=8
 
 # Sets the display and the pause seconds with their "+" and "-" buttons,
-# from what the fields read, and waits until they read the new values.
+# from what the fields read, and waits until they read the new values. Two
+# presses at one place pair into a double click (whose second press a "+" or
+# "-" ignores) unless the pointer is seen to move away in between, which a
+# busy program may not see; so before each press of a button comes a press on
+# the text beside its field, which does nothing.
 e2e_set_seconds() { # display pause
     e2e_take_shot
     local from=() field target steps button i said=()
     from=("$(e2e_seconds_text Edit1)" "$(e2e_seconds_text Edit2)")
     [[ "${from[0]} ${from[1]}" =~ ^[0-9]+\ [0-9]+$ ]] ||
         e2e_fail "the seconds fields read \"${from[0]}\" and \"${from[1]}\", not whole seconds"
+    local labels=(Label7 Label8) plus=(EditButton1 EditButton3) minus=(EditButton2 EditButton4)
     for field in 0 1; do
         [ "$field" = 0 ] && target=$1 || target=$2
         steps=$((target - from[field]))
-        if [ "$steps" -ge 0 ]; then button=plus; else button=minus steps=$((-steps)); fi
+        if [ "$steps" -ge 0 ]; then button=${plus[field]}; else button=${minus[field]} steps=$((-steps)); fi
         for ((i = 0; i < steps; i++)); do
-            if [ "$field" = 0 ]; then
-                # shellcheck disable=SC2046
-                e2e_click_single $(e2e_display_${button}_xy)
-            else
-                # shellcheck disable=SC2046
-                e2e_click_single $(e2e_pause_${button}_xy)
-            fi
+            # shellcheck disable=SC2046
+            e2e_click $(e2e_centre "${labels[field]}")
+            # shellcheck disable=SC2046
+            e2e_click $(e2e_centre "$button")
         done
-        said+=("from ${from[field]} to $target with $steps \"$([ $button = plus ] && echo + || echo -)\"")
+        said+=("from ${from[field]} to $target with $steps \"$([ "$target" -ge "${from[field]}" ] && echo + || echo -)\"")
     done
     e2e_wait_for "display seconds at $1 and pause seconds at $2" 20 e2e_seconds_read "$1" "$2"
     e2e_log "ok: display seconds ${said[0]}, pause seconds ${said[1]}"
@@ -635,8 +653,11 @@ e2e_ball_shows() { # "?" or "number" (any number from 1 to 90; printed)
     if [ "$1" = number ]; then
         # The number is on the ball only once the ball has stopped: a "?"
         # caught turning can read as digits. Two screenshots of the ball a
-        # moment apart are the same picture only when it stands still.
+        # quarter of a second apart (some frames of its turn, even on a
+        # loaded machine) are the same picture only when it stands still.
         e2e_crop Viewport3D1 "$E2E_WORK/ball-before.rgb"
+        local apart=$((E2E_SHOT_TIME + 250000 - ${EPOCHREALTIME/./}))
+        [ "$apart" -le 0 ] || sleep "$(printf '0.%06d' "$apart")"
         e2e_take_shot
         e2e_crop Viewport3D1 "$E2E_WORK/ball-after.rgb"
         cmp -s "$E2E_WORK/ball-before.rgb" "$E2E_WORK/ball-after.rgb" || { echo "the ball is turning"; return 1; }
