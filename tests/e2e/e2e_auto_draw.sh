@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# An automatic draw at 1 second of display and 1 of pause: after the first
-# number the next reveal starts by itself; the pause picture stops the draw
-# after the number under way (one blue and one gold cell, 88 left, play
-# enabled, no reveal follows); play starts the next reveal at once and
-# enables pause again.
+# An automatic draw: after the first number the next reveal starts by itself;
+# the pause picture stops the draw after the number under way (one blue and
+# one gold cell, 88 left, play enabled, no reveal follows); play starts the
+# next reveal at once and enables pause again. The display and the pause
+# seconds are raised so that the draw cannot outrun the screenshots: each
+# number stays on the ball, and the ball panel hidden between two reveals,
+# for several of them.
 source "$(dirname "$0")/lib.sh"
 
 e2e_start
 
-e2e_seconds_to_one
+e2e_set_seconds "$E2E_WATCHABLE_SECONDS" "$E2E_WATCHABLE_SECONDS"
 e2e_use_sound_if_present
 # shellcheck disable=SC2046
 e2e_click $(e2e_fermer_xy)
@@ -24,6 +26,7 @@ first=$E2E_LAST
 e2e_log "ok: first number $first"
 
 # The pause countdown starts the next reveal with no click.
+e2e_wait_for "the ball panel hidden after the display seconds" 30 e2e_ball_panel_hidden
 e2e_wait_for "the second reveal's \"?\", started by the pause countdown" 30 e2e_ball_shows "?"
 e2e_log "ok: the second reveal started by itself"
 # Pause now: the reveal under way still takes its number, then the draw waits.
@@ -35,16 +38,14 @@ e2e_wait_for "the second number on the ball" 30 e2e_ball_shows number
 second=$E2E_LAST
 e2e_log "ok: second number $second"
 e2e_check "two different numbers" test "$first" != "$second"
-e2e_wait_for "the ball panel hidden after the display second" 30 e2e_ball_panel_hidden
+e2e_wait_for "the ball panel hidden after the display seconds" 30 e2e_ball_panel_hidden
 e2e_check "first number blue, second gold, 88 cells light grey" \
     eval 'e2e_board_is "$first" "$second" && test "$BOARD_SEEN" = 90'
 e2e_check "status text for 88 numbers left" e2e_status_is "Reste dans le panier 88 numéros"
 
 # Paused: no pause countdown runs, so no reveal comes, however long one
-# waits. A second and a half more than a pause second and a reveal's delay.
-sleep 2.5
-e2e_take_shot
-e2e_check "no reveal while paused" e2e_ball_panel_hidden
+# waits: looked at for the pause seconds, a reveal's delay and a second more.
+e2e_holds "no reveal while paused" $((E2E_WATCHABLE_SECONDS + 2)) e2e_ball_panel_hidden
 e2e_check "board unchanged while paused" e2e_board_is "$first" "$second"
 
 # Play starts the next reveal at once and takes the draw up again.

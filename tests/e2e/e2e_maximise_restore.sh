@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Maximising and restoring through the window manager: the board, its frame,
 # the options panel and the ball panel go where the layout puts them at each
-# size (computed here with the layout's own formulas from the client size),
-# and the controls are clicked where they then are.
+# size (as kalvora_layout tells it for the client size the window has), and
+# the controls are clicked where they then are.
 source "$(dirname "$0")/lib.sh"
 
 e2e_start
-e2e_seconds_to_one
+e2e_set_seconds "$E2E_WATCHABLE_SECONDS" 1
 e2e_use_sound_if_present
 e2e_read_frame
-design_w=$WIN_W design_h=$WIN_H
+design_w=$WIN_W design_h=$WIN_H design_options="$OPT_X $OPT_Y"
 
 e2e_toggle_maximise
 wait_for_size_change() { # previous w h
@@ -28,7 +28,8 @@ e2e_check "maximised client area is the screen less the window manager's frame" 
 
 e2e_wait_for "the board frame at the maximised size" 30 e2e_board_frame_at_layout
 e2e_log "ok: board frame and edges where the layout puts them (board area ${AREA_W}x$AREA_H)"
-e2e_check "options panel centred over the maximised board at ($OPT_X, $OPT_Y)" e2e_options_panel_at_layout
+e2e_check "options panel centred over the maximised board at ($OPT_X, $OPT_Y)" \
+    eval 'e2e_centred_over_board Rectangle9 && e2e_options_panel_at_layout'
 e2e_check "every cell beside the options panel light grey, at the maximised column widths and row heights" \
     e2e_board_is "" "" options
 
@@ -43,7 +44,8 @@ e2e_check "all 90 cells light grey at the maximised size" eval 'e2e_board_is "" 
 # shellcheck disable=SC2046
 e2e_click $(e2e_play_xy)
 e2e_wait_for "the ball panel with \"?\" at the maximised size" 20 e2e_ball_shows "?"
-e2e_check "ball panel centred over the maximised board at ($BALLP_X, $BALLP_Y)" e2e_ball_panel_at_layout
+e2e_check "ball panel centred over the maximised board at ($BALLP_X, $BALLP_Y)" \
+    eval 'e2e_centred_over_board Rectangle8 && e2e_ball_panel_at_layout'
 # One number only: pause before the automatic draw goes on.
 # shellcheck disable=SC2046
 e2e_click $(e2e_pause_xy)
@@ -63,9 +65,9 @@ e2e_check "the number $number still gold, the rest light grey, at the designed s
 
 # shellcheck disable=SC2046
 e2e_click $(e2e_options_picture_xy)
-e2e_wait_for "the options panel back at (207, 106)" 20 \
-    eval 'test "$OPT_X,$OPT_Y" = 207,106 && e2e_options_panel_at_layout'
-e2e_log "ok: options panel centred at (207, 106) again"
+e2e_wait_for "the options panel back at its first place ($design_options)" 20 \
+    eval 'test "$OPT_X $OPT_Y" = "$design_options" && e2e_centred_over_board Rectangle9 && e2e_options_panel_at_layout'
+e2e_log "ok: options panel centred at ($design_options) again"
 # A clear board, so that no gold cell lies beside the ball panel's outline.
 # shellcheck disable=SC2046
 e2e_click $(e2e_nouveau_tirage_xy)
@@ -75,7 +77,8 @@ e2e_wait_for "the play picture enabled after Fermer" 20 eval 'test "$(e2e_play_s
 # shellcheck disable=SC2046
 e2e_click $(e2e_play_xy)
 e2e_wait_for "the ball panel with \"?\" at the designed size" 20 e2e_ball_shows "?"
-e2e_check "ball panel centred over the board at ($BALLP_X, $BALLP_Y)" e2e_ball_panel_at_layout
+e2e_check "ball panel centred over the board at ($BALLP_X, $BALLP_Y)" \
+    eval 'e2e_centred_over_board Rectangle8 && e2e_ball_panel_at_layout'
 
 e2e_close_program
 e2e_pass

@@ -2,11 +2,13 @@
 # "Nouveau tirage" clears the board: after two numbers, the options picture
 # opens the panel (play and pause dimmed), the new draw puts the status text
 # back to 90 at once, and after "Fermer" all 90 cells are light grey and
-# play is enabled; the next reveal takes a number from the full basket.
+# play is enabled; the next reveal takes a number from the full basket. The
+# display seconds are raised so that each number stays on the ball for
+# several screenshots.
 source "$(dirname "$0")/lib.sh"
 
 e2e_start
-e2e_seconds_to_one
+e2e_set_seconds "$E2E_WATCHABLE_SECONDS" 1
 e2e_use_sound_if_present
 # shellcheck disable=SC2046
 e2e_click $(e2e_manual_radio_xy)

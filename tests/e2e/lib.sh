@@ -2,12 +2,15 @@
 # Shared helpers of the end-to-end tests: the built kalvora90 on a virtual X
 # server (Xvfb) with a real window manager (openbox, so that maximise and
 # restore go through the window manager as on a desktop), driven by real
-# clicks (xdotool) and checked from screenshots (ImageMagick) and, for the
-# texts, with OCR (tesseract).
+# clicks (xdotool) and checked from screenshots (screenshots.py, read with
+# od and ImageMagick) and, for the texts, with OCR (tesseract).
 #
 # A test script sources this file with the program's path as its first
-# argument, then calls e2e_start. Places are given in the window's client
-# coordinates; the helpers add the window's origin on the screen.
+# argument and the path of kalvora_layout as its second, then calls
+# e2e_start. No place or colour is written here: kalvora_layout lays the
+# window out at the size it has on the screen and tells where each control
+# is, in the window's client coordinates, and the colours the screen shows
+# (e2e_layout); the helpers add the window's origin on the screen.
 #
 # Every wait polls with a deadline; nothing waits a fixed time where polling
 # works. The deadlines are generous (a sanitizer build is slow) and can be
@@ -18,12 +21,17 @@
 
 set -euo pipefail
 
-E2E_PROGRAM=${1:?"usage: bash $0 <path of kalvora90>"}
+E2E_PROGRAM=${1:?"usage: bash $0 <path of kalvora90> <path of kalvora_layout>"}
+E2E_LAYOUT_TOOL=${2:?"usage: bash $0 <path of kalvora90> <path of kalvora_layout>"}
 E2E_NAME=$(basename "$0" .sh)
 E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/kalvora-e2e.XXXXXX")
 E2E_ARTIFACTS=${KALVORA_E2E_ARTIFACTS:-$PWD/e2e-artifacts}
 E2E_SCALE=${KALVORA_E2E_TIMEOUT_SCALE:-1}
-E2E_SHOT=$E2E_WORK/shot.rgb
+# The latest screenshot of the window's client area: raw, 4 bytes a pixel
+# (blue, green, red, unused), WIN_W x WIN_H.
+E2E_SHOT=$E2E_WORK/shot.bgra
+readonly E2E_PYTHON=/usr/bin/python3 # Debian's, with pyatspi; not whatever python3 is first on the PATH
+E2E_SHOOTER_PID=
 E2E_XVFB_PID=
 E2E_WM_PID=
 E2E_APP_PID=
@@ -31,22 +39,11 @@ E2E_BUS_PID=
 E2E_LISTENER_PID=
 E2E_APP_LOG=$E2E_WORK/program.log
 E2E_T0=$SECONDS
+# tesseract's worker threads spin while they wait for each other, which on a
+# loaded machine makes one reading take seconds: one thread reads as fast.
+export OMP_THREAD_LIMIT=1
 
-# Colours of the window, as the screen shows them (RRGGBB).
-readonly CELL_GREY=DDDDDD
-readonly BLUE=0666FF
-readonly GOLD=FFC412
-readonly WHITE=FFFFFF
-readonly HEADER_RED=9F3131
-readonly BAND_BROWN=A52A2A
-
-# The window's fixed parts (device-independent pixels = screen pixels here).
-readonly HEADER_H=88
-readonly BOTTOM_H=50
-readonly BALL_W=250 BALL_H=218
-readonly OPTIONS_W=561 OPTIONS_H=361
-
-for tool in Xvfb openbox xdotool xwininfo xprop import convert od tesseract; do
+for tool in Xvfb openbox xdotool xwininfo xprop convert od tesseract "$E2E_PYTHON"; do
     if ! command -v "$tool" >/dev/null; then
         echo "FAIL [$E2E_NAME]: $tool is missing (bash scripts/deps.sh installs it)" >&2
         exit 1
@@ -56,6 +53,10 @@ if [ ! -x "$E2E_PROGRAM" ]; then
     echo "FAIL [$E2E_NAME]: no program at $E2E_PROGRAM" >&2
     exit 1
 fi
+if [ ! -x "$E2E_LAYOUT_TOOL" ]; then
+    echo "FAIL [$E2E_NAME]: no kalvora_layout at $E2E_LAYOUT_TOOL" >&2
+    exit 1
+fi
 
 e2e_log() {
     printf '[%s %3ds] %s\n' "$E2E_NAME" $((SECONDS - E2E_T0)) "$*"
@@ -63,7 +64,7 @@ e2e_log() {
 
 e2e_cleanup() {
     local pid
-    for pid in "$E2E_APP_PID" "$E2E_LISTENER_PID" "$E2E_BUS_PID" "$E2E_WM_PID" "$E2E_XVFB_PID"; do
+    for pid in "$E2E_APP_PID" "$E2E_LISTENER_PID" "$E2E_BUS_PID" "$E2E_WM_PID" "$E2E_SHOOTER_PID" "$E2E_XVFB_PID"; do
         if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
             kill "$pid" 2>/dev/null || true
             wait "$pid" 2>/dev/null || true
@@ -77,8 +78,8 @@ trap e2e_cleanup EXIT
 e2e_fail() {
     echo "FAIL [$E2E_NAME]: $*" >&2
     mkdir -p "$E2E_ARTIFACTS"
-    if [ -n "$E2E_XVFB_PID" ] && e2e_take_shot 2>/dev/null; then
-        convert -size "${SCREEN_W}x${SCREEN_H}" -depth 8 "rgb:$E2E_SHOT" "$E2E_ARTIFACTS/$E2E_NAME.png" 2>/dev/null &&
+    if [ -n "$E2E_XVFB_PID" ] && e2e_shoot "$E2E_WORK/screen.bgra" 0 0 "$SCREEN_W" "$SCREEN_H" 2>/dev/null; then
+        convert -size "${SCREEN_W}x${SCREEN_H}" -depth 8 "bgra:$E2E_WORK/screen.bgra" -alpha off "$E2E_ARTIFACTS/$E2E_NAME.png" 2>/dev/null &&
             echo "  screen at the failure: $E2E_ARTIFACTS/$E2E_NAME.png" >&2
     fi
     if [ -s "$E2E_APP_LOG" ]; then
@@ -119,6 +120,14 @@ e2e_start_display() {
     SCREEN_W=$(xwininfo -root | awk '/^  Width:/ {print $2}')
     SCREEN_H=$(xwininfo -root | awk '/^  Height:/ {print $2}')
 
+    # The screenshot taker, asked through two pipes of its own.
+    mkfifo "$E2E_WORK/shot-requests" "$E2E_WORK/shot-replies"
+    "$E2E_PYTHON" "$(dirname "${BASH_SOURCE[0]}")/screenshots.py" \
+        <"$E2E_WORK/shot-requests" >"$E2E_WORK/shot-replies" 2>"$E2E_WORK/screenshots.log" &
+    E2E_SHOOTER_PID=$!
+    exec {E2E_SHOT_REQUESTS}>"$E2E_WORK/shot-requests" {E2E_SHOT_REPLIES}<"$E2E_WORK/shot-replies"
+    e2e_shoot "$E2E_WORK/screen.bgra" 0 0 "$SCREEN_W" "$SCREEN_H" || e2e_fail "no screenshot: $(cat "$E2E_WORK/screenshots.log")"
+
     # openbox with its packaged settings, not a user's.
     mkdir -p "$E2E_WORK/config" "$E2E_WORK/runtime"
     chmod 700 "$E2E_WORK/runtime"
@@ -133,12 +142,14 @@ e2e_start_display() {
     e2e_log "X server $DISPLAY (${SCREEN_W}x${SCREEN_H}) with openbox"
 }
 
-# Starts the program and waits until its window is shown and painted.
-e2e_start_program() {
+# Starts the program (or another copy of it, such as an unpacked package's)
+# and waits until its window is shown and painted.
+e2e_start_program() { # [program]
+    local program=${1:-$E2E_PROGRAM}
     (
         unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_FONT_DPI
         export XDG_RUNTIME_DIR=$E2E_WORK/runtime
-        exec "$E2E_PROGRAM"
+        exec "$program"
     ) >"$E2E_APP_LOG" 2>&1 &
     E2E_APP_PID=$!
     local deadline
@@ -150,9 +161,17 @@ e2e_start_program() {
         sleep 0.1
     done
     e2e_read_geometry
-    # Painted: the header band is up.
-    e2e_wait_for "the window painted" 60 e2e_pixel_is 430 4 "$HEADER_RED"
+    e2e_wait_for "the window painted" 60 e2e_header_painted
     e2e_log "window 0x$(printf %x "$WID") at +$WIN_X+$WIN_Y, client ${WIN_W}x${WIN_H}"
+}
+
+# Ends the program at once, whatever it shows (an error box included).
+e2e_stop_program() {
+    if [ -n "$E2E_APP_PID" ]; then
+        kill "$E2E_APP_PID" 2>/dev/null || true
+        wait "$E2E_APP_PID" 2>/dev/null || true
+        E2E_APP_PID=
+    fi
 }
 
 e2e_start() {
@@ -204,51 +223,115 @@ e2e_pass() {
 
 # --- Layout -----------------------------------------------------------------
 
-# The places the window's layout gives at client size W x H, in client
-# coordinates: the board (BOARD_X/Y/W/H), the column width and row height
-# (COL_W, ROW_H), the ball panel (BALLP_X/Y) and the options panel (OPT_X/Y),
-# and the board area's height (AREA_H). Whole pixels are rounded as the
-# window rounds them.
-e2e_layout() {
-    eval "$(awk -v W="$1" -v H="$2" -v hh=$HEADER_H -v bh=$BOTTOM_H \
-        -v bw=$BALL_W -v bhh=$BALL_H -v ow=$OPTIONS_W -v oh=$OPTIONS_H 'BEGIN {
-        ah = H - hh - bh
-        boardW = W - 32; boardH = ah - 40
-        printf "AREA_W=%d AREA_H=%d BOARD_X=16 BOARD_Y=%d BOARD_W=%d BOARD_H=%d\n", W, ah, hh + 20, boardW, boardH
-        printf "COL_W=%.6f ROW_H=%.6f\n", boardW / 10 - 3, boardH / 9 - 3
-        printf "BALLP_X=%d BALLP_Y=%d\n", int(boardW / 2 - bw / 2 + 16 + 0.5), hh + int(boardH / 2 - bhh / 2 + 20 + 0.5)
-        printf "OPT_X=%d OPT_Y=%d\n", int(boardW / 2 - ow / 2 + 16 + 0.5), int(boardH / 2 - oh / 2 + 20 + hh + 0.5)
-    }')"
+# Where the window puts its controls at client size W x H, as kalvora_layout
+# tells it (the program's own layout, built offscreen; one run per size). Sets
+# E2E_AT (control name -> "x y w h" in client coordinates; also "cell:N",
+# "picture:", "indicator:", "text:" and "outline:" entries), E2E_COLOUR
+# (name -> RRGGBB), DESIGN_W/DESIGN_H (the size the window opens at), and,
+# for the messages, the board area's size (AREA_W, AREA_H) and the ball and
+# options panels' places (BALLP_X/Y, OPT_X/Y).
+declare -A E2E_AT=() E2E_COLOUR=()
+E2E_LAYOUT_SIZE=
+# What the helpers below look at.
+E2E_NEEDED=(Rectangle4 Label4 Panel1 Rectangle5 Rectangle7 StringGrid1 Rectangle8 outline:Rectangle8 Viewport3D1
+    Image1 picture:Image1 Image2 picture:Image2 Image3 Label3 Rectangle9 outline:Rectangle9 Button1 Button4
+    indicator:RadioButton2 indicator:CheckBox1 text:Edit1 EditButton1 EditButton2 Label7 text:Edit2 EditButton3
+    EditButton4 Label8)
+for E2E_I in $(seq 1 90); do E2E_NEEDED+=("cell:$E2E_I"); done
+unset E2E_I
+e2e_layout() { # W H
+    [ "$E2E_LAYOUT_SIZE" != "$1x$2" ] || return 0
+    local file=$E2E_WORK/layout-$1x$2.txt key rest
+    if [ ! -s "$file" ]; then
+        "$E2E_LAYOUT_TOOL" "$1" "$2" >"$file.new" 2>"$E2E_WORK/layout.log" ||
+            e2e_fail "kalvora_layout $1 $2 failed: $(cat "$E2E_WORK/layout.log")"
+        mv "$file.new" "$file"
+    fi
+    E2E_AT=() E2E_COLOUR=()
+    while read -r key rest; do
+        case $key in
+        design) read -r DESIGN_W DESIGN_H <<<"$rest" ;;
+        window) ;;
+        colour) E2E_COLOUR[${rest%% *}]=${rest#* } ;;
+        *) E2E_AT[$key]=$rest ;;
+        esac
+    done <"$file"
+    local name missing=()
+    for name in "${E2E_NEEDED[@]}"; do
+        [ -n "${E2E_AT[$name]:-}" ] || missing+=("$name")
+    done
+    for name in White Gold Blue CellGrey DarkRed DimmedWhite; do
+        [ -n "${E2E_COLOUR[$name]:-}" ] || missing+=("colour $name")
+    done
+    [ ${#missing[@]} -eq 0 ] || e2e_fail "kalvora_layout tells nothing of: ${missing[*]}"
+    E2E_LAYOUT_SIZE=$1x$2
+    local _
+    read -r _ _ AREA_W AREA_H <<<"${E2E_AT[Panel1]}"
+    read -r BALLP_X BALLP_Y _ _ <<<"${E2E_AT[Rectangle8]}"
+    read -r OPT_X OPT_Y _ _ <<<"${E2E_AT[Rectangle9]}"
+    CELL_GREY=${E2E_COLOUR[CellGrey]} BLUE=${E2E_COLOUR[Blue]} GOLD=${E2E_COLOUR[Gold]}
+    WHITE=${E2E_COLOUR[White]} HEADER_RED=${E2E_COLOUR[DarkRed]} DIMMED_WHITE=${E2E_COLOUR[DimmedWhite]}
 }
 
-# Left or top edge (whole pixel) of column or row i, in the board.
-e2e_edge() { # size i
-    awk -v s="$1" -v i="$2" 'BEGIN { printf "%d", int(s * i + 0.5) }'
+# A control's rectangle (x y w h), or a single value such as an outline's
+# thickness.
+e2e_at() { # name
+    [ -n "${E2E_AT[$1]:-}" ] || e2e_fail "kalvora_layout tells nothing of \"$1\""
+    echo "${E2E_AT[$1]}"
+}
+
+# The middle of a control, in client coordinates.
+e2e_centre() { # name
+    local x y w h
+    read -r x y w h <<<"$(e2e_at "$1")"
+    echo $((x + w / 2)) $((y + h / 2))
 }
 
 # Controls, in client coordinates, at the current layout.
-e2e_play_xy() { echo $((WIN_W - 40)) $((WIN_H - 25)); }
-e2e_pause_xy() { echo $((WIN_W - 90)) $((WIN_H - 25)); }
-e2e_options_picture_xy() { echo 45 $((WIN_H - 25)); }
-e2e_panel_xy() { echo $((OPT_X + $1)) $((OPT_Y + $2)); } # a place inside the options panel
-e2e_fermer_xy() { e2e_panel_xy 505 334; }
-e2e_nouveau_tirage_xy() { e2e_panel_xy 100 58; }
-e2e_manual_radio_xy() { e2e_panel_xy 233 183; }
-e2e_sound_box_xy() { e2e_panel_xy 40 305; }
-# "-" of the display seconds (Edit1) and of the pause seconds (Edit2).
-e2e_display_minus_xy() { e2e_panel_xy $((29 + 100 - 2 - 14)) $((219 + 11)); }
-e2e_pause_minus_xy() { e2e_panel_xy $((29 + 100 - 2 - 14)) $((259 + 11)); }
+e2e_play_xy() { e2e_centre Image1; }
+e2e_pause_xy() { e2e_centre Image2; }
+e2e_options_picture_xy() { e2e_centre Image3; }
+e2e_fermer_xy() { e2e_centre Button4; }
+e2e_nouveau_tirage_xy() { e2e_centre Button1; }
+e2e_manual_radio_xy() { e2e_centre indicator:RadioButton2; }
+e2e_sound_box_xy() { e2e_centre indicator:CheckBox1; }
 
 # --- Screenshots and pixels -------------------------------------------------
 
+# A screenshot of a rectangle of the screen to a file.
+e2e_shoot() { # file x y w h
+    local reply=
+    kill -0 "$E2E_SHOOTER_PID" 2>/dev/null ||
+        { echo "the screenshot taker has ended: $(cat "$E2E_WORK/screenshots.log")" >&2; return 1; }
+    echo "$*" >&"$E2E_SHOT_REQUESTS"
+    read -r -t $((30 * E2E_SCALE)) reply <&"$E2E_SHOT_REPLIES" || true
+    [ "$reply" = ok ] || { echo "no screenshot${reply:+: $reply}" >&2; return 1; }
+}
+
+# A screenshot of the window's client area; E2E_SHOT_TIME is when it was
+# taken, in microseconds.
+E2E_SHOT_TIME=0
 e2e_take_shot() {
-    import -window root -depth 8 "rgb:$E2E_SHOT"
+    E2E_SHOT_TIME=${EPOCHREALTIME/./}
+    e2e_shoot "$E2E_SHOT" "$WIN_X" "$WIN_Y" "$WIN_W" "$WIN_H"
 }
 
 # Colour (RRGGBB) of the client pixel (x, y) in the latest screenshot.
 e2e_pixel() {
-    local offset=$((((WIN_Y + $2) * SCREEN_W + WIN_X + $1) * 3))
-    od -An -v -tx1 -j "$offset" -N 3 "$E2E_SHOT" | tr -d ' \n' | tr 'a-f' 'A-F'
+    local offset=$((($2 * WIN_W + $1) * 4)) b g r
+    read -r b g r <<<"$(od -An -v -tx1 -j "$offset" -N 3 "$E2E_SHOT")"
+    echo "$r$g$b" | tr 'a-f' 'A-F'
+}
+
+# Colours (RRGGBB, one a line) of many client pixels of the latest
+# screenshot, read in one go.
+e2e_pixels() { # "x y"...
+    local point x y format=""
+    for point in "$@"; do
+        read -r x y <<<"$point"
+        format+="%[hex:p{$x,$y}]\n"
+    done
+    convert -size "${WIN_W}x${WIN_H}" -depth 8 "bgra:$E2E_SHOT" -alpha off -format "$format" info:
 }
 
 # True when two colours differ by at most tol in each channel.
@@ -264,35 +347,51 @@ e2e_pixel_is() { # x y colour [tol]
     e2e_colour_near "$(e2e_pixel "$1" "$2")" "$3" "${4:-8}"
 }
 
-# A picture drawn at 0.6 opacity over the brown band: a white part of it
-# shows as 0.6 white + 0.4 brown.
-readonly DIMMED_WHITE=DBAAAA
-e2e_picture_state() { # x y of a white part of the picture -> enabled|dimmed|other
-    local colour
-    colour=$(e2e_pixel "$1" "$2")
-    if e2e_colour_near "$colour" "$WHITE" 6; then
-        echo enabled
-    elif e2e_colour_near "$colour" "$DIMMED_WHITE" 10; then
-        echo dimmed
-    else
-        echo "other($colour)"
-    fi
+# A picture of the bottom band is enabled when a white part of it shows
+# white, dimmed when its white parts show as DimmedWhite (drawn at the
+# disabled opacity over the brown band). Read along the row through the
+# picture's middle, which crosses the white of each picture.
+e2e_picture_state() { # name of the picture's control -> enabled|dimmed|other
+    local x y w h pixels
+    read -r x y w h <<<"$(e2e_at "picture:$1")"
+    local offset=$((((y + h / 2) * WIN_W + x) * 4))
+    pixels=$(od -An -v -tx1 -w4 -j "$offset" -N $((w * 4)) "$E2E_SHOT" | awk '{ print toupper($3 $2 $1) }')
+    local colour state=""
+    for colour in $pixels; do
+        if e2e_colour_near "$colour" "$WHITE" 6; then
+            echo enabled
+            return 0
+        fi
+        [ -n "$state" ] || ! e2e_colour_near "$colour" "$DIMMED_WHITE" 10 || state=dimmed
+    done
+    echo "${state:-other(no white along the middle row: $(tr '\n' ' ' <<<"$pixels"))}"
 }
-# A white part of each picture: the play triangle, the left pause bar.
-e2e_play_state() { e2e_picture_state $((WIN_W - 39)) $((WIN_H - 25)); }
-e2e_pause_state() { e2e_picture_state $((WIN_W - 94)) $((WIN_H - 25)); }
+e2e_play_state() { e2e_picture_state Image1; }
+e2e_pause_state() { e2e_picture_state Image2; }
 
-# Crops a client rectangle of the latest screenshot to a PNG file.
-e2e_crop() { # x y w h file [extra convert options...]
-    local x=$1 y=$2 w=$3 h=$4 out=$5
-    shift 5
-    convert -size "${SCREEN_W}x${SCREEN_H}" -depth 8 "rgb:$E2E_SHOT" \
-        -crop "${w}x${h}+$((WIN_X + x))+$((WIN_Y + y))" +repage "$@" "$out"
+# Crops a control's rectangle (a name that kalvora_layout tells, such as
+# Label3 or text:Edit1) out of the latest screenshot to a file.
+e2e_crop() { # name file [extra convert options...]
+    local x y w h out=$2
+    read -r x y w h <<<"$(e2e_at "$1")"
+    shift 2
+    convert -size "${WIN_W}x${WIN_H}" -depth 8 "bgra:$E2E_SHOT" -alpha off \
+        -crop "${w}x${h}+$x+$y" +repage "$@" "$out"
+}
+
+# The header band is painted: its colour in the band's right margin, beside
+# the title.
+e2e_header_painted() {
+    local x y w h title_x title_w
+    read -r x y w h <<<"$(e2e_at Rectangle4)"
+    read -r title_x _ title_w _ <<<"$(e2e_at Label4)"
+    e2e_pixel_is $(((title_x + title_w + x + w) / 2)) $((y + h / 2)) "$HEADER_RED"
 }
 
 # Polls until a check passes: takes a screenshot, runs the command; fails
 # with the description when the deadline passes. An "Erreur" box ends the
-# wait at once, as no test expects one.
+# wait at once, unless the check itself looks for one
+# (E2E_ERROR_BOX_EXPECTED=1 e2e_wait_for ...).
 E2E_LAST=
 e2e_wait_for() { # description timeout command...
     local what=$1 timeout=$2
@@ -304,7 +403,7 @@ e2e_wait_for() { # description timeout command...
         if E2E_LAST=$("$@" 2>&1); then
             return 0
         fi
-        if xdotool search --onlyvisible --name '^Erreur$' >/dev/null 2>&1; then
+        if [ -z "${E2E_ERROR_BOX_EXPECTED:-}" ] && xdotool search --onlyvisible --name '^Erreur$' >/dev/null 2>&1; then
             e2e_fail "an error box appeared while waiting for $what"
         fi
         if ! kill -0 "$E2E_APP_PID" 2>/dev/null; then
@@ -316,6 +415,21 @@ e2e_wait_for() { # description timeout command...
         [ $SECONDS -lt "$deadline" ] || e2e_fail "timed out waiting for $what${E2E_LAST:+ (last: $E2E_LAST)}"
         sleep 0.1
     done
+}
+
+# Checks that something lasts: polls it for the whole time given (not
+# stretched by KALVORA_E2E_TIMEOUT_SCALE: the program's own seconds are
+# measured) and fails at the first screenshot where it does not hold.
+e2e_holds() { # description whole-seconds command...
+    local what=$1 seconds=$2
+    shift 2
+    local until=$((${EPOCHREALTIME/./} + seconds * 1000000)) out
+    while [ "${EPOCHREALTIME/./}" -lt "$until" ]; do
+        e2e_take_shot
+        out=$("$@" 2>&1) || e2e_fail "$what${out:+: $out}"
+        sleep 0.1
+    done
+    e2e_log "ok: $what"
 }
 
 # Checks the latest screenshot now (no waiting).
@@ -349,24 +463,38 @@ e2e_click() { # x y (client)
     xdotool click 1
 }
 
-# Clicks that must not pair into a double click: the pointer goes away
-# (beyond the double-click distance) before each click.
-e2e_click_single() { # x y
-    e2e_pointer_to $((WIN_X + $1 + 40)) $((WIN_Y + $2 + 40))
-    e2e_click "$1" "$2"
-}
+# Display or pause seconds that the polling cannot outrun: a number stays on
+# the ball, or the ball panel hidden between two automatic reveals, for
+# several screenshots with their OCR, even on a loaded machine.
+readonly E2E_WATCHABLE_SECONDS=8
 
-# Sets the display and the pause seconds to 1: four "-" on each, from 5.
-e2e_seconds_to_one() {
-    local i
-    for i in 1 2 3 4; do
-        # shellcheck disable=SC2046
-        e2e_click_single $(e2e_display_minus_xy)
-        # shellcheck disable=SC2046
-        e2e_click_single $(e2e_pause_minus_xy)
+# Sets the display and the pause seconds with their "+" and "-" buttons,
+# from what the fields read, and waits until they read the new values. Two
+# presses at one place pair into a double click (whose second press a "+" or
+# "-" ignores) unless the pointer is seen to move away in between, which a
+# busy program may not see; so before each press of a button comes a press on
+# the text beside its field, which does nothing.
+e2e_set_seconds() { # display pause
+    e2e_take_shot
+    local from=() field target steps button i said=()
+    from=("$(e2e_seconds_text Edit1)" "$(e2e_seconds_text Edit2)")
+    [[ "${from[0]} ${from[1]}" =~ ^[0-9]+\ [0-9]+$ ]] ||
+        e2e_fail "the seconds fields read \"${from[0]}\" and \"${from[1]}\", not whole seconds"
+    local labels=(Label7 Label8) plus=(EditButton1 EditButton3) minus=(EditButton2 EditButton4)
+    for field in 0 1; do
+        [ "$field" = 0 ] && target=$1 || target=$2
+        steps=$((target - from[field]))
+        if [ "$steps" -ge 0 ]; then button=${plus[field]}; else button=${minus[field]} steps=$((-steps)); fi
+        for ((i = 0; i < steps; i++)); do
+            # shellcheck disable=SC2046
+            e2e_click $(e2e_centre "${labels[field]}")
+            # shellcheck disable=SC2046
+            e2e_click $(e2e_centre "$button")
+        done
+        said+=("from ${from[field]} to $target with $steps \"$([ "$target" -ge "${from[field]}" ] && echo + || echo -)\"")
     done
-    e2e_wait_for "display and pause seconds at 1" 20 e2e_seconds_read 1 1
-    e2e_log "ok: display and pause seconds lowered to 1 with their \"-\" buttons"
+    e2e_wait_for "display seconds at $1 and pause seconds at $2" 20 e2e_seconds_read "$1" "$2"
+    e2e_log "ok: display seconds ${said[0]}, pause seconds ${said[1]}"
 }
 
 # The sound box stays ticked when the number sounds are beside the program
@@ -387,7 +515,7 @@ e2e_use_sound_if_present() {
 # Double-clicks the title bar: openbox maximises or restores the window.
 e2e_toggle_maximise() {
     e2e_read_frame
-    e2e_pointer_to $((WIN_X + 100)) $((WIN_Y - FRAME_TOP / 2))
+    e2e_pointer_to $((WIN_X + WIN_W / 2)) $((WIN_Y - FRAME_TOP / 2))
     xdotool click --repeat 2 --delay 120 1
 }
 
@@ -395,7 +523,8 @@ e2e_toggle_maximise() {
 
 # A session bus of the test's own, with the accessibility bus (AT-SPI) that
 # screen readers listen on, and a listener that writes each accessible name
-# change it hears, one new name a line, to $E2E_HEARD. The program started
+# change it hears, one a line (the new name, a tab, the object's accessible
+# description), to $E2E_HEARD. The program started
 # afterwards talks to that bus (Qt's AT-SPI bridge, switched on as a screen
 # reader would). Call between e2e_start_display and e2e_start_program.
 E2E_HEARD=$E2E_WORK/heard.txt
@@ -416,8 +545,15 @@ import sys
 import pyatspi
 
 heard = open(sys.argv[1], "w", buffering=1)
+
+
+def clean(text):
+    return (text or "").replace("\t", " ").replace("\n", " ")
+
+
 pyatspi.Registry.registerEventListener(
-    lambda event: heard.write("%s\n" % event.source.name), "object:property-change:accessible-name")
+    lambda event: heard.write("%s\t%s\n" % (clean(event.source.name), clean(event.source.description))),
+    "object:property-change:accessible-name")
 open(sys.argv[2], "w").write("ready\n")
 pyatspi.Registry.start()
 PYTHON
@@ -431,11 +567,14 @@ PYTHON
     e2e_log "accessibility bus up, listening for accessible name changes"
 }
 
-# The accessible names heard so far are exactly these lines.
+# The accessible names heard so far are exactly these lines, leaving out the
+# status text's: a screen reader reads the status text as it says and is told
+# each change of it (e2e_screen_reader checks those).
 e2e_heard_is() { # line...
-    local want
+    local want heard
     want=$(printf '%s\n' "$@")
-    [ "$(cat "$E2E_HEARD")" = "$want" ] || { echo "heard: [$(paste -sd '|' "$E2E_HEARD")]"; return 1; }
+    heard=$(awk -F '\t' '$2 != "État du tirage" { print $1 }' "$E2E_HEARD")
+    [ "$heard" = "$want" ] || { echo "heard: [$(paste -sd '|' <<<"$heard")]"; return 1; }
 }
 
 # --- Keyboard ---------------------------------------------------------------
@@ -465,8 +604,7 @@ e2e_wait_for_geometry() { # what x y w h
 
 # Text of the status text (OCR).
 e2e_status_text() {
-    e2e_crop $((WIN_W - 527)) $((WIN_H - BOTTOM_H)) 417 "$BOTTOM_H" "$E2E_WORK/status.png" \
-        -colorspace gray -negate -resize 300%
+    e2e_crop Label3 "$E2E_WORK/status.png" -colorspace gray -negate -resize 300%
     tesseract "$E2E_WORK/status.png" - -l fra --psm 7 2>/dev/null | tr -s ' \n' ' ' | sed 's/ $//'
 }
 
@@ -476,14 +614,15 @@ e2e_status_is() { # expected text
     [ "$text" = "$1" ] || { echo "status reads \"$text\""; return 1; }
 }
 
-# The ball's text (OCR of the blue front of the extruded text): "?" or
-# digits. Two scalings of the picture, as each misreads a few of the 91
-# texts the other reads right; the first that reads as a ball's text wins.
+# The ball's text (OCR of the blue front of the extruded text in the ball's
+# view): "?" or digits. Two scalings of the picture, as each misreads a few
+# of the 91 texts the other reads right; the first that reads as a ball's
+# text wins.
 e2e_ball_text() {
     local scaling text=
     for scaling in "-resize 33%" "-resize 25% -bordercolor white -border 10"; do
         # shellcheck disable=SC2086
-        e2e_crop "$((BALLP_X + 15))" "$((BALLP_Y + 15))" 217 193 "$E2E_WORK/ball.png" \
+        e2e_crop Viewport3D1 "$E2E_WORK/ball.png" \
             -fuzz 25% -fill black -opaque "#$BLUE" -fill white +opaque black $scaling
         text=$(tesseract "$E2E_WORK/ball.png" - --psm 7 -c tessedit_char_whitelist='0123456789?' 2>/dev/null | tr -d ' \n')
         if [ "$text" = "?" ] || { [[ $text =~ ^[1-9][0-9]?$ ]] && [ "$text" -le 90 ]; }; then
@@ -493,11 +632,15 @@ e2e_ball_text() {
     echo "$text"
 }
 
-# The ball panel is shown: its gold outline at the layout's place.
+# The ball panel is shown: its gold outline at the layout's place, the
+# panel's white fill just inside it on two sides.
 e2e_ball_panel_shown() {
-    e2e_pixel_is $((BALLP_X + 1)) $((BALLP_Y + BALL_H / 2)) "$GOLD" 40 &&
-        e2e_pixel_is $((BALLP_X + 8)) $((BALLP_Y + BALL_H / 2)) "$WHITE" 6 &&
-        e2e_pixel_is $((BALLP_X + BALL_W / 2)) $((BALLP_Y + 8)) "$WHITE" 6
+    local x y w h t
+    read -r x y w h <<<"$(e2e_at Rectangle8)"
+    t=$(e2e_at outline:Rectangle8)
+    e2e_pixel_is $((x + t / 2)) $((y + h / 2)) "$GOLD" 40 &&
+        e2e_pixel_is $((x + 2 * t)) $((y + h / 2)) "$WHITE" 6 &&
+        e2e_pixel_is $((x + w / 2)) $((y + 2 * t)) "$WHITE" 6
 }
 
 e2e_ball_panel_hidden() {
@@ -510,10 +653,13 @@ e2e_ball_shows() { # "?" or "number" (any number from 1 to 90; printed)
     if [ "$1" = number ]; then
         # The number is on the ball only once the ball has stopped: a "?"
         # caught turning can read as digits. Two screenshots of the ball a
-        # moment apart are the same picture only when it stands still.
-        e2e_crop "$((BALLP_X + 15))" "$((BALLP_Y + 15))" 217 193 "$E2E_WORK/ball-before.rgb"
+        # quarter of a second apart (some frames of its turn, even on a
+        # loaded machine) are the same picture only when it stands still.
+        e2e_crop Viewport3D1 "$E2E_WORK/ball-before.rgb"
+        local apart=$((E2E_SHOT_TIME + 250000 - ${EPOCHREALTIME/./}))
+        [ "$apart" -le 0 ] || sleep "$(printf '0.%06d' "$apart")"
         e2e_take_shot
-        e2e_crop "$((BALLP_X + 15))" "$((BALLP_Y + 15))" 217 193 "$E2E_WORK/ball-after.rgb"
+        e2e_crop Viewport3D1 "$E2E_WORK/ball-after.rgb"
         cmp -s "$E2E_WORK/ball-before.rgb" "$E2E_WORK/ball-after.rgb" || { echo "the ball is turning"; return 1; }
         e2e_ball_panel_shown || { echo "ball panel not shown"; return 1; }
         text=$(e2e_ball_text)
@@ -526,16 +672,18 @@ e2e_ball_shows() { # "?" or "number" (any number from 1 to 90; printed)
     return 1
 }
 
-# The seconds fields (OCR of their text, left of the "+" and "-").
+# The text of a seconds field, Edit1 (display) or Edit2 (pause): OCR of
+# where it draws its text, left of its "+" and "-".
+e2e_seconds_text() { # field
+    e2e_crop "text:$1" "$E2E_WORK/seconds.png" -colorspace gray -resize 400% -bordercolor white -border 20
+    tesseract "$E2E_WORK/seconds.png" - --psm 8 -c tessedit_char_whitelist=0123456789 2>/dev/null | tr -d ' \n'
+}
+
 e2e_seconds_read() { # expected display, expected pause
-    local field text expected=("$1" "$2") i=0
-    for field in 219 259; do
-        e2e_crop $((OPT_X + 31)) $((OPT_Y + field + 2)) 38 18 "$E2E_WORK/seconds.png" \
-            -colorspace gray -resize 400% -bordercolor white -border 20
-        text=$(tesseract "$E2E_WORK/seconds.png" - --psm 8 -c tessedit_char_whitelist=0123456789 2>/dev/null | tr -d ' \n')
-        [ "$text" = "${expected[i]}" ] || { echo "seconds field $((i + 1)) reads \"$text\""; return 1; }
-        i=$((i + 1))
-    done
+    local display pause
+    display=$(e2e_seconds_text Edit1)
+    pause=$(e2e_seconds_text Edit2)
+    [ "$display $pause" = "$1 $2" ] || { echo "seconds fields read \"$display\" and \"$pause\""; return 1; }
 }
 
 # Where a panel's outline begins, walking from a point inside the panel
@@ -543,87 +691,102 @@ e2e_seconds_read() { # expected display, expected pause
 # inner side is looked at, so a gold cell or the board's gold frame just
 # outside the panel cannot be taken for its outline.
 e2e_outline_edge() { # x y dx dy colour
-    local x=$1 y=$2 dx=$3 dy=$4 colour=$5 steps=0
-    while ! e2e_pixel_is "$x" "$y" "$colour" 40; do
-        x=$((x + dx)) y=$((y + dy)) steps=$((steps + 1))
-        [ $steps -lt 40 ] || { echo "none"; return 0; }
+    local x=$1 y=$2 dx=$3 dy=$4 colour=$5 step points=() colours=()
+    for ((step = 0; step < 40; step++)); do
+        points+=("$((x + step * dx)) $((y + step * dy))")
     done
-    if [ "$dx" -ne 0 ]; then echo "$x"; else echo "$y"; fi
+    mapfile -t colours < <(e2e_pixels "${points[@]}")
+    for ((step = 0; step < ${#colours[@]}; step++)); do
+        if e2e_colour_near "${colours[step]}" "$colour" 40; then
+            if [ "$dx" -ne 0 ]; then echo $((x + step * dx)); else echo $((y + step * dy)); fi
+            return 0
+        fi
+    done
+    echo "none"
 }
 
-# The inner box (left top right bottom) of a panel's gold outline, found from
-# four points inside it, each less than 40 pixels from its edge with only the
-# panel's plain fill in between; compared with the box of the expected place
-# and size, less the outline's thickness, within one pixel.
-e2e_panel_box_is() { # name exp_x exp_y w h thickness left_in_x mid_y top_in_y mid_x right_in_x bottom_in_y
-    local name=$1 ex=$2 ey=$3 w=$4 h=$5 t=$6
-    local left top right bottom
-    left=$(e2e_outline_edge "$7" "$8" -1 0 "$GOLD")
-    right=$(e2e_outline_edge "${11}" "$8" 1 0 "$GOLD")
-    top=$(e2e_outline_edge "${10}" "$9" 0 -1 "$GOLD")
-    bottom=$(e2e_outline_edge "${10}" "${12}" 0 1 "$GOLD")
+# The inner box (left top right bottom) of a panel's gold outline where the
+# layout puts the panel, each side found by walking out from the middle of
+# that side, twice the outline's thickness inside the panel (clear of the
+# panel's controls), to the outline; compared with the box of the layout's
+# place and size, less the outline's thickness, within one pixel.
+e2e_panel_box_is() { # what name
+    local what=$1 ex ey w h t
+    read -r ex ey w h <<<"$(e2e_at "$2")"
+    t=$(e2e_at "outline:$2")
+    local mid_x=$((ex + w / 2)) mid_y=$((ey + h / 2)) left top right bottom
+    left=$(e2e_outline_edge $((ex + 2 * t)) "$mid_y" -1 0 "$GOLD")
+    right=$(e2e_outline_edge $((ex + w - 1 - 2 * t)) "$mid_y" 1 0 "$GOLD")
+    top=$(e2e_outline_edge "$mid_x" $((ey + 2 * t)) 0 -1 "$GOLD")
+    bottom=$(e2e_outline_edge "$mid_x" $((ey + h - 1 - 2 * t)) 0 1 "$GOLD")
     local want="$((ex + t - 1)) $((ey + t - 1)) $((ex + w - t)) $((ey + h - t))" got="$left $top $right $bottom"
     local a b i=0
     read -ra a <<<"$want"
     read -ra b <<<"$got"
     for i in 0 1 2 3; do
         if [[ ! ${b[i]} =~ ^[0-9]+$ ]] || [ $((b[i] - a[i])) -gt 1 ] || [ $((a[i] - b[i])) -gt 1 ]; then
-            echo "$name: inside of its outline at (left top right bottom) $got, expected $want" \
+            echo "$what: inside of its outline at (left top right bottom) $got, expected $want" \
                 "(panel at $ex,$ey)"
             return 1
         fi
     done
 }
 
-e2e_options_panel_at_layout() {
-    e2e_panel_box_is "options panel" "$OPT_X" "$OPT_Y" "$OPTIONS_W" "$OPTIONS_H" 3 \
-        $((OPT_X + 20)) $((OPT_Y + 85)) $((OPT_Y + 20)) $((OPT_X + 450)) \
-        $((OPT_X + OPTIONS_W - 16)) $((OPT_Y + OPTIONS_H - 10))
-}
+e2e_options_panel_at_layout() { e2e_panel_box_is "options panel" Rectangle9; }
+e2e_ball_panel_at_layout() { e2e_panel_box_is "ball panel" Rectangle8; }
 
-e2e_ball_panel_at_layout() {
-    e2e_panel_box_is "ball panel" "$BALLP_X" "$BALLP_Y" "$BALL_W" "$BALL_H" 4 \
-        $((BALLP_X + 10)) $((BALLP_Y + BALL_H / 2)) $((BALLP_Y + 10)) $((BALLP_X + BALL_W / 2)) \
-        $((BALLP_X + BALL_W - 11)) $((BALLP_Y + BALL_H - 10))
+# The layout puts a panel's middle on the board's middle, within a pixel.
+e2e_centred_over_board() { # name
+    local px py pw ph bx by bw bh
+    read -r px py pw ph <<<"$(e2e_at "$1")"
+    read -r bx by bw bh <<<"$(e2e_at StringGrid1)"
+    local dx=$((2 * px + pw - 2 * bx - bw)) dy=$((2 * py + ph - 2 * by - bh))
+    [ ${dx#-} -le 2 ] && [ ${dy#-} -le 2 ] ||
+        { echo "$1 at ($px, $py) ${pw}x$ph is not centred over the board at ($bx, $by) ${bw}x$bh"; return 1; }
 }
 
 # Reads the board from the latest screenshot at the current layout: each
-# cell's colour near its top-left corner, clear of the centred number and of
-# the grid lines. Cells under a shown panel are skipped (pass "options" or
-# "ball" to skip those panels' areas). Sets BOARD_GREY (a count),
-# BOARD_BLUE and BOARD_GOLD (the numbers, space separated), BOARD_OTHER
-# ("number:colour" of cells of any other colour) and BOARD_SEEN.
+# cell's colour near its top-left corner (an eighth of its width and height
+# in), clear of the centred number and of the grid lines. Cells under a shown
+# panel are skipped (pass "options" or "ball" to skip those panels' areas).
+# Sets BOARD_GREY (a count), BOARD_BLUE and BOARD_GOLD (the numbers, space
+# separated), BOARD_OTHER ("number:colour" of cells of any other colour) and
+# BOARD_SEEN.
 e2e_read_board() { # [options] [ball]
-    local skip_options=0 skip_ball=0 arg
+    local skips=() arg
     for arg in "$@"; do
-        [ "$arg" = options ] && skip_options=1
-        [ "$arg" = ball ] && skip_ball=1
+        [ "$arg" = options ] && skips+=(Rectangle9)
+        [ "$arg" = ball ] && skips+=(Rectangle8)
     done
     BOARD_GREY=0 BOARD_BLUE="" BOARD_GOLD="" BOARD_OTHER="" BOARD_SEEN=0
-    local c r x y colour number
-    local xs=() ys=()
-    for c in 0 1 2 3 4 5 6 7 8 9; do xs[c]=$((BOARD_X + $(e2e_edge "$COL_W" "$c") + 4)); done
-    for r in 0 1 2 3 4 5 6 7 8; do ys[r]=$((BOARD_Y + $(e2e_edge "$ROW_H" "$r") + 4)); done
-    for r in 0 1 2 3 4 5 6 7 8; do
-        for c in 0 1 2 3 4 5 6 7 8 9; do
-            x=${xs[c]} y=${ys[r]}
-            if [ $skip_options = 1 ] && [ "$x" -ge "$OPT_X" ] && [ "$x" -lt $((OPT_X + OPTIONS_W)) ] &&
-                [ "$y" -ge "$OPT_Y" ] && [ "$y" -lt $((OPT_Y + OPTIONS_H)) ]; then continue; fi
-            if [ $skip_ball = 1 ] && [ "$x" -ge "$BALLP_X" ] && [ "$x" -lt $((BALLP_X + BALL_W)) ] &&
-                [ "$y" -ge "$BALLP_Y" ] && [ "$y" -lt $((BALLP_Y + BALL_H)) ]; then continue; fi
-            number=$((10 * r + c + 1))
-            colour=$(e2e_pixel "$x" "$y")
-            BOARD_SEEN=$((BOARD_SEEN + 1))
-            if e2e_colour_near "$colour" "$CELL_GREY" 4; then
-                BOARD_GREY=$((BOARD_GREY + 1))
-            elif e2e_colour_near "$colour" "$BLUE" 4; then
-                BOARD_BLUE="${BOARD_BLUE:+$BOARD_BLUE }$number"
-            elif e2e_colour_near "$colour" "$GOLD" 4; then
-                BOARD_GOLD="${BOARD_GOLD:+$BOARD_GOLD }$number"
-            else
-                BOARD_OTHER="${BOARD_OTHER:+$BOARD_OTHER }$number:$colour"
+    local number colour x y w h skip sx sy sw sh numbers=() points=()
+    for number in $(seq 1 90); do
+        read -r x y w h <<<"${E2E_AT[cell:$number]}"
+        x=$((x + w / 8)) y=$((y + h / 8))
+        for skip in ${skips[@]+"${skips[@]}"}; do
+            read -r sx sy sw sh <<<"${E2E_AT[$skip]}"
+            if [ "$x" -ge "$sx" ] && [ "$x" -lt $((sx + sw)) ] && [ "$y" -ge "$sy" ] && [ "$y" -lt $((sy + sh)) ]; then
+                continue 2
             fi
         done
+        numbers+=("$number")
+        points+=("$x $y")
+    done
+    local colours=() i
+    mapfile -t colours < <(e2e_pixels "${points[@]}")
+    [ ${#colours[@]} -eq ${#numbers[@]} ] || { echo "read ${#colours[@]} cells of ${#numbers[@]}"; return 1; }
+    for i in "${!numbers[@]}"; do
+        number=${numbers[i]} colour=${colours[i]}
+        BOARD_SEEN=$((BOARD_SEEN + 1))
+        if e2e_colour_near "$colour" "$CELL_GREY" 4; then
+            BOARD_GREY=$((BOARD_GREY + 1))
+        elif e2e_colour_near "$colour" "$BLUE" 4; then
+            BOARD_BLUE="${BOARD_BLUE:+$BOARD_BLUE }$number"
+        elif e2e_colour_near "$colour" "$GOLD" 4; then
+            BOARD_GOLD="${BOARD_GOLD:+$BOARD_GOLD }$number"
+        else
+            BOARD_OTHER="${BOARD_OTHER:+$BOARD_OTHER }$number:$colour"
+        fi
     done
 }
 
@@ -647,20 +810,27 @@ e2e_board_is() { # "blue numbers" "gold numbers" [skip...]
     echo "$(e2e_board_summary)"
 }
 
-# The board's gold frame and the board's own edges at the current layout:
-# the frame's rim (6 wide) around the board, white background outside it.
+# The board's gold frame at the current layout: its rim, between the frame's
+# edge and the board's, gold all round, and the white board background
+# outside the frame, each looked at half way across. Looked at beside the
+# first column and across the middle of the board area, away from where the
+# options panel lies over the board.
 e2e_board_frame_at_layout() {
-    # Away from the middle, where the options panel may lie over the board.
-    local top=$HEADER_H mid_y=$((HEADER_H + AREA_H / 2)) mid_x=100
+    local ax ay aw ah fx fy fw fh bx by bw bh cx cw
+    read -r ax ay aw ah <<<"$(e2e_at Rectangle5)"
+    read -r fx fy fw fh <<<"$(e2e_at Rectangle7)"
+    read -r bx by bw bh <<<"$(e2e_at StringGrid1)"
+    read -r cx _ cw _ <<<"$(e2e_at cell:1)"
+    local mid_x=$((cx + cw / 2)) mid_y=$((ay + ah / 2))
     local checks=(
-        "12 $mid_y $GOLD left rim"
-        "7 $mid_y $WHITE left of the frame"
-        "$((AREA_W - 13)) $mid_y $GOLD right rim"
-        "$((AREA_W - 7)) $mid_y $WHITE right of the frame"
-        "$mid_x $((top + 16)) $GOLD top rim"
-        "$mid_x $((top + 11)) $WHITE above the frame"
-        "$mid_x $((top + AREA_H - 17)) $GOLD bottom rim"
-        "$mid_x $((top + AREA_H - 11)) $WHITE below the frame"
+        "$(((fx + bx) / 2)) $mid_y $GOLD left rim"
+        "$(((ax + fx) / 2)) $mid_y $WHITE left of the frame"
+        "$(((fx + fw + bx + bw) / 2)) $mid_y $GOLD right rim"
+        "$(((fx + fw + ax + aw) / 2)) $mid_y $WHITE right of the frame"
+        "$mid_x $(((fy + by) / 2)) $GOLD top rim"
+        "$mid_x $(((ay + fy) / 2)) $WHITE above the frame"
+        "$mid_x $(((fy + fh + by + bh) / 2)) $GOLD bottom rim"
+        "$mid_x $(((fy + fh + ay + ah) / 2)) $WHITE below the frame"
     )
     local check x y colour what got
     for check in "${checks[@]}"; do
