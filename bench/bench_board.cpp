@@ -40,7 +40,7 @@ struct DrawnWindow
         driver.show();
         QApplication::processEvents();
         driver.soundOff();
-        driver.stepField(window.Edit1, 1 - driver.displaySeconds());
+        driver.secondsDownToOne(window.Edit1);
         driver.drawManually(count);
         QApplication::processEvents();
         if (window.boardLayout().board.width() != width - 32) {

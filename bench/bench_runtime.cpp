@@ -248,7 +248,7 @@ int main(int argc, char **argv)
     TForm1 &window = d.w;
     d.show();
     runFor(500);
-    d.stepField(window.Edit1, 1 - d.displaySeconds()); // display seconds 1
+    d.secondsDownToOne(window.Edit1);
 
     std::printf("Memory over a whole draw\n");
     // The audio output is opened once, just after the window's first frame;

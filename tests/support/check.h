@@ -5,6 +5,7 @@
 // the program.
 
 #include <QString>
+#include <QTest>
 
 namespace support {
 

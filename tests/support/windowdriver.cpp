@@ -110,12 +110,17 @@ void WindowDriver::stepField(StepEdit *field, int steps)
         STEP(click(button));
 }
 
+void WindowDriver::secondsDownToOne(StepEdit *field)
+{
+    STEP(stepField(field, 1 - field->text().toInt()));
+    SUPPORT_CHECK(field->text() == QLatin1String("1"),
+                  QStringLiteral("%1 reads %2, not 1").arg(field->objectName(), field->text()));
+}
+
 void WindowDriver::secondsDownToOne()
 {
-    stepField(w.Edit1, 1 - displaySeconds());
-    stepField(w.Edit2, 1 - pauseSeconds());
-    SUPPORT_CHECK(displaySeconds() == 1, QStringLiteral("display seconds %1, not 1").arg(w.Edit1->text()));
-    SUPPORT_CHECK(pauseSeconds() == 1, QStringLiteral("pause seconds %1, not 1").arg(w.Edit2->text()));
+    STEP(secondsDownToOne(w.Edit1));
+    STEP(secondsDownToOne(w.Edit2));
 }
 
 int WindowDriver::displaySeconds() const

@@ -76,7 +76,7 @@ public:
 
 private:
     QTemporaryDir m_program;
-    std::shared_ptr<SteppedClock> m_clock;       // null on the real clock
+    std::shared_ptr<SteppedClock> m_clock; // null on the real clock
     kalvora::test::ScriptedRandom *m_random = nullptr; // owned by the window; null for the program's shuffle
     std::unique_ptr<TForm1> m_window;
     bool m_sounds = false;
@@ -85,9 +85,17 @@ public:
     TForm1 &w;
 
     // The stepped clock (Clock::Stepped only).
-    SteppedClock &clock() { return *m_clock; }
+    SteppedClock &clock()
+    {
+        Q_ASSERT(m_clock);
+        return *m_clock;
+    }
     // The scripted source of the deals (not for the program's shuffle).
-    kalvora::test::ScriptedRandom &random() { return *m_random; }
+    kalvora::test::ScriptedRandom &random()
+    {
+        Q_ASSERT(m_random);
+        return *m_random;
+    }
 
     // Where the window looks for its sounds, and the file of one number.
     QString programDir() const { return w.programDir(); }
@@ -113,8 +121,9 @@ public:
 
     // "-" or "+" clicked |steps| times on a seconds field (options shown).
     void stepField(StepEdit *field, int steps);
-    // The display and the pause seconds down to 1 with their "-" (options
-    // shown, automatic draw selected).
+    // A seconds field down to 1 with its "-" (options shown).
+    void secondsDownToOne(StepEdit *field);
+    // The display and the pause seconds both (automatic draw selected).
     void secondsDownToOne();
     int displaySeconds() const;
     int pauseSeconds() const;
