@@ -3,16 +3,18 @@
 // late in a draw on a large screen: 89 numbers drawn, the window maximised
 // on a 1920 x 1080 screen (client 1920 x 1017, board area 1920 x 879).
 // Goal: at most 4 ms, a quarter of a 60 Hz frame.
+//
+// Also the header band's with the longest titles an operator might paste
+// (100,000 characters): one key in the title field, whose release copies the
+// whole title to the header, and the header's next paint.
 
-#include "Unit1.h"
-#include "ballrotation.h"
-#include "startup.h"
+#include "windowdriver.h"
+
+#include <startup.h>
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QImage>
-#include <QRadioButton>
-#include <QTableWidget>
+#include <QPixmap>
 
 #include <benchmark/benchmark.h>
 
@@ -24,32 +26,25 @@ namespace {
 
 constexpr double GoalMs = 4.0;
 
-// A window of the given client size with `count` numbers drawn by the
-// handlers, as the operator's clicks and the clock would run them (manual
-// draw, display seconds 1, no sound).
+// A window of the given client size with `count` numbers drawn of the
+// program's own shuffle, by the operator's clicks and the clock's ticks
+// (manual draw, display seconds 1, no sound).
 struct DrawnWindow
 {
-    TForm1 window;
+    support::WindowDriver driver{{.deal = {}}};
 
     DrawnWindow(int width, int height, int count)
     {
+        TForm1 &window = driver.w;
         window.resize(width, height);
-        window.show();
+        driver.show();
         QApplication::processEvents();
-        window.CheckBox1->setChecked(false);
-        window.RadioButton2->setChecked(true);
-        for (int i = 0; i < 4; ++i)
-            window.runGuarded([this] { window.EditButton2Click(); });
-        window.runGuarded([this] { window.Button4Click(); });
-        for (int i = 0; i < count; ++i) {
-            window.runGuarded([this] { window.Button2Click(); });
-            window.FloatAnimation1->finishNow();
-            window.runGuarded([this] { window.Timer1Timer(); });
-        }
+        driver.soundOff();
+        driver.secondsDownToOne(window.Edit1);
+        driver.drawManually(count);
         QApplication::processEvents();
-        if (window.Memo1.count() != count || window.boardLayout().board.width() != width - 32) {
-            std::fprintf(stderr, "board set-up failed: %d drawn, board %g wide\n", window.Memo1.count(),
-                         window.boardLayout().board.width());
+        if (window.boardLayout().board.width() != width - 32) {
+            std::fprintf(stderr, "board set-up failed: board %g wide\n", window.boardLayout().board.width());
             std::exit(1);
         }
     }
@@ -58,7 +53,7 @@ struct DrawnWindow
 void paintBoard(benchmark::State &state, int width, int height, int count)
 {
     DrawnWindow drawn(width, height, count);
-    QTableWidget *board = drawn.window.StringGrid1;
+    QTableWidget *board = drawn.driver.w.StringGrid1;
     QImage image(board->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         board->render(&image);
@@ -72,6 +67,48 @@ void paintBoard(benchmark::State &state, int width, int height, int count)
 BENCHMARK_CAPTURE(paintBoard, maximised_89_drawn, 1920, 1017, 89)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(paintBoard, maximised_none_drawn, 1920, 1017, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(paintBoard, design_size_89_drawn, 975, 535, 89)->Unit(benchmark::kMillisecond);
+
+QString longTitle(bool spaces)
+{
+    return spaces ? QStringLiteral("Kalvora ").repeated(12500) : QString(100000, QLatin1Char('W'));
+}
+
+// One key typed at the end of a pasted title: its release copies the whole
+// title to the header band.
+void titleKey(benchmark::State &state, bool spaces)
+{
+    support::WindowDriver driver;
+    TForm1 &w = driver.w;
+    driver.show();
+    driver.click(w.Edit3);
+    w.Edit3->insert(longTitle(spaces)); // as a paste: no key is released in the field
+    for (auto _ : state)
+        QTest::keyClick(w.Edit3, Qt::Key_Z);
+    if (w.Label4->text() != w.Edit3->text()) {
+        std::fprintf(stderr, "the header does not show the title field's text\n");
+        std::exit(1);
+    }
+    state.SetLabel(std::to_string(w.Edit3->text().size()) + " characters at the end");
+}
+BENCHMARK_CAPTURE(titleKey, title_100000_characters, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(titleKey, title_100000_without_a_space, false)->Unit(benchmark::kMillisecond);
+
+// The header band's paint with such a title.
+void headerPaint(benchmark::State &state, bool spaces)
+{
+    support::WindowDriver driver;
+    TForm1 &w = driver.w;
+    driver.show();
+    driver.click(w.Edit3);
+    w.Edit3->insert(longTitle(spaces));
+    QTest::keyClick(w.Edit3, Qt::Key_Z);
+    for (auto _ : state) {
+        const QPixmap header = w.Rectangle4->grab();
+        benchmark::DoNotOptimize(header.cacheKey());
+    }
+}
+BENCHMARK_CAPTURE(headerPaint, title_100000_characters, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(headerPaint, title_100000_without_a_space, false)->Unit(benchmark::kMillisecond);
 
 // Prints the table as usual and keeps the figure that has a goal.
 class GoalReporter : public benchmark::ConsoleReporter

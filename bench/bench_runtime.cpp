@@ -10,39 +10,39 @@
 //     a pause countdown, the window paints nothing and the UI thread wakes
 //     only for the one-second countdown timer; CPU time over 3 s near 0;
 //   - smoothness: frames the ball paints during its one-second turn: goal at
-//     least 50.
+//     least 50; and the time from play to the number: two seconds, no sooner
+//     than 1.9.
+// The window is driven by clicks, as the operator gives them, on Qt's real
+// clock; the ball's turn and the display second are ended by hand where only
+// the memory is measured.
 
-#include "Unit1.h"
-#include "ballrotation.h"
-#include "ballview.h"
-#include "numbersound.h"
-#include "rectangleshape.h"
+#include "buildsounds.h"
+#include "eventloop.h"
+#include "framecounter.h"
 #include "measure.h"
+#include "windowdriver.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QCheckBox>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QEventLoop>
-#include <QFile>
-#include <QFileInfo>
-#include <QLabel>
 #include <QMap>
-#include <QRadioButton>
-#include <QTimer>
 
 #include <sys/resource.h>
 
 #include <cstdio>
-#include <functional>
 
 namespace {
+
+using support::residentKb;
+using support::runFor;
+using support::runUntil;
+using support::WindowDriver;
 
 constexpr double GrowthGoalMb = 5;
 constexpr int FramesGoal = 50;
 constexpr int IdleMs = 3000;
+constexpr qint64 RunFloorMs = 1900;
 
 struct Memory
 {
@@ -57,29 +57,6 @@ double cpuMs(int who)
     getrusage(who, &usage);
     return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
         + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-}
-
-// Runs the event loop for a while, as the program's own loop would.
-void runFor(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-// Runs the event loop until the condition holds; false after the timeout.
-bool runUntil(const std::function<bool()> &condition, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
 }
 
 QString nameOf(const QObject *object)
@@ -154,63 +131,25 @@ private:
     int m_wakeups = 0;
 };
 
-// Counts the ball's frames painted while it turns (the angle strictly
-// between its start and its end).
-class TurnFrames final : public QObject
-{
-public:
-    explicit TurnFrames(BallView *ball)
-        : m_ball(ball)
-    {
-        ball->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && m_ball->angle() > 0 && m_ball->angle() < 720) {
-            if (m_turning == 0)
-                m_clock.start();
-            ++m_turning;
-            m_lastMs = m_clock.nsecsElapsed() / 1e6;
-        }
-        return false;
-    }
-
-    int turning() const { return m_turning; }
-    double spanMs() const { return m_lastMs; }
-
-private:
-    BallView *m_ball;
-    QElapsedTimer m_clock;
-    int m_turning = 0;
-    double m_lastMs = 0;
-};
-
-void click(TForm1 &w, void (TForm1::*handler)())
-{
-    w.runGuarded([&w, handler] { (w.*handler)(); });
-}
-
-// A whole draw of 90 numbers with sound, driven by the handlers from a new
-// draw to "Tirage terminé": each reveal's rotation is ended at once, the
-// event loop runs a moment while the sound plays, then the display second
-// ends. Manual draw, display seconds 1.
+// A whole draw of 90 numbers with sound, from a new draw to "Tirage
+// terminé": each reveal's rotation is ended at once, the event loop runs a
+// moment while the sound plays, then the display second ends. Manual draw,
+// display seconds 1.
 // Returns the growth of VmRSS in MB, or a negative value when the draw could
 // not be run.
-double memoryOverADraw(TForm1 &w, const char *which)
+double memoryOverADraw(WindowDriver &d, const char *which)
 {
-    const QString sounds = QCoreApplication::applicationDirPath() + QStringLiteral("/numeros");
-    if (!QFileInfo::exists(sounds + QStringLiteral("/90.mp3"))) {
-        std::printf("FIGURE memory over a draw: not measured, no number sounds in %s\n", qPrintable(sounds));
+    TForm1 &w = d.w;
+    if (!d.hasSounds()) {
+        std::printf("FIGURE memory over a draw: not measured, no number sounds in %s/numeros\n",
+                    qPrintable(d.programDir()));
         return -1;
     }
-    w.setProgramDir(QCoreApplication::applicationDirPath());
     w.CheckBox1->setChecked(true);
-    w.RadioButton2->setChecked(true);
-    click(w, &TForm1::RadioButton2Click);
-    click(w, &TForm1::Image3Click);
-    click(w, &TForm1::Button1Click);
-    click(w, &TForm1::Button4Click);
+    d.click(w.Image3);
+    d.clickBox(w.RadioButton2);
+    d.click(w.Button1);
+    d.click(w.Button4);
 
     const Memory before;
     Memory afterFirst;
@@ -218,12 +157,12 @@ double memoryOverADraw(TForm1 &w, const char *which)
     std::printf("  %s: VmRSS before the first reveal %ld kB (private %ld kB, mapped files %ld kB)\n", which,
                 before.rss, before.anon, before.file);
     for (int i = 1; i <= 90; ++i) {
-        click(w, &TForm1::Button2Click);
-        w.FloatAnimation1->finishNow();
+        d.click(w.Image1);
+        d.finishTurn();
         if (w.MediaPlayer1->duration() > 0)
             ++sounded;
         runFor(120);
-        click(w, &TForm1::Timer1Timer);
+        d.tickDisplay();
         if (i == 1)
             afterFirst = Memory();
         if (i == 1 || i % 30 == 0) {
@@ -247,20 +186,20 @@ double memoryOverADraw(TForm1 &w, const char *which)
     return (after.rss - before.rss) / 1024.0;
 }
 
-void idleCost(TForm1 &w, IdleMeter &meter)
+void idleCost(WindowDriver &d, IdleMeter &meter)
 {
+    TForm1 &w = d.w;
     // A new draw, then waiting for play.
-    click(w, &TForm1::Image3Click);
-    click(w, &TForm1::Button1Click);
-    click(w, &TForm1::Button4Click);
+    d.newDraw();
     runFor(500);
     meter.measure("waiting for play", IdleMs);
 
     // An automatic draw, display 1 s and pause 5 s; measured once the ball
     // panel has hidden and the pause countdown runs.
-    w.RadioButton1->setChecked(true);
-    click(w, &TForm1::RadioButton1Click);
-    click(w, &TForm1::Button2Click);
+    d.click(w.Image3);
+    d.clickBox(w.RadioButton1);
+    d.click(w.Button4);
+    d.click(w.Image1);
     const bool pausing = runUntil([&w] { return !w.Rectangle8->isVisible() && w.Timerauto->isActive(); }, 15000);
     if (!pausing) {
         std::printf("FIGURE idle during a pause countdown: not measured, the draw did not reach the pause\n");
@@ -270,23 +209,29 @@ void idleCost(TForm1 &w, IdleMeter &meter)
     meter.measure("pause countdown, ball panel hidden", IdleMs);
 }
 
-void smoothness(TForm1 &w)
+void smoothness(WindowDriver &d)
 {
+    TForm1 &w = d.w;
     // The next reveal, started by play after a pause.
-    click(w, &TForm1::Image2Click);
-    TurnFrames frames(w.Viewport3D1);
-    const int paintedBefore = w.Viewport3D1->framesPainted();
+    d.click(w.Image2);
+    support::FrameCounter frames(w.Viewport3D1);
     bool finished = false;
     QObject::connect(w.FloatAnimation1, &BallRotation::finished, &frames, [&finished] { finished = true; });
-    click(w, &TForm1::Button2Click);
+    d.click(w.Image1);
     QElapsedTimer clock;
     clock.start();
-    runUntil([&finished] { return finished; }, 10000);
+    runUntil([&finished] { return finished; });
+    const qint64 runMs = clock.elapsed();
+    const std::vector<support::FrameCounter::Frame> turning = frames.turning();
+    const int turningFrames = static_cast<int>(turning.size());
+    const double spanMs = turning.empty() ? 0 : (turning.back().paintedNs - turning.front().paintedNs) / 1e6;
     std::printf("  reveal: %lld ms from play to the number; %d ball frames painted in all, %d of them turning, "
                 "the turning ones over %.0f ms\n",
-                clock.elapsed(), w.Viewport3D1->framesPainted() - paintedBefore, frames.turning(), frames.spanMs());
-    std::printf("FIGURE ball frames during the one-second turn: %d (goal >= %d) %s\n", frames.turning(), FramesGoal,
-                frames.turning() >= FramesGoal ? "MET" : "MISSED");
+                runMs, frames.count(), turningFrames, spanMs);
+    std::printf("FIGURE ball frames during the one-second turn: %d (goal >= %d) %s\n", turningFrames, FramesGoal,
+                turningFrames >= FramesGoal ? "MET" : "MISSED");
+    std::printf("FIGURE ball's run from play to the number: %lld ms (goal 2000, no sooner than %lld) %s\n", runMs,
+                RunFloorMs, finished && runMs >= RunFloorMs ? "MET" : "MISSED");
 }
 
 } // namespace
@@ -298,17 +243,18 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     std::printf("Window at run time, platform %s\n", qPrintable(QApplication::platformName()));
 
-    TForm1 window;
-    window.show();
+    // The program's own shuffle and sounds, on Qt's clock.
+    WindowDriver d({.deal = {}, .sounds = support::Sounds::Build, .clock = support::Clock::Real});
+    TForm1 &window = d.w;
+    d.show();
     runFor(500);
-    for (int i = 0; i < 4; ++i)
-        click(window, &TForm1::EditButton2Click); // display seconds 1
+    d.secondsDownToOne(window.Edit1);
 
     std::printf("Memory over a whole draw\n");
     // The audio output is opened once, just after the window's first frame;
     // a second whole draw shows what a draw itself leaves.
-    const double first = memoryOverADraw(window, "first draw after start-up");
-    const double second = memoryOverADraw(window, "second draw");
+    const double first = memoryOverADraw(d, "first draw after start-up");
+    const double second = memoryOverADraw(d, "second draw");
     if (first >= 0 && second >= 0) {
         std::printf("FIGURE memory growth over a 90-number draw with sound: %+.1f MB (goal < %.0f MB) %s\n", second,
                     GrowthGoalMb, second < GrowthGoalMb ? "MET" : "MISSED");
@@ -319,9 +265,9 @@ int main(int argc, char **argv)
     std::printf("Idle cost\n");
     IdleMeter meter(&window);
     window.CheckBox1->setChecked(true);
-    idleCost(window, meter);
+    idleCost(d, meter);
 
     std::printf("Smoothness\n");
-    smoothness(window);
+    smoothness(d);
     return 0;
 }

@@ -10,49 +10,33 @@
 //     resident memory flat (growth under 2 MB).
 // bash scripts/bench.sh runs it on a virtual X server.
 
-#include "Unit1.h"
-#include "ballrotation.h"
-#include "ballview.h"
-#include "numbersound.h"
-#include "soundserver.h"
+#include "eventloop.h"
+#include "framecounter.h"
 #include "measure.h"
+#include "soundserver.h"
+#include "windowdriver.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QDeadlineTimer>
-#include <QEventLoop>
+#include <QAudioDevice>
 #include <QFileInfo>
 #include <QMediaDevices>
-#include <QAudioDevice>
-#include <QRadioButton>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 namespace {
+
+using support::HearTimeoutMs;
+using support::residentKb;
+using support::runUntil;
+using support::WindowDriver;
 
 constexpr double LatencyGoalMs = 50;
 constexpr double OpenGoalMs = 3;
 constexpr double SoakGrowthGoalMb = 2;
 constexpr int LatencyReveals = 7;
 constexpr int SoakReveals = 200;
-constexpr int HearTimeoutMs = 10000;
-
-bool runUntil(const std::function<bool()> &condition, int timeoutMs)
-{
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(2, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
 
 double median(std::vector<double> values)
 {
@@ -60,43 +44,6 @@ double median(std::vector<double> values)
     const std::size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
-
-void run(TForm1 &w, void (TForm1::*handler)())
-{
-    w.runGuarded([&w, handler] { (w.*handler)(); });
-}
-
-// Notes when the ball first paints a given number.
-class NumberFrame final : public QObject
-{
-public:
-    explicit NumberFrame(BallView *ball)
-        : m_ball(ball)
-    {
-        ball->installEventFilter(this);
-    }
-
-    void expect(const QString &number)
-    {
-        m_number = number;
-        m_paintedNs = -1;
-    }
-    qint64 paintedNs() const { return m_paintedNs; }
-
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        // The frame starts being drawn now; it reaches the screen a little
-        // later, so the latency measured from here errs long.
-        if (event->type() == QEvent::Paint && m_paintedNs < 0 && m_ball->text() == m_number)
-            m_paintedNs = support::steadyNowNs();
-        return false;
-    }
-
-private:
-    BallView *m_ball;
-    QString m_number;
-    qint64 m_paintedNs = -1;
-};
 
 // The longest of the 90 recordings beside this program, or empty.
 QString longestRecording(const QString &folder)
@@ -139,26 +86,31 @@ void openingTime(const QString &folder)
 }
 
 // Play, as the operator presses it, then the draw's own turn of the ball.
-void latency(TForm1 &w, support::SinkRecorder &card)
+void latency(WindowDriver &d, support::SinkRecorder &card)
 {
-    NumberFrame frame(w.Viewport3D1);
+    TForm1 &w = d.w;
+    // The frame starts being drawn when it is noted; it reaches the screen a
+    // little later, so the latency measured from there errs long.
+    support::FrameCounter frames(w.Viewport3D1);
     std::vector<double> latencies;
     for (int reveal = 1; reveal <= LatencyReveals; ++reveal) {
         runUntil([&card] { return card.silentFor(300); }, HearTimeoutMs);
         const qsizetype mark = card.samples();
-        frame.expect(QString::fromStdString(w.Memo3.at(0)));
-        run(w, &TForm1::Button2Click);
-        if (!runUntil([&] { return frame.paintedNs() >= 0 && card.firstLoud(mark) >= 0; }, HearTimeoutMs)) {
-            std::printf("  reveal %d: %s\n", reveal, frame.paintedNs() < 0 ? "no frame" : "no voice heard");
+        const QString number = QString::fromStdString(w.Memo3.at(0));
+        frames.clear();
+        d.click(w.Image1);
+        const auto painted = [&frames, &number] { return frames.firstPaintedNs(number); };
+        if (!runUntil([&] { return painted() >= 0 && card.firstLoud(mark) >= 0; }, HearTimeoutMs)) {
+            std::printf("  reveal %d: %s\n", reveal, painted() < 0 ? "no frame" : "no voice heard");
             continue;
         }
-        const double ms = (card.arrivalNs(card.firstLoud(mark)) - frame.paintedNs()) / 1e6;
+        const double ms = (card.arrivalNs(card.firstLoud(mark)) - painted()) / 1e6;
         latencies.push_back(ms);
         std::printf("  reveal %d, number %s: voice %.1f ms after the frame\n", reveal,
                     qPrintable(w.Viewport3D1->text()), ms);
-        // The display second ends; play is given back.
+        // The display seconds end; play is given back.
         while (w.Timer1->isActive())
-            run(w, &TForm1::Timer1Timer);
+            d.tickDisplay();
     }
     if (latencies.size() < 5) {
         std::printf("FIGURE sound latency: not measured, %zu reveals heard\n", latencies.size());
@@ -170,27 +122,25 @@ void latency(TForm1 &w, support::SinkRecorder &card)
                 m, latencies.size(), LatencyGoalMs, m <= LatencyGoalMs ? "MET" : "MISSED");
 }
 
-void soak(TForm1 &w, support::SinkRecorder &card)
+void soak(WindowDriver &d, support::SinkRecorder &card)
 {
+    TForm1 &w = d.w;
     int heard = 0;
     long rssStart = 0;
     for (int reveal = 1; reveal <= SoakReveals; ++reveal) {
-        if (w.Memo3.isEmpty()) {
-            run(w, &TForm1::Image3Click);
-            run(w, &TForm1::Button1Click);
-            run(w, &TForm1::Button4Click);
-        }
+        if (w.Memo3.isEmpty())
+            d.newDraw();
         runUntil([&card] { return card.silentFor(100); }, HearTimeoutMs);
         const qsizetype mark = card.samples();
         card.forgetBefore(mark);
-        run(w, &TForm1::Button2Click);
-        w.FloatAnimation1->finishNow();
+        d.click(w.Image1);
+        d.finishTurn();
         if (runUntil([&] { return card.firstLoud(mark) >= 0; }, HearTimeoutMs))
             ++heard;
         else
             std::printf("  reveal %d (number %s) not heard\n", reveal, qPrintable(w.Viewport3D1->text()));
         while (w.Timer1->isActive())
-            run(w, &TForm1::Timer1Timer);
+            d.tickDisplay();
         if (reveal == 10)
             rssStart = residentKb();
     }
@@ -228,17 +178,18 @@ int main(int argc, char *argv[])
     std::printf("Opening a sound\n");
     openingTime(folder);
 
-    TForm1 w;
-    w.show();
+    // The program's own shuffle and sounds, on Qt's clock.
+    WindowDriver d({.deal = {}, .sounds = support::Sounds::Build, .clock = support::Clock::Real});
+    TForm1 &w = d.w;
+    d.show();
     runUntil([] { return !QMediaDevices::defaultAudioOutput().isNull(); }, HearTimeoutMs);
     w.CheckBox1->setChecked(true);
-    w.RadioButton2->setChecked(true);
-    run(w, &TForm1::RadioButton2Click);
-    run(w, &TForm1::Button4Click);
+    d.clickBox(w.RadioButton2);
+    d.click(w.Button4);
 
     std::printf("Latency\n");
-    latency(w, card);
+    latency(d, card);
     std::printf("Soak\n");
-    soak(w, card);
+    soak(d, card);
     return 0;
 }

@@ -40,7 +40,7 @@ int bareWindow(int argc, char **argv, const QElapsedTimer &sinceMain)
     window.resize(975, 535);
     QLabel label(QStringLiteral("Kalvora 90"), &window);
     label.move(20, 20);
-    FirstPaintReport report(sinceMain, &window);
+    support::FirstPaintReport report(sinceMain, &window);
     window.show();
     return app.exec();
 }

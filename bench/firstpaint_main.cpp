@@ -12,5 +12,5 @@ int main(int argc, char *argv[])
 {
     QElapsedTimer sinceMain;
     sinceMain.start();
-    return runKalvora90(argc, argv, [&sinceMain](TForm1 &window) { new FirstPaintReport(sinceMain, &window); });
+    return runKalvora90(argc, argv, [&sinceMain](TForm1 &window) { new support::FirstPaintReport(sinceMain, &window); });
 }

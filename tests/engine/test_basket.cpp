@@ -1,5 +1,5 @@
 #include "basket.h"
-#include "scripted_random.h"
+#include "scriptedrandom.h"
 
 #include <gtest/gtest.h>
 
@@ -57,9 +57,9 @@ TEST(NewDraw, scriptedChoicesGiveTheirKnownOrder)
         std::vector<int> order;
     };
     const Case cases[] = {
-        {"always 0", [](int, int) { return 0; }, ascending()},
-        {"always n - 1", [](int, int n) { return n - 1; }, descending},
-        {"1, then 0", [](int pass, int) { return pass == 0 ? 1 : 0; }, twoFirst},
+        {"always 0", kalvora::test::smallestFirst(), ascending()},
+        {"always n - 1", kalvora::test::largestFirst(), descending},
+        {"1, then 0", kalvora::test::firstThenSmallest(2), twoFirst},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,6 +68,8 @@ TEST(NewDraw, scriptedChoicesGiveTheirKnownOrder)
         basket.shuffle(random);
         EXPECT_EQ(basket.basket().lines(), texts(c.order));
         EXPECT_EQ(random.reseeds(), 1);
+        // The window's tests work the dealt order out the same way.
+        EXPECT_EQ(random.dealtOrder(), c.order);
     }
 }
 

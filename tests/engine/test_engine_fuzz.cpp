@@ -4,6 +4,7 @@
 // KALVORA_FUZZ_SEED replays a run (the seed is printed and recorded);
 // KALVORA_FUZZ_EVENTS sets its length (one million by default).
 
+#include "scriptedrandom.h"
 #include "sequencer.h"
 
 #include <gtest/gtest.h>
@@ -22,26 +23,14 @@
 using kalvora::BallCount;
 using kalvora::DisplayEnd;
 using kalvora::DrawOverText;
-using kalvora::RandomSource;
 using kalvora::Sequencer;
+using kalvora::test::ScriptedRandom;
 
 namespace {
 
 constexpr long DefaultEvents = 1'000'000;
 constexpr long LivenessEvery = 4096;
 constexpr int MaxSeconds = 8;
-
-// The shuffles follow the run's seed, so that a seed replays the whole run.
-class SeededRandom final : public RandomSource
-{
-public:
-    explicit SeededRandom(std::uint64_t seed) : m_engine(seed) {}
-    void reseed() override {}
-    int below(int n) override { return std::uniform_int_distribution<int>(0, n - 1)(m_engine); }
-
-private:
-    std::mt19937_64 m_engine;
-};
 
 enum class Event {
     Play,
@@ -91,7 +80,7 @@ long eventCount()
 class WindowModel
 {
 public:
-    explicit WindowModel(std::uint64_t seed) : m_events(seed), m_random(seed ^ 0x9E3779B97F4A7C15u)
+    explicit WindowModel(std::uint64_t seed) : m_events(seed), m_random(kalvora::test::seeded(seed ^ 0x9E3779B97F4A7C15u))
     {
         m_seq.startUp();
         takeOrder();
@@ -265,7 +254,8 @@ private:
     }
 
     std::mt19937_64 m_events;
-    SeededRandom m_random;
+    // The shuffles follow the run's seed, so that a seed replays the whole run.
+    ScriptedRandom m_random;
     Sequencer m_seq{m_random};
     std::vector<std::string> m_order;
     std::vector<std::string> m_remainingTexts;

@@ -1,5 +1,5 @@
 #include "sequencer.h"
-#include "scripted_random.h"
+#include "scriptedrandom.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ constexpr int Seconds = 5;
 // creation. The helpers run the handlers the way the window's events do.
 struct Draw
 {
-    explicit Draw(ScriptedRandom::Rule rule = [](int, int) { return 0; })
+    explicit Draw(ScriptedRandom::Rule rule = kalvora::test::smallestFirst())
         : random(std::move(rule))
     {
         seq.startUp();

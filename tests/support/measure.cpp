@@ -1,12 +1,23 @@
 #include "measure.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdio>
+
+namespace support {
+
+qint64 steadyNowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 long residentKb(const char *field)
 {
@@ -17,6 +28,15 @@ long residentKb(const char *field)
         if (line.startsWith(field))
             return line.mid(static_cast<int>(qstrlen(field))).trimmed().split(' ').value(0).toLong();
     return 0;
+}
+
+QStringList openFiles()
+{
+    QStringList paths;
+    const QFileInfoList fds = QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::Files | QDir::System);
+    for (const QFileInfo &fd : fds)
+        paths << fd.symLinkTarget();
+    return paths;
 }
 
 FirstPaintReport::FirstPaintReport(const QElapsedTimer &sinceMain, QWidget *window)
@@ -46,3 +66,5 @@ void FirstPaintReport::report()
     std::fflush(stdout);
     QCoreApplication::quit();
 }
+
+} // namespace support

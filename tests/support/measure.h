@@ -4,13 +4,23 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QStringList>
 
 class QWidget;
+
+namespace support {
+
+// Now, on the monotonic clock: the frames' and the sound card's times are
+// noted on it.
+qint64 steadyNowNs();
 
 // Memory of this process in kB from /proc/self/status (0 if unknown): the
 // resident size "VmRSS:", or its parts "RssAnon:" (heap and the like) and
 // "RssFile:" (mapped files: libraries).
 long residentKb(const char *field = "VmRSS:");
+
+// The files this process has open (/proc/self/fd), as the paths they lead to.
+QStringList openFiles();
 
 // At the first painted frame of `window`, prints one line
 //     first-paint-ms <milliseconds since sinceMain> vmrss-kb <resident memory>
@@ -28,3 +38,5 @@ private:
     QWidget *m_window;
     bool m_seen = false;
 };
+
+} // namespace support

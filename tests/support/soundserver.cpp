@@ -1,11 +1,13 @@
 #include "soundserver.h"
 
+#include "measure.h"
+#include "timeouts.h"
+
 #include <QDeadlineTimer>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -13,7 +15,6 @@ namespace support {
 
 namespace {
 
-constexpr int StartTimeoutMs = 30000;
 // Far above the hiss of nothing (exact zeros on a null sink), far below a
 // voice normalised to -1 dBFS.
 constexpr int LoudThreshold = 300;
@@ -21,12 +22,6 @@ constexpr qsizetype SamplesPerWindow = SinkRecorder::Rate / 100;
 const QString CardArguments = QStringLiteral("sink_name=salle rate=44100");
 
 } // namespace
-
-qint64 steadyNowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 bool makeTone(const QString &mp3, double seconds, int rate, int channels)
 {
@@ -36,11 +31,11 @@ bool makeTone(const QString &mp3, double seconds, int rate, int channels)
                                       QStringLiteral("-c"), QString::number(channels), wav, QStringLiteral("synth"),
                                       QString::number(seconds), QStringLiteral("sine"), QStringLiteral("440"),
                                       QStringLiteral("vol"), QStringLiteral("0.5")});
-    if (!sox.waitForFinished(StartTimeoutMs) || sox.exitCode() != 0)
+    if (!sox.waitForFinished(ProcessTimeoutMs) || sox.exitCode() != 0)
         return false;
     QProcess lame;
     lame.start(QStringLiteral("lame"), {QStringLiteral("--quiet"), wav, mp3});
-    return lame.waitForFinished(StartTimeoutMs) && lame.exitCode() == 0;
+    return lame.waitForFinished(ProcessTimeoutMs) && lame.exitCode() == 0;
 }
 
 SoundServer::SoundServer()
@@ -91,10 +86,10 @@ QString SoundServer::start()
                     QStringLiteral("-L"),
                     QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=")
                         + m_dir.filePath(QStringLiteral("native"))});
-    if (!m_server.waitForStarted(StartTimeoutMs))
+    if (!m_server.waitForStarted(ProcessTimeoutMs))
         return QStringLiteral("pulseaudio did not start: ") + m_server.errorString();
 
-    const QDeadlineTimer deadline(StartTimeoutMs);
+    const QDeadlineTimer deadline(ProcessTimeoutMs);
     while (!deadline.hasExpired()) {
         if (m_server.state() != QProcess::Running)
             return QStringLiteral("pulseaudio stopped at start (exit code %1)").arg(m_server.exitCode());
@@ -122,7 +117,7 @@ QString SoundServer::pactl(const QStringList &arguments) const
     QProcess command;
     command.setProcessChannelMode(QProcess::MergedChannels);
     command.start(QStringLiteral("pactl"), QStringList{QStringLiteral("-s"), address()} + arguments);
-    if (command.waitForFinished(StartTimeoutMs) && command.exitStatus() == QProcess::NormalExit
+    if (command.waitForFinished(ProcessTimeoutMs) && command.exitStatus() == QProcess::NormalExit
         && command.exitCode() == 0)
         return {};
     return QStringLiteral("pactl %1: %2").arg(arguments.join(QLatin1Char(' ')), QString::fromLocal8Bit(command.readAll()));
@@ -163,10 +158,10 @@ QString SinkRecorder::start(const SoundServer &server)
                       QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
                       QStringLiteral("--rate=%1").arg(Rate), QStringLiteral("--latency-msec=5"),
                       QStringLiteral("--raw")});
-    if (!m_recorder.waitForStarted(StartTimeoutMs))
+    if (!m_recorder.waitForStarted(ProcessTimeoutMs))
         return QStringLiteral("parec did not start: ") + m_recorder.errorString();
     // Recording has begun once the first silence comes in.
-    const QDeadlineTimer deadline(StartTimeoutMs);
+    const QDeadlineTimer deadline(ProcessTimeoutMs);
     while (samples() == 0 && !deadline.hasExpired()) {
         if (m_recorder.state() != QProcess::Running)
             return QStringLiteral("parec stopped at start");

@@ -17,9 +17,6 @@
 
 namespace support {
 
-// Now, on the monotonic clock the recorder notes its arrivals with.
-qint64 steadyNowNs();
-
 // Makes `mp3` with sox and lame: `seconds` of a 440 Hz tone at half scale,
 // `rate` Hz over `channels` channels. False if the tools failed.
 bool makeTone(const QString &mp3, double seconds, int rate, int channels);
@@ -78,9 +75,10 @@ public:
     bool silentFor(int ms);
     // Milliseconds of sound (10 ms windows holding a loud sample) from `from`.
     int loudMs(qsizetype from);
-    // When `sample` reached the card, in steadyNowNs()'s terms, estimated from when its piece arrived: the piece's
-    // last sample arrived then, and the earlier ones one sample period each
-    // before it. Recording can only add delay, so this errs late.
+    // When `sample` reached the card, in steadyNowNs()'s terms (measure.h),
+    // estimated from when its piece arrived: the piece's last sample arrived
+    // then, and the earlier ones one sample period each before it. Recording
+    // can only add delay, so this errs late.
     qint64 arrivalNs(qsizetype sample);
 
 private:

@@ -19,14 +19,9 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
-namespace {
+using support::WindowDriver;
 
-class NoShuffle final : public kalvora::RandomSource
-{
-public:
-    void reseed() override {}
-    int below(int) override { return 0; }
-};
+namespace {
 
 // Controls the operator can click, type into or move through. Qt's own
 // inner parts of a control (a view's scroll bars and corner button) are the
@@ -158,9 +153,9 @@ private slots:
 
 void TestAccessibility::everyControlHasAName()
 {
-    TForm1 w(std::make_unique<NoShuffle>());
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    WindowDriver d;
+    QVERIFY(d.show());
+    TForm1 &w = d.w;
 
     QStringList unnamed;
     int checked = 0;
@@ -201,8 +196,8 @@ void TestAccessibility::namedParts()
     QFETCH(QString, control);
     QFETCH(QString, name);
 
-    TForm1 w(std::make_unique<NoShuffle>());
-    QWidget *widget = w.findChild<QWidget *>(control);
+    WindowDriver d;
+    QWidget *widget = d.w.findChild<QWidget *>(control);
     QVERIFY(widget);
     QCOMPARE(accessibleName(widget), name);
 }

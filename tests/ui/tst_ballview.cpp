@@ -4,12 +4,10 @@
 #include "ballrotation.h"
 #include "ballview.h"
 #include "colors.h"
+#include "eventloop.h"
+#include "steppedclock.h"
 
-#include <QAnimationDriver>
-#include <QElapsedTimer>
 #include <QImage>
-#include "colors.h"
-
 #include <QPainter>
 #include <QSignalSpy>
 #include <QtTest>
@@ -22,41 +20,7 @@ constexpr QRgb Grey = Colors::DarkGrey;
 constexpr QRgb Background = Colors::MidnightBlue;
 constexpr QSize ViewSize(217, 193);
 
-// Qt's animation clock, stepped by hand in frames of 16 ms (the pace of Qt's
-// own animation timer), so that the rotation's timing is checked exactly
-// whatever the speed of the machine.
-class SteppedClock : public QAnimationDriver
-{
-public:
-    SteppedClock() { install(); }
-    ~SteppedClock() override { uninstall(); }
-
-    qint64 elapsed() const override { return m_now; }
-
-    // Lets `ms` of animation time pass, frame by frame. Time stands still
-    // while no animation runs, as Qt stops its clock then.
-    void pass(int ms)
-    {
-        for (int left = ms; left > 0; left -= Frame) {
-            QCoreApplication::processEvents(); // Qt starts and stops its clock through events
-            if (isRunning()) {
-                m_now += qMin(Frame, left);
-                advanceAnimation();
-            }
-        }
-    }
-
-protected:
-    void start() override
-    {
-        m_now = 0;
-        QAnimationDriver::start();
-    }
-
-private:
-    static constexpr int Frame = 16;
-    qint64 m_now = 0;
-};
+using support::SteppedClock;
 
 QImage frameOf(const BallView &view, const QSize &size = ViewSize, const QRectF &rect = {})
 {
@@ -270,16 +234,16 @@ void TestBallView::newTextRebuildsAndRepaints()
     int frames = 0;
     do { // until the first showing has been painted in full
         frames = view.framesPainted();
-        QTest::qWait(50);
+        support::flushEvents();
     } while (view.framesPainted() != frames);
 
+    // A repaint asked for is painted at the next flush.
     view.setText(after);
+    support::flushEvents();
     if (repaints)
-        QTRY_VERIFY(view.framesPainted() > frames);
-    else {
-        QTest::qWait(50);
+        QVERIFY(view.framesPainted() > frames);
+    else
         QCOMPARE(view.framesPainted(), frames);
-    }
 
     BallView fresh;
     fresh.setText(after);
@@ -321,14 +285,14 @@ void TestBallView::rotationTimeline()
     QFETCH(qreal, maxAngle);
     QFETCH(int, finishes);
 
-    SteppedClock clock;
+    const auto clock = SteppedClock::shared();
     BallView ball;
     ball.setAngle(startAngle);
     BallRotation rotation(&ball);
     QSignalSpy finished(&rotation, &BallRotation::finished);
 
     rotation.start();
-    clock.pass(elapsed);
+    clock->pass(elapsed);
 
     if (minAngle == maxAngle)
         QCOMPARE(ball.angle(), minAngle);
@@ -353,46 +317,46 @@ void TestBallView::startWhileRunningFreezesThenTurnsFromZero()
 {
     QFETCH(int, restartAfter);
 
-    SteppedClock clock;
+    const auto clock = SteppedClock::shared();
     BallView ball;
     ball.setAngle(720);
     BallRotation rotation(&ball);
     QSignalSpy finished(&rotation, &BallRotation::finished);
 
     rotation.start();
-    clock.pass(restartAfter);
+    clock->pass(restartAfter);
     const qreal frozen = ball.angle();
     rotation.start();
     QVERIFY(rotation.isRunning());
 
-    clock.pass(950);
+    clock->pass(950);
     QCOMPARE(ball.angle(), frozen);
     QCOMPARE(finished.count(), 0);
 
-    clock.pass(150); // just past the delay
+    clock->pass(150); // just past the delay
     QVERIFY2(ball.angle() > 0 && ball.angle() < 110, qPrintable(QString::number(ball.angle())));
 
-    clock.pass(1000);
+    clock->pass(1000);
     QCOMPARE(ball.angle(), qreal(720));
     QCOMPARE(finished.count(), 1);
     QVERIFY(!rotation.isRunning());
 
-    clock.pass(2500);
+    clock->pass(2500);
     QCOMPARE(finished.count(), 1);
 }
 
 void TestBallView::everyCompletedRunFinishesOnce()
 {
-    SteppedClock clock;
+    const auto clock = SteppedClock::shared();
     BallView ball;
     BallRotation rotation(&ball);
     QSignalSpy finished(&rotation, &BallRotation::finished);
 
     for (int run = 1; run <= 3; ++run) {
         rotation.start();
-        clock.pass(900);
+        clock->pass(900);
         QCOMPARE(ball.angle(), run == 1 ? qreal(0) : qreal(720)); // no jump in the delay
-        clock.pass(1200);
+        clock->pass(1200);
         QCOMPARE(finished.count(), run);
         QCOMPARE(ball.angle(), qreal(720));
     }
@@ -417,21 +381,21 @@ void TestBallView::finishNow()
     QFETCH(qreal, angleAfter);
     QFETCH(int, finishes);
 
-    SteppedClock clock;
+    const auto clock = SteppedClock::shared();
     BallView ball;
     ball.setAngle(35);
     BallRotation rotation(&ball);
     QSignalSpy finished(&rotation, &BallRotation::finished);
     if (started)
         rotation.start();
-    clock.pass(elapsed);
+    clock->pass(elapsed);
 
     rotation.finishNow();
     QCOMPARE(ball.angle(), angleAfter);
     QCOMPARE(finished.count(), finishes);
     QVERIFY(!rotation.isRunning());
 
-    clock.pass(2500);
+    clock->pass(2500);
     QCOMPARE(finished.count(), finishes);
 }
 
@@ -439,7 +403,7 @@ void TestBallView::finishNow()
 // rotation may be under way; the rotation must still come to its end.
 void TestBallView::rotationGoesOnWhileThePanelIsHidden()
 {
-    SteppedClock clock;
+    const auto clock = SteppedClock::shared();
     QWidget panel;
     auto *ball = new BallView(&panel);
     ball->resize(ViewSize);
@@ -449,34 +413,37 @@ void TestBallView::rotationGoesOnWhileThePanelIsHidden()
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
 
     rotation.start();
-    clock.pass(1300);
+    clock->pass(1300);
     panel.hide();
-    clock.pass(800);
+    clock->pass(800);
     QCOMPARE(finished.count(), 1);
     QCOMPARE(ball->angle(), qreal(720));
 }
 
-// On Qt's real clock: the finish comes no sooner than two seconds after the
-// start, and the turn is painted frame after frame, not only at its end.
+// A real run of the rotation on a view on screen, its frames stepped one by
+// one: the finish comes no sooner than two seconds after the start, and the
+// turn is painted frame after frame, not only at its end. (The same run on
+// Qt's real clock is bench_runtime's figure.)
 void TestBallView::realRunTakesTwoSecondsAndPaintsTheTurn()
 {
+    const auto clock = SteppedClock::shared();
     BallView ball;
     ball.resize(ViewSize);
     ball.show();
     QVERIFY(QTest::qWaitForWindowExposed(&ball));
     BallRotation rotation(&ball);
     QSignalSpy finished(&rotation, &BallRotation::finished);
-    QTest::qWait(50);
+    support::flushEvents();
     const int framesBefore = ball.framesPainted();
 
-    QElapsedTimer clock;
-    clock.start();
     rotation.start();
-    QVERIFY(finished.wait(15000));
-    const qint64 took = clock.elapsed();
-    QTest::qWait(50);
+    int took = 0;
+    while (finished.isEmpty() && took < support::WaitTimeoutMs) {
+        clock->pass(SteppedClock::FrameMs);
+        took += SteppedClock::FrameMs;
+    }
     const int frames = ball.framesPainted() - framesBefore;
-    qInfo("run took %lld ms, %d frames painted", took, frames);
+    qInfo("run took %d ms of the stepped clock, %d frames painted", took, frames);
 
     QVERIFY2(took >= 1900, qPrintable(QString::number(took)));
     QCOMPARE(finished.count(), 1);

@@ -5,6 +5,9 @@
 #include "windowdriver.h"
 
 #include <QHash>
+#include <QPainter>
+
+using support::WindowDriver;
 
 namespace {
 
@@ -55,9 +58,12 @@ int countPixels(const QImage &image, QRgb colour)
     return count;
 }
 
+// The order of the deal: 1, 2, ..., 90 or 90, 89, ..., 1.
+enum class Deal { SmallestFirst, LargestFirst };
+
 } // namespace
 
-Q_DECLARE_METATYPE(FixedOrder::Pick)
+Q_DECLARE_METATYPE(Deal)
 
 class BoardTest : public QObject
 {
@@ -65,9 +71,10 @@ class BoardTest : public QObject
 
     std::unique_ptr<WindowDriver> d;
 
-    void start(FixedOrder::Pick pick = FixedOrder::Pick::Smallest)
+    void start(Deal deal = Deal::SmallestFirst)
     {
-        d = std::make_unique<WindowDriver>(pick);
+        d = std::make_unique<WindowDriver>(WindowDriver::Setup{
+            .deal = deal == Deal::LargestFirst ? kalvora::test::largestFirst() : kalvora::test::smallestFirst()});
         d->soundOff();
         QVERIFY(d->show());
     }
@@ -104,20 +111,20 @@ private slots:
 
     void highlightsFollowTheDrawnList_data()
     {
-        QTest::addColumn<FixedOrder::Pick>("pick");
+        QTest::addColumn<Deal>("deal");
         QTest::addColumn<int>("taken");
-        QTest::newRow("at start") << FixedOrder::Pick::Smallest << 0;
-        QTest::newRow("one number, gold alone") << FixedOrder::Pick::Smallest << 1;
-        QTest::newRow("three numbers") << FixedOrder::Pick::Smallest << 3;
-        QTest::newRow("three numbers from the top") << FixedOrder::Pick::Largest << 3;
-        QTest::newRow("all ninety") << FixedOrder::Pick::Smallest << 90;
+        QTest::newRow("at start") << Deal::SmallestFirst << 0;
+        QTest::newRow("one number, gold alone") << Deal::SmallestFirst << 1;
+        QTest::newRow("three numbers") << Deal::SmallestFirst << 3;
+        QTest::newRow("three numbers from the top") << Deal::LargestFirst << 3;
+        QTest::newRow("all ninety") << Deal::SmallestFirst << 90;
     }
 
     void highlightsFollowTheDrawnList()
     {
-        QFETCH(FixedOrder::Pick, pick);
+        QFETCH(Deal, deal);
         QFETCH(int, taken);
-        STEP(start(pick));
+        STEP(start(deal));
         STEP(d->drawManually(taken));
         const QStringList drawn = d->drawn();
         STEP(verifyBoard(drawn));
@@ -179,7 +186,7 @@ private slots:
         QCOMPARE(colourName(cellBackground(w, gridPicture(), 0, 0)), colourName(Grey));
 
         STEP(d->click(w.Image1));
-        STEP(d->finishReveal());
+        STEP(d->finishTurn());
         QCOMPARE(w.StringGrid1->item(0, 0)->text(), QStringLiteral("1"));
         QCOMPARE(w.StringGrid1->item(0, 4)->text(), QStringLiteral("y"));
         const QImage grid = gridPicture();
@@ -248,7 +255,7 @@ private slots:
         QFETCH(float, textSize);
         STEP(start());
         d->w.CellHeight = cellHeight;
-        const float painted = paintedTextSize(d->w);
+        const float painted = support::paintedTextSize(d->w);
         QVERIFY2(painted == textSize, qPrintable(QString::number(painted, 'g', 9)));
     }
 

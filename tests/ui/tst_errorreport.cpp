@@ -7,6 +7,8 @@
 
 #include <QDir>
 
+using support::WindowDriver;
+
 class ErrorReportTest : public QObject
 {
     Q_OBJECT
@@ -45,7 +47,7 @@ private slots:
         d.soundOff();
         QVERIFY(d.show());
         STEP(d.startDraw());
-        STEP(d.finishReveal());
+        STEP(d.finishTurn());
         STEP(d.tickDisplay(2));
 
         // The operator pauses, switches the sound on and presses play while
@@ -56,7 +58,7 @@ private slots:
         QVERIFY(w.CheckBox1->isChecked());
         STEP(d.click(w.Button4));
         STEP(d.click(w.Image1));
-        STEP(d.finishReveal());
+        STEP(d.finishTurn());
 
         QMessageBox *box = d.errorBox();
         QVERIFY(box);
@@ -83,7 +85,7 @@ private slots:
 
         w.CheckBox1->setChecked(false);
         STEP(d.tickPause(d.pauseSeconds()));
-        STEP(d.finishReveal());
+        STEP(d.finishTurn());
         QCOMPARE(d.drawn(), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
         d.verifyNoErrorBox();
     }

@@ -7,46 +7,39 @@
 // The player's own behaviour with such files is tested in tst_numbersound;
 // here the question is what the draw does with them.
 
-#include "drawharness.h"
+#include "eventloop.h"
+#include "windowdriver.h"
 
 #include <settings.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPointer>
-#include <QTemporaryDir>
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <sys/stat.h>
+
+using support::Reported;
+using support::WindowDriver;
 
 namespace {
 
 constexpr qint64 HugeFileBytes = 50LL * 1024 * 1024;
 
-// Deals 7 first, then 1, 2, ... in order (7 left out).
-class SevenFirst final : public kalvora::RandomSource
+// One window dealing 7, then 1, 2, ... (7 left out), with the 90 good sounds
+// in a scratch program folder, on the stepped clock.
+WindowDriver::Setup roomSetup()
 {
-public:
-    void reseed() override { m_first = true; }
-    int below(int) override
-    {
-        const int k = m_first ? 6 : 0;
-        m_first = false;
-        return k;
-    }
+    return {.deal = kalvora::test::firstThenSmallest(7), .sounds = support::Sounds::Copied};
+}
 
-private:
-    bool m_first = true;
-};
-
-std::vector<int> sevenFirstOrder()
+QString inProgramDir(const WindowDriver &driver, const QString &name)
 {
-    std::vector<int> order{7};
-    for (int n = 1; n <= kalvora::BallCount; ++n) {
-        if (n != 7)
-            order.push_back(n);
-    }
-    return order;
+    return QDir(driver.programDir()).filePath(name);
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)
@@ -71,128 +64,11 @@ enum class SoundFault { NoFolder, Missing, Directory, BrokenLink, NamedPipe, Emp
 
 Q_DECLARE_METATYPE(SoundFault)
 
-// A helper that failed has already recorded the failure: stop the test there.
-#define DO(call)                                                                                                       \
+#define NEED_SOUNDS(driver)                                                                                            \
     do {                                                                                                               \
-        call;                                                                                                          \
-        if (QTest::currentTestFailed())                                                                                \
-            return;                                                                                                    \
-    } while (false)
-
-// Every number is still there, in the dealt order, and the controls agree.
-#define VERIFY_WHOLE(room, reported)                                                                                   \
-    do {                                                                                                               \
-        const QString broken = (room).broken(reported);                                                                \
-        QVERIFY2(broken.isEmpty(), qPrintable(broken));                                                                \
-    } while (false)
-
-#define NEED_SOUNDS(room)                                                                                              \
-    do {                                                                                                               \
-        if (!(room).sounds)                                                                                            \
+        if (!(driver).hasSounds())                                                                                     \
             QSKIP("this build has no number sounds in numeros/ beside the tests");                                     \
     } while (false)
-
-// One window dealing 7, 1, 2, ... with the 90 good sounds in a scratch
-// program folder. By default the test drives the clock (ManualClock).
-class Room
-{
-public:
-    enum class Clock { Manual, Real };
-
-    explicit Room(Clock clock = Clock::Manual)
-        : window(new TForm1(std::make_unique<SevenFirst>()))
-        , w(*window)
-    {
-        w.setProgramDir(program.path());
-        sounds = harness::copySounds(program.path());
-        if (clock == Clock::Manual)
-            manualClock = std::make_unique<harness::ManualClock>(w);
-    }
-
-    ~Room()
-    {
-        manualClock.reset();
-        delete window.data();
-    }
-
-    QString soundFile(int number) const { return NumberSound::soundPath(program.path(), QString::number(number)); }
-
-    bool show()
-    {
-        w.show();
-        return QTest::qWaitForWindowExposed(&w);
-    }
-
-    // A click the way the window system delivers it: to the window under
-    // the pointer, so that hit-testing and modality apply.
-    static void click(QWidget *control)
-    {
-        QVERIFY2(control->isVisible(), qPrintable(control->objectName() + " is not on screen"));
-        QWidget *window = control->window();
-        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, control->mapTo(window, control->rect().center()));
-    }
-
-    // "Fermer" and play: the first rotation runs.
-    void startDraw()
-    {
-        click(w.Button4);
-        QVERIFY(w.Image1->isEnabled());
-        click(w.Image1);
-        QVERIFY(w.FloatAnimation1->isRunning());
-    }
-
-    void finishReveal()
-    {
-        QVERIFY(w.FloatAnimation1->isRunning());
-        w.FloatAnimation1->finishNow();
-    }
-
-    void tickDisplay()
-    {
-        QVERIFY(w.Timer1->isActive());
-        w.runGuarded([this] { w.Timer1Timer(); });
-    }
-
-    void tickPause()
-    {
-        QVERIFY(w.Timerauto->isActive());
-        w.runGuarded([this] { w.TimerautoTimer(); });
-    }
-
-    // Both settings down to 1 second through their "-" buttons.
-    void shortestSeconds()
-    {
-        for (int i = 0; i < 4; ++i) {
-            click(w.EditButton2);
-            click(w.EditButton4);
-        }
-        QCOMPARE(w.Edit1->text(), QStringLiteral("1"));
-        QCOMPARE(w.Edit2->text(), QStringLiteral("1"));
-    }
-
-    void closeErrorBox(const QString &expectedText)
-    {
-        QMessageBox *box = harness::errorBox(w);
-        QVERIFY2(box, "no error box");
-        QCOMPARE(box->text(), expectedText);
-        QCOMPARE(box->windowTitle(), QStringLiteral("Erreur"));
-        QCOMPARE(box->windowModality(), Qt::WindowModal);
-        QPointer<QMessageBox> gone(box);
-        click(box->button(QMessageBox::Ok));
-        QTRY_VERIFY(gone.isNull());
-    }
-
-    QString broken(harness::Reported reported = harness::Reported::Nothing)
-    {
-        return harness::brokenInvariant(w, sevenFirstOrder(), reported);
-    }
-
-    QTemporaryDir program;
-    QPointer<TForm1> window;
-    TForm1 &w;
-    bool sounds = false;
-    std::unique_ptr<harness::ManualClock> manualClock;
-};
 
 class TestFaults : public QObject
 {
@@ -238,7 +114,7 @@ void TestFaults::badSoundFileIsReportedAndTheDrawGoesOn()
     QFETCH(SoundFault, fault);
     QFETCH(bool, found);
 
-    Room room;
+    WindowDriver room(roomSetup());
     TForm1 &w = room.w;
     NEED_SOUNDS(room);
     const QString seven = room.soundFile(7);
@@ -253,7 +129,7 @@ void TestFaults::badSoundFileIsReportedAndTheDrawGoesOn()
         QVERIFY(QDir().mkpath(seven));
         break;
     case SoundFault::BrokenLink:
-        QVERIFY(QFile::link(room.program.filePath(QStringLiteral("nowhere.mp3")), seven));
+        QVERIFY(QFile::link(inProgramDir(room, QStringLiteral("nowhere.mp3")), seven));
         break;
     case SoundFault::NamedPipe:
         QCOMPARE(mkfifo(QFile::encodeName(seven).constData(), 0644), 0);
@@ -266,15 +142,15 @@ void TestFaults::badSoundFileIsReportedAndTheDrawGoesOn()
         break;
     }
     QVERIFY(room.show());
-    DO(room.shortestSeconds());
-    DO(room.startDraw());
-    DO(room.finishReveal());
+    STEP(room.secondsDownToOne());
+    STEP(room.startDraw());
+    STEP(room.finishTurn());
 
     // Reported at once; the number stands on the ball, still first in the
     // basket; nothing counts down, so the draw waits for the operator.
     const QString report = found ? QStringLiteral("Le fichier son ne peut pas être lu : ") + seven + QLatin1Char('.')
                                  : QStringLiteral("Fichier introuvable.");
-    QMessageBox *box = harness::errorBox(w);
+    QMessageBox *box = room.errorBox();
     QVERIFY(box);
     QCOMPARE(box->text(), report);
     QCOMPARE(w.Viewport3D1->text(), QStringLiteral("7"));
@@ -284,68 +160,68 @@ void TestFaults::badSoundFileIsReportedAndTheDrawGoesOn()
     QVERIFY(!w.Timer1->isActive());
     QVERIFY(!w.Timerauto->isActive());
     QVERIFY(!w.Image1->isEnabled());
-    VERIFY_WHOLE(room, harness::Reported::Fault);
-    QVERIFY(harness::eventLoopTurns());
-    DO(room.closeErrorBox(report));
+    VERIFY_WHOLE(room, Reported::Fault);
+    QVERIFY(support::eventLoopTurns());
+    STEP(room.closeErrorBox(report));
 
     // Options and "Fermer" give play back; the same number comes again, and
     // so does the report.
-    DO(room.click(w.Image3));
-    DO(room.click(w.Button4));
+    STEP(room.click(w.Image3));
+    STEP(room.click(w.Button4));
     QVERIFY(w.Image1->isEnabled());
-    DO(room.click(w.Image1));
-    DO(room.finishReveal());
+    STEP(room.click(w.Image1));
+    STEP(room.finishTurn());
     QVERIFY(w.Memo1.isEmpty());
     QCOMPARE(w.Viewport3D1->text(), QStringLiteral("7"));
-    DO(room.closeErrorBox(report));
+    STEP(room.closeErrorBox(report));
 
     // Without the sound the same number comes out normally.
-    DO(room.click(w.Image3));
-    DO(room.click(w.CheckBox1));
+    STEP(room.click(w.Image3));
+    STEP(room.click(w.CheckBox1));
     QVERIFY(!w.CheckBox1->isChecked());
-    DO(room.click(w.Button4));
-    DO(room.click(w.Image1));
-    DO(room.finishReveal());
+    STEP(room.click(w.Button4));
+    STEP(room.click(w.Image1));
+    STEP(room.finishTurn());
 
     // Either way number 7 is out, and the draw runs on with the next one.
     QCOMPARE(w.Memo1.at(0), std::string("7"));
     QVERIFY(w.Timer1->isActive());
-    QVERIFY(harness::eventLoopTurns());
-    VERIFY_WHOLE(room, harness::Reported::Nothing);
+    QVERIFY(support::eventLoopTurns());
+    VERIFY_WHOLE(room, Reported::Nothing);
 }
 
 // In an automatic draw the pause picture is the other way back after a
 // missing sound.
 void TestFaults::drawGoesOnAfterAMissingSoundThroughPause()
 {
-    Room room;
+    WindowDriver room(roomSetup());
     TForm1 &w = room.w;
-    QVERIFY(QDir(room.program.filePath(QStringLiteral("numeros"))).removeRecursively());
+    QVERIFY(QDir(inProgramDir(room, QStringLiteral("numeros"))).removeRecursively());
     QVERIFY(room.show());
-    DO(room.startDraw());
-    DO(room.finishReveal());
-    DO(room.closeErrorBox(QStringLiteral("Fichier introuvable.")));
+    STEP(room.startDraw());
+    STEP(room.finishTurn());
+    STEP(room.closeErrorBox(QStringLiteral("Fichier introuvable.")));
 
     QVERIFY(w.Image2->isEnabled());
-    DO(room.click(w.Image2));
+    STEP(room.click(w.Image2));
     QVERIFY(w.Image1->isEnabled());
     QVERIFY(w.Memo1.isEmpty());
     QCOMPARE(w.Memo3.count(), 90);
-    VERIFY_WHOLE(room, harness::Reported::Fault);
+    VERIFY_WHOLE(room, Reported::Fault);
 
-    DO(room.click(w.Image1));
-    DO(room.finishReveal());
-    DO(room.closeErrorBox(QStringLiteral("Fichier introuvable.")));
+    STEP(room.click(w.Image1));
+    STEP(room.finishTurn());
+    STEP(room.closeErrorBox(QStringLiteral("Fichier introuvable.")));
     QVERIFY(w.Memo1.isEmpty());
     QCOMPARE(w.Viewport3D1->text(), QStringLiteral("7"));
-    VERIFY_WHOLE(room, harness::Reported::Fault);
+    VERIFY_WHOLE(room, Reported::Fault);
 }
 
 // The operator puts a good recording in place of a broken one while the
 // error box is up: the same number comes again, and this time it is out.
 void TestFaults::mendedSoundFileIsPlayedAtTheNextReveal()
 {
-    Room room;
+    WindowDriver room(roomSetup());
     TForm1 &w = room.w;
     NEED_SOUNDS(room);
     const QString seven = room.soundFile(7);
@@ -353,23 +229,23 @@ void TestFaults::mendedSoundFileIsPlayedAtTheNextReveal()
     QVERIFY(QFile::remove(seven));
     QVERIFY(writeFile(seven, noise(64 * 1024)));
     QVERIFY(room.show());
-    DO(room.startDraw());
-    DO(room.finishReveal());
-    DO(room.closeErrorBox(QStringLiteral("Le fichier son ne peut pas être lu : ") + seven + QLatin1Char('.')));
+    STEP(room.startDraw());
+    STEP(room.finishTurn());
+    STEP(room.closeErrorBox(QStringLiteral("Le fichier son ne peut pas être lu : ") + seven + QLatin1Char('.')));
     QVERIFY(w.Memo1.isEmpty());
 
     QVERIFY(QFile::remove(seven));
     QVERIFY(QFile::copy(eight, seven));
-    DO(room.click(w.Image2)); // the pause picture gives play back
-    DO(room.click(w.Image1));
-    DO(room.finishReveal());
+    STEP(room.click(w.Image2)); // the pause picture gives play back
+    STEP(room.click(w.Image1));
+    STEP(room.finishTurn());
 
-    QVERIFY(!harness::errorBox(w));
+    QVERIFY(!room.errorBox());
     QCOMPARE(w.Memo1.lines(), std::vector<std::string>{"7"});
     QCOMPARE(w.MediaPlayer1->fileName(), seven);
     QVERIFY(w.MediaPlayer1->duration() > 0);
     QVERIFY(w.Timer1->isActive());
-    VERIFY_WHOLE(room, harness::Reported::Nothing);
+    VERIFY_WHOLE(room, Reported::Nothing);
 }
 
 void TestFaults::hugeSoundFileDoesNotHoldUpTheWindow_data()
@@ -387,7 +263,7 @@ void TestFaults::hugeSoundFileDoesNotHoldUpTheWindow()
 {
     QFETCH(bool, playable);
 
-    Room room;
+    WindowDriver room(roomSetup());
     TForm1 &w = room.w;
     NEED_SOUNDS(room);
     const QString seven = room.soundFile(7);
@@ -407,50 +283,50 @@ void TestFaults::hugeSoundFileDoesNotHoldUpTheWindow()
             QVERIFY(huge.write(chunk) == chunk.size());
     }
     QVERIFY(room.show());
-    DO(room.startDraw());
-    DO(room.finishReveal());
+    STEP(room.startDraw());
+    STEP(room.finishTurn());
 
     if (playable) {
         QCOMPARE(w.Memo1.lines(), std::vector<std::string>{"7"});
         QVERIFY(w.Timer1->isActive());
         QCOMPARE(w.MediaPlayer1->duration(), qint64(NumberSound::MaxSeconds) * 1000);
     } else {
-        DO(room.closeErrorBox(QStringLiteral("Le fichier son ne peut pas être lu : ") + seven + QLatin1Char('.')));
+        STEP(room.closeErrorBox(QStringLiteral("Le fichier son ne peut pas être lu : ") + seven + QLatin1Char('.')));
         QVERIFY(w.Memo1.isEmpty());
         QCOMPARE(w.MediaPlayer1->duration(), qint64(0));
-        DO(room.click(w.Image2));
-        DO(room.click(w.Image3));
-        DO(room.click(w.CheckBox1)); // the operator goes on without sound
-        DO(room.click(w.Button4));
-        DO(room.click(w.Image1));
-        DO(room.finishReveal());
+        STEP(room.click(w.Image2));
+        STEP(room.click(w.Image3));
+        STEP(room.click(w.CheckBox1)); // the operator goes on without sound
+        STEP(room.click(w.Button4));
+        STEP(room.click(w.Image1));
+        STEP(room.finishTurn());
         QCOMPARE(w.Memo1.lines(), std::vector<std::string>{"7"});
     }
-    QVERIFY(harness::eventLoopTurns());
-    VERIFY_WHOLE(room, harness::Reported::Nothing);
+    QVERIFY(support::eventLoopTurns());
+    VERIFY_WHOLE(room, Reported::Nothing);
 }
 
 void TestFaults::soundBoxUntickedMidDrawLeavesThePlayerAlone()
 {
-    Room room;
+    WindowDriver room(roomSetup());
     TForm1 &w = room.w;
     NEED_SOUNDS(room);
     QVERIFY(room.show());
-    DO(room.startDraw());
-    DO(room.finishReveal());
+    STEP(room.startDraw());
+    STEP(room.finishTurn());
     QCOMPARE(w.MediaPlayer1->fileName(), room.soundFile(7));
     const qint64 sevenLasts = w.MediaPlayer1->duration();
     QVERIFY(sevenLasts > 0);
 
     // Unticked while the display countdown runs; the sounds are then taken
     // away, so a reveal that still looked for one would say so.
-    DO(room.click(w.Image3));
-    DO(room.click(w.CheckBox1));
+    STEP(room.click(w.Image3));
+    STEP(room.click(w.CheckBox1));
     QVERIFY(!w.CheckBox1->isChecked());
-    DO(room.click(w.Button4));
-    QVERIFY(QDir(room.program.filePath(QStringLiteral("numeros"))).removeRecursively());
-    DO(room.click(w.Image1));
-    DO(room.finishReveal());
+    STEP(room.click(w.Button4));
+    QVERIFY(QDir(inProgramDir(room, QStringLiteral("numeros"))).removeRecursively());
+    STEP(room.click(w.Image1));
+    STEP(room.finishTurn());
 
     QCOMPARE(w.Memo1.lines(), (std::vector<std::string>{"7", "1"}));
     QCOMPARE(w.Viewport3D1->text(), QStringLiteral("1"));
@@ -458,8 +334,8 @@ void TestFaults::soundBoxUntickedMidDrawLeavesThePlayerAlone()
     // Still the sound of 7: nothing was opened or let go of.
     QCOMPARE(w.MediaPlayer1->fileName(), room.soundFile(7));
     QCOMPARE(w.MediaPlayer1->duration(), sevenLasts);
-    QVERIFY(harness::eventLoopTurns());
-    VERIFY_WHOLE(room, harness::Reported::Nothing);
+    QVERIFY(support::eventLoopTurns());
+    VERIFY_WHOLE(room, Reported::Nothing);
 }
 
 void TestFaults::titleFieldTakesAnyText_data()
@@ -474,35 +350,29 @@ void TestFaults::titleFieldTakesAnyText_data()
 }
 
 // Whatever the operator pastes, one more key copies it whole to the header
-// title, shown as plain text. The time of that key and of the next paint
-// are reported.
+// title, shown as plain text. (What that key and the next paint cost is
+// bench_board's.)
 void TestFaults::titleFieldTakesAnyText()
 {
     QFETCH(QString, title);
 
-    Room room;
+    WindowDriver room(roomSetup());
     TForm1 &w = room.w;
     QVERIFY(room.show());
-    DO(room.click(w.Edit3));
+    STEP(room.click(w.Edit3));
     w.Edit3->insert(title); // as a paste: no key is released in the field
     QCOMPARE(w.Edit3->text(), title);
     QCOMPARE(w.Label4->text(), QStringLiteral("KALVORA - TIRAGE N°1"));
 
-    QElapsedTimer clock;
-    clock.start();
     QTest::keyClick(w.Edit3, Qt::Key_Z);
-    const qint64 keyMs = clock.elapsed();
-    clock.restart();
     const QPixmap header = w.Rectangle4->grab();
-    const qint64 paintMs = clock.elapsed();
-    qInfo("%s: key release %lld ms, header paint %lld ms", QTest::currentDataTag(), keyMs, paintMs);
 
     QCOMPARE(w.Edit3->text(), title + QLatin1Char('z'));
     QCOMPARE(w.Label4->text(), title + QLatin1Char('z'));
     QCOMPARE(w.Label4->textFormat(), Qt::PlainText);
     QVERIFY(!header.isNull());
-    QVERIFY(harness::eventLoopTurns());
-    VERIFY_WHOLE(room, harness::Reported::Nothing);
+    QVERIFY(support::eventLoopTurns());
+    VERIFY_WHOLE(room, Reported::Nothing);
 }
 
 void TestFaults::plusAtTheIntegerLimitIsReportedAndLeavesTheField_data()
@@ -521,7 +391,7 @@ void TestFaults::plusAtTheIntegerLimitIsReportedAndLeavesTheField()
     QFETCH(QString, plus);
     QFETCH(QString, minus);
 
-    Room room;
+    WindowDriver room(roomSetup());
     TForm1 &w = room.w;
     QVERIFY(room.show());
     auto *edit = w.findChild<QLineEdit *>(field);
@@ -531,59 +401,61 @@ void TestFaults::plusAtTheIntegerLimitIsReportedAndLeavesTheField()
     // Two thousand million clicks away; the field is set directly.
     edit->setText(QStringLiteral("2147483647"));
 
-    DO(room.click(plusButton));
+    STEP(room.click(plusButton));
     QCOMPARE(edit->text(), QStringLiteral("2147483647"));
-    QVERIFY(harness::eventLoopTurns());
-    DO(room.closeErrorBox(QString::fromUtf8(kalvora::IntegerOverflowText) + QLatin1Char('.')));
+    QVERIFY(support::eventLoopTurns());
+    STEP(room.closeErrorBox(QString::fromUtf8(kalvora::IntegerOverflowText) + QLatin1Char('.')));
 
-    DO(room.click(minusButton));
+    STEP(room.click(minusButton));
     QCOMPARE(edit->text(), QStringLiteral("2147483646"));
-    VERIFY_WHOLE(room, harness::Reported::Nothing);
+    VERIFY_WHOLE(room, Reported::Nothing);
 }
 
 // The error box is modal to the window: while it is up the operator's clicks
 // on the window go nowhere, but the draw's clock keeps running.
 void TestFaults::errorBoxBlocksClicksButNotTheClock()
 {
-    Room room(Room::Clock::Real);
+    WindowDriver room(roomSetup());
     TForm1 &w = room.w;
     QVERIFY(room.show());
-    DO(room.shortestSeconds());
-    DO(room.click(w.RadioButton2)); // manual: the end of the display gives play back
-    DO(room.click(w.CheckBox1));
-    DO(room.startDraw());
-    DO(room.finishReveal());
+    STEP(room.secondsDownToOne());
+    STEP(room.click(w.RadioButton2)); // manual: the end of the display gives play back
+    STEP(room.click(w.CheckBox1));
+    STEP(room.startDraw());
+    STEP(room.finishTurn());
     QVERIFY(w.Timer1->isActive());
     QVERIFY(w.Memo1.count() == 1);
 
     // The options panel over the draw, and an error from its "+". The
     // radios count only at the next play: the draw stays manual.
-    DO(room.click(w.Image3));
-    DO(room.click(w.RadioButton1));
+    STEP(room.click(w.Image3));
+    STEP(room.click(w.RadioButton1));
     w.Edit2->setText(QStringLiteral("2147483647"));
-    DO(room.click(w.EditButton3));
-    QVERIFY(harness::errorBox(w));
-    QCOMPARE(QApplication::activeModalWidget(), harness::errorBox(w));
+    STEP(room.click(w.EditButton3));
+    QVERIFY(room.errorBox());
+    QCOMPARE(QApplication::activeModalWidget(), room.errorBox());
 
-    // The display countdown ends on its own, box or no box, and gives play back.
-    QTRY_VERIFY_WITH_TIMEOUT(w.Image1->isEnabled(), 10000);
+    // The display countdown ends on its own after its second, box or no box,
+    // and gives play back.
+    room.clock().pass(1000);
+    QVERIFY(w.Image1->isEnabled());
     QVERIFY(w.Rectangle8->isHidden());
 
     // Real clicks on the window do nothing while the box is up.
-    DO(room.click(w.Image1));
-    DO(room.click(w.Button4));
-    DO(room.click(w.Image3));
+    STEP(room.click(w.Image1));
+    STEP(room.click(w.Button4));
+    STEP(room.click(w.Image3));
     QVERIFY(!w.FloatAnimation1->isRunning());
     QVERIFY(!w.Rectangle9->isHidden());
     QVERIFY(w.Image1->isEnabled());
     QCOMPARE(w.Memo1.count(), 1);
 
     // Once it is closed they work again.
-    DO(room.closeErrorBox(QString::fromUtf8(kalvora::IntegerOverflowText) + QLatin1Char('.')));
-    DO(room.click(w.Image1));
+    STEP(room.closeErrorBox(QString::fromUtf8(kalvora::IntegerOverflowText) + QLatin1Char('.')));
+    STEP(room.click(w.Image1));
     QVERIFY(w.FloatAnimation1->isRunning());
     QVERIFY(w.Rectangle9->isHidden());
-    VERIFY_WHOLE(room, harness::Reported::Nothing);
+    VERIFY_WHOLE(room, Reported::Nothing);
 }
 
 void TestFaults::closingTheWindowMidDrawIsClean_data()
@@ -604,44 +476,46 @@ void TestFaults::closingTheWindowMidDrawIsClean()
     QFETCH(QString, during);
     QFETCH(bool, deleteAtOnce);
 
-    Room room(Room::Clock::Real);
+    WindowDriver room(roomSetup());
     TForm1 &w = room.w;
     QVERIFY(room.show());
     const bool sounded = during == QLatin1String("sound playing") || during == QLatin1String("error box");
     if (sounded)
         NEED_SOUNDS(room);
     else
-        DO(room.click(w.CheckBox1));
+        STEP(room.click(w.CheckBox1));
     if (during == QLatin1String("error box"))
-        QVERIFY(QDir(room.program.filePath(QStringLiteral("numeros"))).removeRecursively());
-    DO(room.shortestSeconds());
-    DO(room.startDraw());
+        QVERIFY(QDir(inProgramDir(room, QStringLiteral("numeros"))).removeRecursively());
+    STEP(room.secondsDownToOne());
+    STEP(room.startDraw());
     if (during != QLatin1String("rotation"))
-        DO(room.finishReveal());
+        STEP(room.finishTurn());
     if (during == QLatin1String("pause countdown"))
-        DO(room.tickDisplay());
+        STEP(room.tickDisplay());
 
+    QPointer<TForm1> window(&w);
     QPointer<QTimer> display(w.Timer1);
-    QPointer<QMessageBox> box(harness::errorBox(w));
+    QPointer<QMessageBox> box(room.errorBox());
     if (during == QLatin1String("error box"))
         QVERIFY(box);
     if (during == QLatin1String("sound playing"))
         QVERIFY(w.MediaPlayer1->duration() > 0);
-    room.manualClock.reset();
 
     if (deleteAtOnce) {
-        delete room.window.data();
+        room.deleteWindow();
     } else {
         QVERIFY(w.close());
-        // Whatever runs goes on unseen for a moment: ticks, the rotation.
-        QTest::qWait(2500);
-        delete room.window.data();
+        // Whatever runs goes on unseen for a while: ticks, the rotation's
+        // end, the next rotation.
+        room.clock().pass(2500);
+        room.deleteWindow();
     }
-    QVERIFY(room.window.isNull());
+    QVERIFY(window.isNull());
     QVERIFY(display.isNull());
     QVERIFY(box.isNull());
-    QVERIFY(harness::eventLoopTurns());
-    QTest::qWait(200);
+    QVERIFY(support::eventLoopTurns());
+    // What the window's end left for later is delivered now, in this test.
+    support::flushEvents();
 }
 
 QTEST_MAIN(TestFaults)

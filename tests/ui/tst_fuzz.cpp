@@ -8,10 +8,9 @@
 // The seed is printed at the start of each run. Replay a run with
 // KALVORA_FUZZ_SEED=<seed>; KALVORA_FUZZ_EVENTS sets the number of events.
 
-#include "drawharness.h"
+#include "windowdriver.h"
 
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <array>
@@ -63,15 +62,13 @@ struct FuzzRun
         std::function<void()> deliver;
     };
 
-    FuzzRun(std::uint64_t seed, const QString &programDir, bool withSound)
+    explicit FuzzRun(std::uint64_t seed)
         : seed(seed)
         , engine(seed)
-        , random(new harness::RecordingRandom(seed ^ 0x9e3779b97f4a7c15ULL))
-        , window(std::make_unique<TForm1>(std::unique_ptr<kalvora::RandomSource>(random)))
-        , w(*window)
-        , withSound(withSound)
+        , driver({.deal = kalvora::test::seeded(seed ^ 0x9e3779b97f4a7c15ULL), .sounds = support::Sounds::Copied})
+        , w(driver.w)
+        , withSound(driver.hasSounds())
     {
-        w.setProgramDir(programDir);
         defineEvents();
     }
 
@@ -80,9 +77,9 @@ struct FuzzRun
     void click(QWidget *control, const std::function<void()> &handler)
     {
         if (++clicks % MouseEvery == 0) {
-            // The whole road of a real click: hit-testing, the widget's own
-            // press/release logic and its signal.
-            QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+            // The whole road of a real click: the window system's delivery,
+            // hit-testing, the widget's own press/release logic and its signal.
+            driver.click(control);
         } else {
             handler();
         }
@@ -138,11 +135,11 @@ struct FuzzRun
                           QTest::keyClick(w.Edit3, static_cast<char>('a' + std::uniform_int_distribution<int>(0, 25)(engine)));
                   }},
             Event{"display tick", [this] { return w.Timer1->isActive() ? 8.0 : 0.0; },
-                  [this] { w.runGuarded([this] { w.Timer1Timer(); }); }},
+                  [this] { driver.tickDisplay(); }},
             Event{"pause tick", [this] { return w.Timerauto->isActive() ? 8.0 : 0.0; },
-                  [this] { w.runGuarded([this] { w.TimerautoTimer(); }); }},
+                  [this] { driver.tickPause(); }},
             Event{"rotation end", [this] { return w.FloatAnimation1->isRunning() ? 6.0 : 0.0; },
-                  [this] { w.FloatAnimation1->finishNow(); }},
+                  [this] { driver.finishTurn(); }},
             Event{"resize", [] { return 0.05; },
                   [this] {
                       const int width = std::uniform_int_distribution<int>(975, 1600)(engine);
@@ -151,7 +148,6 @@ struct FuzzRun
                   }},
         };
         counts.assign(events.size(), 0);
-        nanoseconds.assign(events.size(), 0);
     }
 
     // The event loop runs now and then: paints with the state of the moment,
@@ -160,7 +156,7 @@ struct FuzzRun
 
     QString check()
     {
-        QString broken = harness::brokenInvariant(w, random->expectedOrder());
+        QString broken = driver.broken();
         if (broken.isEmpty() && w.Label4->text() != w.Edit3->text() && titleTyped)
             broken = QStringLiteral("the header title is not the title field's text");
         return broken;
@@ -173,7 +169,7 @@ struct FuzzRun
         const auto step = [this](QWidget *control, const char *what) -> QString {
             if (!reachable(control))
                 return QStringLiteral("liveness: %1 cannot be clicked").arg(QLatin1String(what));
-            QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+            driver.click(control);
             return check();
         };
         QString broken = step(w.Image3, "the options picture");
@@ -221,10 +217,7 @@ struct FuzzRun
                 noteSound(pick);
                 if (std::string_view(events[pick].name) == "title key")
                     titleTyped = true;
-                QElapsedTimer handling;
-                handling.start();
                 events[pick].deliver();
-                nanoseconds[pick] += handling.nsecsElapsed();
                 broken = check();
                 if (broken.isEmpty())
                     broken = checkSound(pick);
@@ -310,14 +303,12 @@ struct FuzzRun
 
     std::uint64_t seed;
     std::mt19937_64 engine;
-    harness::RecordingRandom *random; // owned by the window
-    std::unique_ptr<TForm1> window;
+    support::WindowDriver driver; // on the stepped clock: ticks and rotation ends come only from the run
     TForm1 &w;
     bool withSound;
 
     std::vector<Event> events;
     std::vector<int> counts;
-    std::vector<qint64> nanoseconds; // time spent handling each kind of event
     std::deque<QString> history;
     int clicks = 0;
     int livenessRuns = 0;
@@ -337,33 +328,21 @@ void TestFuzz::randomEventsKeepTheDrawWholeAndAlive()
     qInfo("fuzz seed: %llu (replay with KALVORA_FUZZ_SEED=%llu), %d events",
           static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed), total);
 
-    QTemporaryDir program;
-    QVERIFY(program.isValid());
-    const bool withSound = harness::copySounds(program.path());
-    if (!withSound)
+    FuzzRun run(seed);
+    if (!run.withSound)
         qInfo("no number sounds in this build: the sound box stays unticked");
-
-    FuzzRun run(seed, program.path(), withSound);
-    harness::ManualClock clock(run.w);
-    run.w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&run.w));
+    QVERIFY(run.driver.show());
     // Sound starts off; the run ticks it now and then.
     run.w.CheckBox1->click();
     QVERIFY(!run.w.CheckBox1->isChecked());
 
-    QElapsedTimer elapsed;
-    elapsed.start();
     const QString broken = run.run(total);
-    const qint64 ms = elapsed.elapsed();
 
     QStringList tally;
     for (std::size_t e = 0; e < run.events.size(); ++e)
-        tally << QStringLiteral("%1 %2 (%3 ms)")
-                     .arg(QLatin1String(run.events[e].name))
-                     .arg(run.counts[e])
-                     .arg(run.nanoseconds[e] / 1000000);
-    qInfo("%d events in %lld ms; %d new draws, %d draws ended, %d sounded reveals, %d liveness recipes",
-          total, ms, run.random->draws(), run.drawsEnded, run.soundedReveals, run.livenessRuns);
+        tally << QStringLiteral("%1 %2").arg(QLatin1String(run.events[e].name)).arg(run.counts[e]);
+    qInfo("%d events; %d new draws, %d draws ended, %d sounded reveals, %d liveness recipes", total,
+          run.driver.random().reseeds(), run.drawsEnded, run.soundedReveals, run.livenessRuns);
     qInfo("%s", qPrintable(tally.join(QStringLiteral(", "))));
 
     QVERIFY2(broken.isEmpty(), qPrintable(broken));

@@ -9,7 +9,7 @@
 // This file also holds a static accessibility bridge plugin (below).
 #define QT_STATICPLUGIN
 
-#include "drawharness.h"
+#include "eventloop.h"
 #include "windowdriver.h"
 
 #include <windowkeys.h>
@@ -24,6 +24,8 @@
 #include <QWindow>
 
 #include <stdexcept>
+
+using support::WindowDriver;
 
 namespace {
 
@@ -138,14 +140,6 @@ struct DrawState
              qPrintable(QStringLiteral("\n  got      ") + (actual).describe() + QStringLiteral("\n  expected ")       \
                         + (expected).describe()))
 
-// A window with the clock in the test's hands: sending a key turns the event
-// loop, and no real tick or rotation end may slip in then.
-struct Rig
-{
-    WindowDriver d;
-    harness::ManualClock clock{d.w};
-};
-
 void reach(WindowDriver &d, Situation situation)
 {
     TForm1 &w = d.w;
@@ -162,22 +156,22 @@ void reach(WindowDriver &d, Situation situation)
         break;
     case Situation::Displaying:
         STEP(d.startDraw());
-        STEP(d.finishReveal());
+        STEP(d.finishTurn());
         break;
     case Situation::DisplayingAfterPause:
         STEP(d.startDraw());
-        STEP(d.finishReveal());
+        STEP(d.finishTurn());
         STEP(d.click(w.Image2));
         break;
     case Situation::Pausing:
         STEP(d.startDraw());
-        STEP(d.finishReveal());
+        STEP(d.finishTurn());
         STEP(d.showNumberToTheEnd());
         QVERIFY(w.Timerauto->isActive());
         break;
     case Situation::OptionsOpenWithPlay:
         STEP(d.startDraw());
-        STEP(d.finishReveal());
+        STEP(d.finishTurn());
         STEP(d.click(w.Image3));
         STEP(d.showNumberToTheEnd());
         QVERIFY(w.Rectangle9->isVisible());
@@ -208,21 +202,16 @@ class KeysTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<Rig> rig;
+    // The clock is the test's (the driver's stepped clock): sending a key
+    // turns the event loop, and no real tick or rotation end may slip in then.
+    std::unique_ptr<WindowDriver> driver;
 
-    TForm1 &window() { return rig->d.w; }
+    TForm1 &window() { return driver->w; }
 
     // One key as the platform delivers it to the window.
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(window().windowHandle(), key, modifiers);
-    }
-
-    // Flushes what a key may have left for later (state changes, resizes).
-    static void flush()
-    {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
     }
 
     void focusBoard()
@@ -254,7 +243,7 @@ class KeysTest : public QObject
         QTRY_COMPARE(w.isFullScreen(), on);
         if (on)
             QTRY_COMPARE(w.geometry(), w.screen()->geometry());
-        flush();
+        support::flushEvents();
     }
 
     // The board area, the board and its rows at the window's client size.
@@ -282,9 +271,9 @@ class KeysTest : public QObject
 private slots:
     void init()
     {
-        rig = std::make_unique<Rig>();
-        rig->d.soundOff();
-        QVERIFY(rig->d.show());
+        driver = std::make_unique<WindowDriver>();
+        driver->soundOff();
+        QVERIFY(driver->show());
         window().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window()));
         NameChangeRecorder::heard().clear();
@@ -292,8 +281,8 @@ private slots:
 
     void cleanup()
     {
-        const auto done = std::move(rig);
-        done->d.verifyNoErrorBox();
+        const auto done = std::move(driver);
+        done->verifyNoErrorBox();
     }
 
     void drawKeys_data()
@@ -356,14 +345,14 @@ private slots:
         QFETCH(bool, acts);
         TForm1 &w = window();
 
-        STEP(reach(rig->d, situation));
+        STEP(reach(*driver, situation));
         QCOMPARE(pictureOf(w, key)->isEnabled(), pictureEnabled);
         STEP(focusBoard());
         const QModelIndex current = w.StringGrid1->currentIndex();
-        const DrawState before = DrawState::of(rig->d);
+        const DrawState before = DrawState::of(*driver);
 
         press(key, modifiers);
-        const DrawState after = DrawState::of(rig->d);
+        const DrawState after = DrawState::of(*driver);
 
         if (!acts) {
             COMPARE_STATE(after, before);
@@ -395,7 +384,7 @@ private slots:
     {
         QFETCH(Qt::Key, key);
         TForm1 &w = window();
-        STEP(reach(rig->d, Situation::Pausing));
+        STEP(reach(*driver, Situation::Pausing));
         QVERIFY(!w.Image1->isEnabled());
         STEP(focusBoard());
         w.StringGrid1->setCurrentCell(0, 0);
@@ -436,7 +425,7 @@ private slots:
 
         QPointer<QLineEdit> field;
         if (titleField) {
-            STEP(reach(rig->d, Situation::OptionsOpenWithPlay));
+            STEP(reach(*driver, Situation::OptionsOpenWithPlay));
             QVERIFY(w.Image1->isEnabled());
             w.Edit3->setText(QStringLiteral("45"));
             w.Edit3->setFocus();
@@ -444,16 +433,16 @@ private slots:
             w.Edit3->setCursorPosition(0);
             field = w.Edit3;
         } else {
-            STEP(reach(rig->d, playKey ? Situation::WaitingForPlay : Situation::Pausing));
+            STEP(reach(*driver, playKey ? Situation::WaitingForPlay : Situation::Pausing));
             QVERIFY(pictureOf(w, key)->isEnabled());
             STEP(editCell45(field));
         }
-        const DrawState before = DrawState::of(rig->d);
+        const DrawState before = DrawState::of(*driver);
 
         press(key);
-        flush();
+        support::flushEvents();
 
-        COMPARE_STATE(DrawState::of(rig->d), before);
+        COMPARE_STATE(DrawState::of(*driver), before);
         // Page Down is the board's own: it moves to another cell, which ends
         // the edit and keeps its text.
         const QString now = field ? field->text() : w.StringGrid1->item(4, 4)->text();
@@ -494,7 +483,7 @@ private slots:
             w.showMaximized();
             QTRY_VERIFY(w.isMaximized());
             QTRY_VERIFY(w.size() != QSize(975, 535));
-            flush();
+            support::flushEvents();
         }
         const QRect before = w.geometry();
         STEP(verifyBoardLaidOutTo(before.size()));
@@ -522,7 +511,7 @@ private slots:
             QKeyEvent repeat(QEvent::KeyPress, Qt::Key_F11, Qt::NoModifier, QString(), true);
             QCoreApplication::sendEvent(w.windowHandle(), &repeat);
         }
-        flush();
+        support::flushEvents();
         QVERIFY(w.isFullScreen());
     }
 
@@ -542,13 +531,13 @@ private slots:
             QTRY_VERIFY(w.isMaximized());
             QTRY_VERIFY(w.size() != QSize(975, 535));
         }
-        flush();
+        support::flushEvents();
         const Qt::WindowStates state = w.windowState();
         const QRect geometry = w.geometry();
         STEP(focusBoard());
 
         press(Qt::Key_Escape);
-        flush();
+        support::flushEvents();
 
         QCOMPARE(w.windowState(), state);
         QCOMPARE(w.geometry(), geometry);
@@ -559,7 +548,7 @@ private slots:
     void escapeEndsACellEditFirst()
     {
         TForm1 &w = window();
-        STEP(reach(rig->d, Situation::WaitingForPlay));
+        STEP(reach(*driver, Situation::WaitingForPlay));
         press(Qt::Key_F11);
         STEP(waitForFullScreen(true));
         QPointer<QLineEdit> editor;
@@ -568,7 +557,7 @@ private slots:
         QCOMPARE(editor->text(), QStringLiteral("745"));
 
         press(Qt::Key_Escape);
-        flush();
+        support::flushEvents();
         QVERIFY(!isEditingText(QApplication::focusWidget()));
         QCOMPARE(w.StringGrid1->item(4, 4)->text(), QStringLiteral("45"));
         QVERIFY(w.isFullScreen());
@@ -585,13 +574,13 @@ private slots:
         press(Qt::Key_F11);
         STEP(waitForFullScreen(true));
         w.runGuarded([] { throw std::runtime_error("Panne de test"); });
-        QMessageBox *box = rig->d.errorBox();
+        QMessageBox *box = driver->errorBox();
         QVERIFY(box);
         QVERIFY(QTest::qWaitForWindowExposed(box));
 
         QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
-        QTRY_VERIFY(!rig->d.errorBox());
-        flush();
+        QTRY_VERIFY(!driver->errorBox());
+        support::flushEvents();
         QVERIFY(w.isFullScreen());
     }
 
@@ -600,7 +589,7 @@ private slots:
     void landedNumberIsToldToScreenReaders()
     {
         TForm1 &w = window();
-        WindowDriver &d = rig->d;
+        WindowDriver &d = *driver;
         const auto heardOfBall = [&w] {
             QStringList names;
             for (const NameChangeRecorder::Heard &h : NameChangeRecorder::heard()) {
@@ -619,7 +608,7 @@ private slots:
         QCOMPARE(w.Viewport3D1->text(), QStringLiteral("?"));
         QCOMPARE(heardOfBall(), QStringList());
 
-        STEP(d.finishReveal());
+        STEP(d.finishTurn());
         QCOMPARE(ballName(), QStringLiteral("Numéro tiré : 1"));
         QCOMPARE(heardOfBall(), QStringList{QStringLiteral("Numéro tiré : 1")});
 
@@ -629,7 +618,7 @@ private slots:
         QCOMPARE(w.Viewport3D1->text(), QStringLiteral("?"));
         QCOMPARE(ballName(), QStringLiteral("Numéro tiré : 1"));
         QCOMPARE(heardOfBall().size(), 1);
-        STEP(d.finishReveal());
+        STEP(d.finishTurn());
         QCOMPARE(heardOfBall(), (QStringList{QStringLiteral("Numéro tiré : 1"), QStringLiteral("Numéro tiré : 2")}));
 
         // A new draw has drawn nothing: the ball is the ball again.

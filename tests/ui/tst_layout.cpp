@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+using support::WindowDriver;
+
 namespace {
 
 // QCOMPARE on floating point is fuzzy; the layout's values are exact.
@@ -142,7 +144,7 @@ private slots:
         COMPARE_EXACT(l.columnWidth, columnWidth);
         COMPARE_EXACT(l.cellHeight, cellHeight);
         COMPARE_EXACT(w.CellHeight, cellHeight);
-        COMPARE_EXACT(paintedTextSize(w), textSize);
+        COMPARE_EXACT(support::paintedTextSize(w), textSize);
         COMPARE_EXACT_POINT(l.ballPanel, ballPanel);
         COMPARE_EXACT_POINT(l.optionsPanel, optionsPanel);
 

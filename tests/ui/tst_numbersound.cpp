@@ -2,8 +2,11 @@
 // not there or cannot be decoded, and that each new sound lets go of the last.
 // What reaches the sound card is tested in tst_soundcard.
 
+#include "buildsounds.h"
+#include "measure.h"
 #include "numbersound.h"
 #include "soundserver.h"
+#include "timeouts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,18 +22,7 @@
 
 namespace {
 
-// For the tools that make test sounds; a loaded CI machine can be slow.
-constexpr int MediaTimeoutMs = 30000;
-
-// The files this process has open, as their absolute paths.
-QStringList openFiles()
-{
-    QStringList paths;
-    const QFileInfoList fds = QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::Files | QDir::System);
-    for (const QFileInfo &fd : fds)
-        paths << fd.symLinkTarget();
-    return paths;
-}
+using support::openFiles;
 
 bool isOpen(const QString &path)
 {
@@ -89,17 +81,10 @@ void TestNumberSound::initTestCase()
 {
     QVERIFY(m_dir.isValid());
 
-    // The build puts the generated sounds in numeros/ beside the program;
-    // test programs land in the same bin/ folder or in a tests/ folder of
-    // the same build.
-    const QString here = QCoreApplication::applicationDirPath();
-    for (const QString &candidate : {here + QStringLiteral("/numeros/7.mp3"),
-                                     here + QStringLiteral("/../../bin/numeros/7.mp3"),
-                                     here + QStringLiteral("/../bin/numeros/7.mp3")}) {
-        if (QFileInfo(candidate).isFile() && QFileInfo(candidate).size() > 0) {
-            m_goodSound = QFileInfo(candidate).absoluteFilePath();
-            return;
-        }
+    const QString built = support::buildSoundFolder();
+    if (!built.isEmpty()) {
+        m_goodSound = QFileInfo(built + QStringLiteral("/7.mp3")).absoluteFilePath();
+        return;
     }
 
     // Built without the sounds: make one the same way.
@@ -107,11 +92,11 @@ void TestNumberSound::initTestCase()
     const QString mp3 = m_dir.filePath(QStringLiteral("sept.mp3"));
     QProcess speak;
     speak.start(QStringLiteral("espeak-ng"), {QStringLiteral("-v"), QStringLiteral("fr"), QStringLiteral("-w"), wav, QStringLiteral("7")});
-    QVERIFY2(speak.waitForFinished(MediaTimeoutMs) && speak.exitCode() == 0,
+    QVERIFY2(speak.waitForFinished(support::ProcessTimeoutMs) && speak.exitCode() == 0,
              "no numeros/7.mp3 in the build and espeak-ng could not make one");
     QProcess encode;
     encode.start(QStringLiteral("lame"), {QStringLiteral("--quiet"), wav, mp3});
-    QVERIFY2(encode.waitForFinished(MediaTimeoutMs) && encode.exitCode() == 0,
+    QVERIFY2(encode.waitForFinished(support::ProcessTimeoutMs) && encode.exitCode() == 0,
              "no numeros/7.mp3 in the build and lame could not make one");
     m_goodSound = mp3;
 }

@@ -3,6 +3,8 @@
 
 #include "windowdriver.h"
 
+using support::WindowDriver;
+
 namespace {
 
 const QString DesignTitle = QStringLiteral("KALVORA - TIRAGE N°1");

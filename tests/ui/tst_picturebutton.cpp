@@ -1,4 +1,5 @@
 #include "colors.h"
+#include "framecounter.h"
 #include "picturebutton.h"
 
 #include <QAccessible>
@@ -98,20 +99,6 @@ struct BandWindow
     }
 
     QPoint inButton(QPoint p) const { return button->mapTo(&band, p); }
-};
-
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
 };
 
 } // namespace
@@ -296,13 +283,12 @@ void tst_PictureButton::enablingRepaints()
     BandWindow window;
     window.band.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window.band));
-    PaintCounter counter;
-    window.button->installEventFilter(&counter);
+    support::FrameCounter counter(window.button);
 
     for (const bool enabled : {false, true}) {
-        counter.paints = 0;
+        counter.clear();
         window.button->setEnabled(enabled);
-        QTRY_VERIFY(counter.paints > 0);
+        QTRY_VERIFY(counter.count() > 0);
     }
 }
 

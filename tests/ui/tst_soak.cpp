@@ -7,10 +7,10 @@
 // measured after the first draw and after the last: a long evening must not
 // grow.
 
-#include "drawharness.h"
+#include "eventloop.h"
 #include "measure.h"
+#include "windowdriver.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -40,60 +40,45 @@ private slots:
 
 void TestSoak::fiveAutomaticDrawsWithSoundStayFlat()
 {
-    QTemporaryDir program;
-    QVERIFY(program.isValid());
-    if (!harness::copySounds(program.path()))
+    support::WindowDriver d({.deal = kalvora::test::seeded(90), .sounds = support::Sounds::Copied});
+    if (!d.hasSounds())
         QSKIP("this build has no number sounds in numeros/ beside the tests");
-
-    auto *random = new harness::RecordingRandom(90);
-    TForm1 w{std::unique_ptr<kalvora::RandomSource>(random)};
-    w.setProgramDir(program.path());
-    harness::ManualClock clock(w);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    TForm1 &w = d.w;
+    QVERIFY(d.show());
     QVERIFY(w.CheckBox1->isChecked());
     QVERIFY(w.RadioButton1->isChecked());
-    for (int i = 0; i < 4; ++i) {
-        w.EditButton2->click();
-        w.EditButton4->click();
-    }
-    QCOMPARE(w.Edit1->text(), QStringLiteral("1"));
-    QCOMPARE(w.Edit2->text(), QStringLiteral("1"));
+    STEP(d.secondsDownToOne());
 
-    const auto verifyWhole = [&w, random](const char *after) {
-        const QString broken = harness::brokenInvariant(w, random->expectedOrder());
+    const auto verifyWhole = [&d](const char *after) {
+        const QString broken = d.broken();
         QVERIFY2(broken.isEmpty(), qPrintable(QStringLiteral("after %1: %2").arg(QLatin1String(after), broken)));
     };
 
     qint64 rssAfterFirst = 0;
     int filesAfterFirst = 0;
     int sounded = 0;
-    QElapsedTimer elapsed;
-    elapsed.start();
     for (int draw = 1; draw <= Draws; ++draw) {
         if (draw > 1) {
-            emit w.Image3->clicked();
-            w.Button1->click();
+            STEP(d.click(w.Image3));
+            STEP(d.click(w.Button1));
         }
-        w.Button4->click();
-        QVERIFY(w.Image1->isEnabled());
-        emit w.Image1->clicked();
+        STEP(d.startDraw());
 
         // The automatic draw runs to its end by itself: rotation, display
         // countdown, pause countdown, next rotation.
         while (true) {
             if (w.FloatAnimation1->isRunning()) {
-                w.FloatAnimation1->finishNow();
+                STEP(d.finishTurn());
                 verifyWhole("a rotation's end");
                 const QString latest = QString::fromStdString(w.Memo1.at(w.Memo1.count() - 1));
-                QCOMPARE(w.MediaPlayer1->fileName(), NumberSound::soundPath(program.path(), latest));
+                QCOMPARE(w.MediaPlayer1->fileName(), NumberSound::soundPath(d.programDir(), latest));
                 QVERIFY(w.MediaPlayer1->duration() > 0);
                 ++sounded;
             } else if (w.Timer1->isActive()) {
-                w.runGuarded([&w] { w.Timer1Timer(); });
+                STEP(d.tickDisplay());
                 verifyWhole("a display tick");
             } else if (w.Timerauto->isActive()) {
-                w.runGuarded([&w] { w.TimerautoTimer(); });
+                STEP(d.tickPause());
                 verifyWhole("a pause tick");
             } else {
                 break;
@@ -103,15 +88,14 @@ void TestSoak::fiveAutomaticDrawsWithSoundStayFlat()
         }
         QCOMPARE(w.Memo1.count(), kalvora::BallCount);
         QCOMPARE(w.Label3->text(), QString::fromUtf8(kalvora::DrawOverText));
-        QVERIFY(harness::eventLoopTurns());
+        QVERIFY(support::eventLoopTurns());
         verifyWhole("the end of the draw");
         if (QTest::currentTestFailed())
             return;
 
-        const qint64 rss = residentKb();
-        const int files = harness::openFileCount();
-        qInfo("draw %d done after %lld ms: resident memory %lld kB, %d open files", draw, elapsed.elapsed(), rss,
-              files);
+        const qint64 rss = support::residentKb();
+        const int files = static_cast<int>(support::openFiles().size());
+        qInfo("draw %d done: resident memory %lld kB, %d open files", draw, rss, files);
         if (draw == 1) {
             rssAfterFirst = rss;
             filesAfterFirst = files;
@@ -119,8 +103,8 @@ void TestSoak::fiveAutomaticDrawsWithSoundStayFlat()
     }
     QCOMPARE(sounded, Draws * kalvora::BallCount);
 
-    const qint64 rssGrowth = residentKb() - rssAfterFirst;
-    const int fileGrowth = harness::openFileCount() - filesAfterFirst;
+    const qint64 rssGrowth = support::residentKb() - rssAfterFirst;
+    const int fileGrowth = static_cast<int>(support::openFiles().size()) - filesAfterFirst;
     qInfo("from the end of the first draw to the end of the last: resident memory %+lld kB, open files %+d",
           rssGrowth, fileGrowth);
     QVERIFY2(fileGrowth <= 0, "files are left open draw after draw");

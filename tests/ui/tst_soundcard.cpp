@@ -4,8 +4,10 @@
 // sound card that goes away in the middle of a draw costs the draw nothing:
 // no box, the numbers go on, and the voice is back once the card is.
 
-#include "drawharness.h"
+#include "buildsounds.h"
+#include "eventloop.h"
 #include "soundserver.h"
+#include "windowdriver.h"
 
 #include <QAudioDevice>
 #include <QMediaDevices>
@@ -13,14 +15,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
-
-// Sound servers and recorders start slowly on a loaded machine; waits end
-// as soon as the awaited thing is heard.
-constexpr int HearTimeoutMs = 20000;
-
-
-} // namespace
+using support::HearTimeoutMs;
 
 class TestSoundCard : public QObject
 {
@@ -50,7 +45,7 @@ private:
 void TestSoundCard::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    QVERIFY2(harness::copySounds(m_dir.path()), "this build has no number sounds in numeros/ beside the tests");
+    QVERIFY2(support::copySounds(m_dir.path()), "this build has no number sounds in numeros/ beside the tests");
     m_sounds = m_dir.filePath(QStringLiteral("numeros"));
     const QString started = m_server.start();
     QVERIFY2(started.isEmpty(), qPrintable(started));
@@ -132,39 +127,36 @@ void TestSoundCard::recordingsOfAnotherFormatAreHeard()
 
 void TestSoundCard::cardLostMidDrawCostsTheDrawNothing()
 {
-    auto *random = new harness::RecordingRandom(9);
-    auto *w = new TForm1(std::unique_ptr<kalvora::RandomSource>(random));
-    w->setProgramDir(m_dir.path());
-    harness::ManualClock clock(*w);
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
-    QVERIFY(w->CheckBox1->isChecked());
-    w->RadioButton2->click(); // manual: one reveal per play
-    w->Button4->click();
+    support::WindowDriver d({.deal = kalvora::test::seeded(9), .sounds = support::Sounds::Copied});
+    TForm1 &w = d.w;
+    QVERIFY(d.hasSounds());
+    QVERIFY(d.show());
+    QVERIFY(w.CheckBox1->isChecked());
+    STEP(d.clickBox(w.RadioButton2)); // manual: one reveal per play
+    STEP(d.click(w.Button4));
 
-    const auto reveal = [w] {
-        QVERIFY(w->Image1->isEnabled());
-        emit w->Image1->clicked();
-        w->FloatAnimation1->finishNow();
+    const auto reveal = [&d, &w] {
+        QVERIFY(w.Image1->isEnabled());
+        STEP(d.click(w.Image1));
+        STEP(d.finishTurn());
         // The display countdown ends and gives play back.
-        for (int i = 0; i < 5 && w->Timer1->isActive(); ++i)
-            w->runGuarded([w] { w->Timer1Timer(); });
+        STEP(d.showNumberToTheEnd());
     };
 
     qsizetype mark = quietMark();
-    reveal();
+    STEP(reveal());
     QVERIFY(heardAfter(mark));
-    QCOMPARE(w->Memo1.count(), 1);
+    QCOMPARE(w.Memo1.count(), 1);
 
     // The card goes away: the next reveal is silent and complete.
     const QString removed = m_server.removeCard();
     QVERIFY2(removed.isEmpty(), qPrintable(removed));
     QTRY_VERIFY_WITH_TIMEOUT(QMediaDevices::defaultAudioOutput().isNull(), HearTimeoutMs);
-    reveal();
-    QVERIFY(harness::eventLoopTurns());
-    QCOMPARE(w->Memo1.count(), 2);
-    QVERIFY(!harness::errorBox(*w));
-    QVERIFY(harness::brokenInvariant(*w, random->expectedOrder()).isEmpty());
+    STEP(reveal());
+    QVERIFY(support::eventLoopTurns());
+    QCOMPARE(w.Memo1.count(), 2);
+    QVERIFY(!d.errorBox());
+    VERIFY_WHOLE(d);
 
     // It comes back: once Qt sees it again, the voice is back.
     const QString added = m_server.addCard();
@@ -173,17 +165,17 @@ void TestSoundCard::cardLostMidDrawCostsTheDrawNothing()
     QVERIFY2(recording.isEmpty(), qPrintable(recording));
     QTRY_VERIFY_WITH_TIMEOUT(!QMediaDevices::defaultAudioOutput().isNull(), HearTimeoutMs);
     mark = quietMark();
-    reveal();
+    STEP(reveal());
     QVERIFY(heardAfter(mark));
-    QCOMPARE(w->Memo1.count(), 3);
-    QVERIFY(!harness::errorBox(*w));
+    QCOMPARE(w.Memo1.count(), 3);
+    QVERIFY(!d.errorBox());
 
     // Closed while the voice plays: nothing is left behind.
     mark = m_recorder.samples();
-    reveal();
+    STEP(reveal());
     QVERIFY(heardAfter(mark));
-    delete w;
-    QVERIFY(harness::eventLoopTurns());
+    d.deleteWindow();
+    QVERIFY(support::eventLoopTurns());
 }
 
 QTEST_MAIN(TestSoundCard)

@@ -4,6 +4,8 @@
 
 #include "windowdriver.h"
 
+using support::WindowDriver;
+
 namespace {
 
 QString remaining(int count)
@@ -155,7 +157,7 @@ private slots:
         QVERIFY(!w.Image1->isEnabled());
         QVERIFY(!w.Image2->isEnabled());
 
-        STEP(d->finishReveal());
+        STEP(d->finishTurn());
         QCOMPARE(w.Viewport3D1->text(), QStringLiteral("1"));
         QCOMPARE(d->drawn(), QStringList{QStringLiteral("1")});
         QCOMPARE(w.Label3->text(), remaining(89));
@@ -177,7 +179,7 @@ private slots:
         QVERIFY(!w.FloatAnimation1->isRunning());
 
         STEP(d->click(w.Image1));
-        STEP(d->finishReveal());
+        STEP(d->finishTurn());
         QCOMPARE(w.Viewport3D1->text(), QStringLiteral("2"));
         QCOMPARE(d->drawn(), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
         QCOMPARE(w.Label3->text(), remaining(88));
@@ -195,7 +197,7 @@ private slots:
         QVERIFY(!w.Image1->isEnabled());
         QVERIFY(w.Image2->isEnabled());
 
-        STEP(d->finishReveal());
+        STEP(d->finishTurn());
         QCOMPARE(w.Viewport3D1->text(), QStringLiteral("1"));
         QCOMPARE(w.Label3->text(), remaining(89));
         QVERIFY(w.Image2->isEnabled());
@@ -221,7 +223,7 @@ private slots:
         QVERIFY(!w.Image1->isEnabled());
         QVERIFY(w.Image2->isEnabled());
 
-        STEP(d->finishReveal());
+        STEP(d->finishTurn());
         QCOMPARE(w.Viewport3D1->text(), QStringLiteral("2"));
         QCOMPARE(d->drawn(), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
         QCOMPARE(w.Label3->text(), remaining(88));
@@ -273,7 +275,7 @@ private slots:
 
         if (when == Moment::WhileTurning)
             STEP(act(action));
-        STEP(d->finishReveal());
+        STEP(d->finishTurn());
         STEP(d->tickDisplay());
         if (when == Moment::WhileShowing)
             STEP(act(action));
@@ -325,7 +327,7 @@ private slots:
         StepEdit *field = pause ? w.Edit2 : w.Edit1;
         STEP(d->stepField(field, stepsBefore));
         STEP(d->startDraw());
-        STEP(d->finishReveal());
+        STEP(d->finishTurn());
         if (pause)
             STEP(d->showNumberToTheEnd());
 
@@ -353,7 +355,7 @@ private slots:
         d->soundOff();
         QVERIFY(d->show());
         STEP(d->startDraw());
-        STEP(d->finishReveal());
+        STEP(d->finishTurn());
         STEP(d->showNumberToTheEnd());
         STEP(d->tickPause(2));
 
@@ -370,7 +372,7 @@ private slots:
         QVERIFY(w.FloatAnimation1->isRunning());
         QVERIFY(w.Image2->isEnabled());
         QVERIFY(!w.Image1->isEnabled());
-        STEP(d->finishReveal());
+        STEP(d->finishTurn());
         QCOMPARE(w.Viewport3D1->text(), QStringLiteral("2"));
         STEP(d->showNumberToTheEnd());
         QVERIFY(w.Timerauto->isActive());
@@ -388,7 +390,7 @@ private slots:
         d->soundOff();
         QVERIFY(d->show());
         STEP(d->startDraw());
-        STEP(d->finishReveal());
+        STEP(d->finishTurn());
         STEP(d->showNumberToTheEnd());
         STEP(d->tickPause(2));
 
@@ -405,7 +407,7 @@ private slots:
         QVERIFY(w.Rectangle9->isVisible());
         QVERIFY(!w.Image1->isEnabled());
 
-        STEP(d->finishReveal());
+        STEP(d->finishTurn());
         QCOMPARE(w.Viewport3D1->text(), QStringLiteral("2"));
         STEP(d->showNumberToTheEnd());
         QVERIFY(w.Image1->isEnabled());
@@ -457,7 +459,7 @@ private slots:
         STEP(d->click(w.Button4));
         QVERIFY(w.Image1->isEnabled());
         STEP(d->click(w.Image1));
-        STEP(d->finishReveal());
+        STEP(d->finishTurn());
         QCOMPARE(w.Viewport3D1->text(), QStringLiteral("1"));
         QCOMPARE(w.Label3->text(), remaining(89));
     }
@@ -468,7 +470,7 @@ private slots:
         d->soundOff();
         QVERIFY(d->show());
         STEP(d->startDraw());
-        STEP(d->finishReveal());
+        STEP(d->finishTurn());
         STEP(d->tickDisplay(2));
 
         STEP(d->click(w.Image3));
@@ -502,7 +504,7 @@ private slots:
         QCOMPARE(w.Memo1.count(), 0);
 
         // The rotation goes on and takes the first number of the new basket.
-        STEP(d->finishReveal());
+        STEP(d->finishTurn());
         QCOMPARE(w.Viewport3D1->text(), QStringLiteral("1"));
         QCOMPARE(d->drawn(), QStringList{QStringLiteral("1")});
         QCOMPARE(w.Label3->text(), remaining(89));
@@ -536,7 +538,7 @@ private slots:
         STEP(d->click(w.Image1)); // runs a reveal only when enabled
         QCOMPARE(w.FloatAnimation1->isRunning(), playEnabled);
         if (playEnabled) {
-            STEP(d->finishReveal());
+            STEP(d->finishTurn());
             QCOMPARE(w.Viewport3D1->text(), QStringLiteral("90"));
         }
         // Either way the draw ends with the countdown that was running.
@@ -573,7 +575,7 @@ private slots:
             STEP(d->click(w.Button4));
             QVERIFY(w.Image1->isEnabled()); // one number is still in the basket
         }
-        STEP(d->finishReveal());
+        STEP(d->finishTurn());
         QCOMPARE(w.Viewport3D1->text(), QStringLiteral("90"));
         QVERIFY(!w.Image1->isEnabled());
         if (closedAt == Moment::WhileShowing) {
@@ -605,7 +607,7 @@ private slots:
         STEP(d->click(w.Image3));
         STEP(d->click(w.Button4));
         STEP(d->click(w.Image1));
-        STEP(d->finishReveal());
+        STEP(d->finishTurn());
         QCOMPARE(w.Viewport3D1->text(), QStringLiteral("90"));
         QCOMPARE(w.Memo3.count(), 0);
         QVERIFY(w.Timerauto->isActive());
@@ -636,19 +638,19 @@ private slots:
         d->soundOff();
         QVERIFY(d->show());
         STEP(d->startDraw());
-        STEP(d->finishReveal());
+        STEP(d->finishTurn());
         STEP(d->tickDisplay(2));
         STEP(d->click(w.Image2));
         STEP(d->click(w.Image1));
         QCOMPARE(w.Viewport3D1->text(), QStringLiteral("?"));
         QVERIFY(w.Timer1->isActive());
 
-        QTest::qSleep(200); // no events are handled meanwhile
-        const int remainingBefore = w.Timer1->remainingTime();
-        STEP(d->finishReveal());
+        d->clock().pass(200); // the display countdown is part way through its second
+        const int remainingBefore = d->clock().remainingMs(w.Timer1);
+        STEP(d->finishTurn());
         QCOMPARE(w.Viewport3D1->text(), QStringLiteral("2"));
         QVERIFY(w.Timer1->isActive());
-        QVERIFY2(w.Timer1->remainingTime() <= remainingBefore, "the display timer was restarted");
+        QVERIFY2(d->clock().remainingMs(w.Timer1) <= remainingBefore, "the display timer was restarted");
 
         STEP(d->tickDisplay(d->displaySeconds() - 3));
         QVERIFY(w.Rectangle8->isVisible());
@@ -658,21 +660,23 @@ private slots:
     }
 
     // The real clock and the real rotation: the timers and the animation are
-    // wired to their handlers. Waits are a few times what the draw needs.
+    // wired to their handlers. Each wait ends as soon as its step is done.
     void realClockPacesAnAutomaticDraw()
     {
+        d.reset(); // Qt has one animation clock: the stepped one goes first
+        d = std::make_unique<WindowDriver>(WindowDriver::Setup{.clock = support::Clock::Real});
         TForm1 &w = d->w;
         d->soundOff();
         QVERIFY(d->show());
-        STEP(d->stepField(w.Edit1, -4));
-        STEP(d->stepField(w.Edit2, -4));
+        STEP(d->secondsDownToOne());
         STEP(d->startDraw());
 
-        QTRY_COMPARE_WITH_TIMEOUT(w.Viewport3D1->text(), QStringLiteral("1"), 15000);
+        using support::WaitTimeoutMs;
+        QTRY_COMPARE_WITH_TIMEOUT(w.Viewport3D1->text(), QStringLiteral("1"), WaitTimeoutMs);
         QVERIFY(w.Rectangle8->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(w.Rectangle8->isHidden(), 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(w.Rectangle8->isVisible(), 15000);
-        QTRY_COMPARE_WITH_TIMEOUT(w.Memo1.count(), 2, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(w.Rectangle8->isHidden(), WaitTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(w.Rectangle8->isVisible(), WaitTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(w.Memo1.count(), 2, WaitTimeoutMs);
         QCOMPARE(d->drawn(), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
     }
 };

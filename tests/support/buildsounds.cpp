@@ -1,0 +1,37 @@
+#include "buildsounds.h"
+
+#include <basket.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace support {
+
+QString buildSoundFolder()
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/numeros");
+    for (int n = 1; n <= kalvora::BallCount; ++n) {
+        const QFileInfo file(folder + QStringLiteral("/%1.mp3").arg(n));
+        if (!file.isFile() || file.size() == 0)
+            return {};
+    }
+    return folder;
+}
+
+bool copySounds(const QString &programDir)
+{
+    const QString from = buildSoundFolder();
+    const QString to = programDir + QStringLiteral("/numeros");
+    if (from.isEmpty() || !QDir().mkpath(to))
+        return false;
+    for (int n = 1; n <= kalvora::BallCount; ++n) {
+        const QString name = QStringLiteral("/%1.mp3").arg(n);
+        if (!QFile::copy(from + name, to + name))
+            return false;
+    }
+    return true;
+}
+
+} // namespace support
