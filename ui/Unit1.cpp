@@ -219,6 +219,10 @@ TForm1::~TForm1()
 {
     if (Form1 == this)
         Form1 = nullptr;
+    // A board cell still being edited commits its text while the controls
+    // are destroyed, after this window's own part is gone: the board must
+    // not call back into it then.
+    disconnect(StringGrid1->model(), nullptr, this, nullptr);
 }
 
 void TForm1::createControls()
