@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Runs the end-to-end suite several times in a row (10 unless told) under
+# `ctest -j2` beside a CPU load of stress-ng on two workers, and prints one line
+# a run with its count of passes. Builds the tests first, as scripts/test.sh does.
+# A failing run's screenshots and program output are kept in
+# build/e2e-load/artifactsN.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+build="${KALVORA_BUILD_DIR:-$here/build}"
+runs="${1:-10}"
+[[ $runs =~ ^[1-9][0-9]*$ ]] || { echo "usage: $0 [runs]" >&2; exit 2; }
+
+bash "$here/scripts/build.sh" -DKALVORA_BUILD_TESTS=ON
+if ! command -v stress-ng >/dev/null; then
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends stress-ng
+fi
+
+out="$build/e2e-load"
+rm -rf "$out"
+mkdir -p "$out"
+cd "$build"
+stress-ng --cpu 2 --quiet >"$out/stress.log" 2>&1 &
+stress=$!
+trap 'kill "$stress" 2>/dev/null || true; wait "$stress" 2>/dev/null || true' EXIT
+
+failed=0
+for i in $(seq 1 "$runs"); do
+  rm -rf tests/e2e/e2e-artifacts
+  start=$SECONDS
+  status=0
+  ctest -L e2e -j2 --output-on-failure >"$out/run$i.log" 2>&1 || status=$?
+  total=$(grep -cE 'Test +#' "$out/run$i.log" || true)
+  passed=$(grep -E 'Test +#' "$out/run$i.log" | grep -c ' Passed' || true)
+  echo "run $i: $passed/$total passed ($((SECONDS - start)) s, load $(cut -d' ' -f1-3 /proc/loadavg))"
+  if [ "$status" -ne 0 ] || [ "$total" -eq 0 ] || [ "$passed" -ne "$total" ]; then
+    failed=$((failed + 1))
+    [ ! -d tests/e2e/e2e-artifacts ] || cp -r tests/e2e/e2e-artifacts "$out/artifacts$i"
+  fi
+done
+echo "$((runs - failed)) of $runs runs passed"
+[ "$failed" -eq 0 ]
