@@ -12,7 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool openbox x11-utils imagemagick tesseract-ocr tesseract-ocr-fra
   dpkg-dev file desktop-file-utils lintian appstream
-  at-spi2-core python3-pyatspi dbus-daemon dbus-bin
+  at-spi2-core python3-pyatspi dbus-daemon
 )
 
 missing=()

@@ -9,66 +9,12 @@
 # one and after two manual reveals.
 source "$(dirname "$0")/lib.sh"
 
-READER="$(cd "$(dirname "$0")" && pwd)/atspi_reader.py"
-PYTHON=/usr/bin/python3 # Debian's, which has pyatspi; not whatever python3 is first on the PATH
-LAUNCHER=/usr/libexec/at-spi-bus-launcher
-BUS_PID=
-LAUNCHER_PID=
-LISTENER_PID=
-
-for tool in dbus-daemon dbus-send "$LAUNCHER" "$PYTHON"; do
-    command -v "$tool" >/dev/null || e2e_fail "$tool is missing (bash scripts/deps.sh installs it)"
-done
-"$PYTHON" -c 'import pyatspi' 2>/dev/null || e2e_fail "pyatspi is missing (bash scripts/deps.sh installs python3-pyatspi)"
-
-# After lib.sh has stopped the program: the listener, the AT-SPI bus, then
-# the session bus, each by its own process id.
-screen_reader_cleanup() {
-    local pid
-    for pid in "$LISTENER_PID" "$LAUNCHER_PID" "$BUS_PID"; do
-        if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-            kill "$pid" 2>/dev/null || true
-            wait "$pid" 2>/dev/null || true
-        fi
-    done
-}
-trap 'e2e_cleanup; screen_reader_cleanup' EXIT
-
-# A session bus of this test's own, then the accessibility bus on it, as a
-# desktop session starts them. The program finds the accessibility bus by
-# asking the session bus for org.a11y.Bus; so does the reader.
-start_accessibility_bus() {
-    local ready=$E2E_WORK/session-bus deadline
-    : >"$ready"
-    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$ready" >"$E2E_WORK/dbus.log" 2>&1 &
-    BUS_PID=$!
-    deadline=$(e2e_deadline 30)
-    while [ ! -s "$ready" ]; do
-        kill -0 "$BUS_PID" 2>/dev/null || e2e_fail "dbus-daemon did not start: $(cat "$E2E_WORK/dbus.log")"
-        [ $SECONDS -lt "$deadline" ] || e2e_fail "dbus-daemon did not print its address"
-        sleep 0.05
-    done
-    export DBUS_SESSION_BUS_ADDRESS
-    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$ready")
-
-    XDG_RUNTIME_DIR=$E2E_WORK/runtime "$LAUNCHER" --launch-immediately >"$E2E_WORK/at-spi.log" 2>&1 &
-    LAUNCHER_PID=$!
-    deadline=$(e2e_deadline 30)
-    until dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
-        >"$E2E_WORK/a11y-address" 2>&1; do
-        kill -0 "$LAUNCHER_PID" 2>/dev/null || e2e_fail "at-spi-bus-launcher ended: $(cat "$E2E_WORK/at-spi.log")"
-        [ $SECONDS -lt "$deadline" ] || e2e_fail "no accessibility bus: $(cat "$E2E_WORK/a11y-address")"
-        sleep 0.1
-    done
-    e2e_log "private session bus with its AT-SPI bus ($(grep -o 'unix:[^,"]*' "$E2E_WORK/a11y-address"))"
-}
-
 # --- Reading the tree ---------------------------------------------------------
 
 # The program's accessible objects, "role<TAB>name<TAB>description" a line,
 # in $E2E_WORK/tree.
 read_tree() {
-    "$PYTHON" "$READER" tree >"$E2E_WORK/tree" 2>"$E2E_WORK/tree.err" ||
+    "$E2E_PYTHON" "$E2E_ATSPI_READER" tree >"$E2E_WORK/tree" 2>"$E2E_WORK/tree.err" ||
         { echo "the reader found no tree: $(cat "$E2E_WORK/tree.err")"; return 1; }
 }
 
@@ -117,17 +63,14 @@ latest_heard() { # [previous latest]
 }
 
 heard_name_change() { # role name
-    awk -F '\t' -v r="$1" -v n="$2" '$1 == r && $2 == n { found = 1 } END { exit !found }' "$E2E_WORK/name-changes" ||
-        { echo "name changes heard: $(grep -v '^listening$' "$E2E_WORK/name-changes" | cut -f 1,2 | tr '\t\n' ':;')"; return 1; }
+    awk -F '\t' -v r="$1" -v n="$2" 'NR > 1 && $1 == r && $2 == n { found = 1 } END { exit !found }' "$E2E_HEARD" ||
+        { echo "name changes heard: $(tail -n +2 "$E2E_HEARD" | cut -f 1,2 | tr '\t\n' ':;')"; return 1; }
 }
 
 # --- The test ---------------------------------------------------------------
 
 e2e_start_display
-start_accessibility_bus
-# The bridge speaks to AT-SPI as soon as the bus is there, as under a desktop
-# whose screen reader is on.
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+e2e_start_accessibility
 e2e_start_program
 
 e2e_wait_for "the program on the AT-SPI bus with its board" 60 eval 'read_tree && has_object table "Tableau des numéros"'
@@ -138,11 +81,6 @@ for object in "push button|Tirer le numéro suivant" "push button|Pause du tirag
 done
 e2e_check "the status text heard as what it says; all 90 cells heard as not drawn" \
     status_and_cells_are "Reste dans le panier 90 numéros" "" ""
-
-# A listener registered before the reveals, as a screen reader is.
-"$PYTHON" "$READER" listen $((300 * E2E_SCALE)) >"$E2E_WORK/name-changes" 2>"$E2E_WORK/listener.err" &
-LISTENER_PID=$!
-e2e_wait_for "the AT-SPI listener registered" 30 grep -qx listening "$E2E_WORK/name-changes"
 
 # shellcheck disable=SC2046
 e2e_click $(e2e_manual_radio_xy)

@@ -99,23 +99,35 @@ e2e_deadline() { # seconds -> absolute deadline in $SECONDS
     echo $((SECONDS + $1 * E2E_SCALE))
 }
 
+# Waits until a command succeeds, while the process started for it (which
+# writes to log) still runs.
+e2e_wait_started() { # what pid log timeout command...
+    local what=$1 pid=$2 log=$3 timeout=$4 deadline
+    deadline=$(e2e_deadline "$timeout")
+    shift 4
+    until "$@"; do
+        kill -0 "$pid" 2>/dev/null || e2e_fail "$what ended before it was ready: $(tail -n 20 "$log")"
+        [ $SECONDS -lt "$deadline" ] || e2e_fail "$what not ready after $((timeout * E2E_SCALE)) s"
+        sleep 0.05
+    done
+}
+
 # --- X server, window manager, program --------------------------------------
+
+e2e_window_manager_running() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
 
 e2e_start_display() {
     # Xvfb picks a free display number itself and writes it to fd 3 once it
     # listens, so tests running side by side (or any other X server on the
     # machine) never share a display.
-    local ready=$E2E_WORK/display deadline
+    local ready=$E2E_WORK/display
     : >"$ready"
     Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1920x1080x24 3>"$ready" \
         >"$E2E_WORK/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
-    deadline=$(e2e_deadline 30)
-    while [ ! -s "$ready" ]; do
-        kill -0 "$E2E_XVFB_PID" 2>/dev/null || e2e_fail "Xvfb did not start: $(cat "$E2E_WORK/xvfb.log")"
-        [ $SECONDS -lt "$deadline" ] || e2e_fail "Xvfb did not get ready"
-        sleep 0.05
-    done
+    e2e_wait_started Xvfb "$E2E_XVFB_PID" "$E2E_WORK/xvfb.log" 30 test -s "$ready"
     export DISPLAY=":$(head -n 1 "$ready")"
     SCREEN_W=$(xwininfo -root | awk '/^  Width:/ {print $2}')
     SCREEN_H=$(xwininfo -root | awk '/^  Height:/ {print $2}')
@@ -133,13 +145,13 @@ e2e_start_display() {
     chmod 700 "$E2E_WORK/runtime"
     XDG_CONFIG_HOME=$E2E_WORK/config openbox --sm-disable >"$E2E_WORK/openbox.log" 2>&1 &
     E2E_WM_PID=$!
-    deadline=$(e2e_deadline 30)
-    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-        kill -0 "$E2E_WM_PID" 2>/dev/null || e2e_fail "openbox did not start: $(cat "$E2E_WORK/openbox.log")"
-        [ $SECONDS -lt "$deadline" ] || e2e_fail "openbox did not take the screen"
-        sleep 0.05
-    done
+    e2e_wait_started openbox "$E2E_WM_PID" "$E2E_WORK/openbox.log" 30 e2e_window_manager_running
     e2e_log "X server $DISPLAY (${SCREEN_W}x${SCREEN_H}) with openbox"
+}
+
+# The program's window, once it is shown, in $WID.
+e2e_find_window() {
+    WID=$(xdotool search --onlyvisible --name '^Kalvora 90 - V1\.0$' 2>/dev/null | head -n 1) && [ -n "$WID" ]
 }
 
 # Starts the program (or another copy of it, such as an unpacked package's)
@@ -152,14 +164,8 @@ e2e_start_program() { # [program]
         exec "$program"
     ) >"$E2E_APP_LOG" 2>&1 &
     E2E_APP_PID=$!
-    local deadline
-    deadline=$(e2e_deadline 60)
     WID=
-    until WID=$(xdotool search --onlyvisible --name '^Kalvora 90 - V1\.0$' 2>/dev/null | head -n 1) && [ -n "$WID" ]; do
-        kill -0 "$E2E_APP_PID" 2>/dev/null || e2e_fail "the program ended before showing its window"
-        [ $SECONDS -lt "$deadline" ] || e2e_fail "no window titled \"Kalvora 90 - V1.0\" appeared"
-        sleep 0.1
-    done
+    e2e_wait_started "the program" "$E2E_APP_PID" "$E2E_APP_LOG" 60 e2e_find_window
     e2e_read_geometry
     e2e_wait_for "the window painted" 60 e2e_header_painted
     e2e_log "window 0x$(printf %x "$WID") at +$WIN_X+$WIN_Y, client ${WIN_W}x${WIN_H}"
@@ -522,16 +528,18 @@ e2e_toggle_maximise() {
 # --- What a screen reader is told --------------------------------------------
 
 # A session bus of the test's own, with the accessibility bus (AT-SPI) that
-# screen readers listen on, and a listener that writes each accessible name
-# change it hears, one a line (the new name, a tab, the object's accessible
-# description), to $E2E_HEARD. The program started
-# afterwards talks to that bus (Qt's AT-SPI bridge, switched on as a screen
-# reader would). Call between e2e_start_display and e2e_start_program.
+# screen readers listen on (at-spi-bus-launcher, started by the session bus
+# when first asked for it), and a listener registered there as a screen reader
+# is. It writes each accessible name change it hears to $E2E_HEARD, after a
+# first line "listening": role, new name and accessible description, tab
+# separated. The program started afterwards talks to that bus (Qt's AT-SPI
+# bridge, switched on as a screen reader would). Call between
+# e2e_start_display and e2e_start_program.
 E2E_HEARD=$E2E_WORK/heard.txt
+E2E_ATSPI_READER=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/atspi_reader.py
 e2e_start_accessibility() {
-    local python=/usr/bin/python3 ready=$E2E_WORK/listening deadline
     command -v dbus-daemon >/dev/null && [ -x /usr/libexec/at-spi-bus-launcher ] &&
-        "$python" -c 'import pyatspi' 2>/dev/null ||
+        "$E2E_PYTHON" -c 'import pyatspi' 2>/dev/null ||
         e2e_fail "dbus-daemon, at-spi2-core or python3-pyatspi is missing (bash scripts/deps.sh installs them)"
     export XDG_RUNTIME_DIR=$E2E_WORK/runtime
     local address
@@ -539,31 +547,10 @@ e2e_start_accessibility() {
     E2E_BUS_PID=$(cat "$E2E_WORK/bus.pid")
     [ -n "$address" ] || e2e_fail "no session bus"
     export DBUS_SESSION_BUS_ADDRESS=$address QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-    : >"$E2E_HEARD"
-    "$python" - "$E2E_HEARD" "$ready" >"$E2E_WORK/listener.log" 2>&1 <<'PYTHON' &
-import sys
-import pyatspi
-
-heard = open(sys.argv[1], "w", buffering=1)
-
-
-def clean(text):
-    return (text or "").replace("\t", " ").replace("\n", " ")
-
-
-pyatspi.Registry.registerEventListener(
-    lambda event: heard.write("%s\t%s\n" % (clean(event.source.name), clean(event.source.description))),
-    "object:property-change:accessible-name")
-open(sys.argv[2], "w").write("ready\n")
-pyatspi.Registry.start()
-PYTHON
+    "$E2E_PYTHON" "$E2E_ATSPI_READER" listen $((600 * E2E_SCALE)) >"$E2E_HEARD" 2>"$E2E_WORK/listener.log" &
     E2E_LISTENER_PID=$!
-    deadline=$(e2e_deadline 30)
-    until [ -s "$ready" ]; do
-        kill -0 "$E2E_LISTENER_PID" 2>/dev/null || e2e_fail "the AT-SPI listener ended: $(cat "$E2E_WORK/listener.log")"
-        [ $SECONDS -lt "$deadline" ] || e2e_fail "the AT-SPI listener did not get ready"
-        sleep 0.1
-    done
+    e2e_wait_started "the AT-SPI listener" "$E2E_LISTENER_PID" "$E2E_WORK/listener.log" 30 \
+        grep -qx listening "$E2E_HEARD"
     e2e_log "accessibility bus up, listening for accessible name changes"
 }
 
@@ -573,7 +560,7 @@ PYTHON
 e2e_heard_is() { # line...
     local want heard
     want=$(printf '%s\n' "$@")
-    heard=$(awk -F '\t' '$2 != "État du tirage" { print $1 }' "$E2E_HEARD")
+    heard=$(awk -F '\t' 'NR > 1 && $3 != "État du tirage" { print $2 }' "$E2E_HEARD")
     [ "$heard" = "$want" ] || { echo "heard: [$(paste -sd '|' <<<"$heard")]"; return 1; }
 }
 
