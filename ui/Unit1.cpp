@@ -72,6 +72,19 @@ constexpr char CellNotDrawn[] = "Numéro non tiré";
 constexpr char CellDrawn[] = "Numéro tiré";
 constexpr char CellLatest[] = "Dernier numéro tiré";
 
+// A board cell's state, by its text (an edited cell is what its text says):
+// the latest drawn number, another drawn number, or not drawn.
+enum class CellState { NotDrawn, Drawn, Latest };
+
+CellState cellState(const kalvora::LineList &drawn, const QTableWidgetItem *item)
+{
+    const std::string cell = item ? item->text().toStdString() : std::string();
+    const int drawnCount = drawn.count();
+    if (drawnCount > 0 && cell == drawn.at(drawnCount - 1))
+        return CellState::Latest;
+    return drawn.contains(cell) ? CellState::Drawn : CellState::NotDrawn;
+}
+
 QString toQt(const std::string &text)
 {
     return QString::fromStdString(text);
@@ -609,15 +622,18 @@ void TForm1::describeBoardCell(QTableWidgetItem *item)
 {
     if (!item)
         return;
-    // Compared by the cell's text, as the painting compares, so that an
-    // edited cell is described the way it is painted.
-    const std::string cell = item->text().toStdString();
-    const int drawnCount = Memo1.count();
+    // The same state the board paints.
     const char *state = CellNotDrawn;
-    if (drawnCount > 0 && cell == Memo1.at(drawnCount - 1))
-        state = CellLatest;
-    else if (Memo1.contains(cell))
+    switch (cellState(Memo1, item)) {
+    case CellState::NotDrawn:
+        break;
+    case CellState::Drawn:
         state = CellDrawn;
+        break;
+    case CellState::Latest:
+        state = CellLatest;
+        break;
+    }
     const QString description = QString::fromUtf8(state);
     // Only a change reaches the view and the screen reader.
     if (item->data(Qt::AccessibleDescriptionRole).toString() != description)
@@ -786,20 +802,19 @@ void TForm1::StringGrid1DrawColumnCell(QPainter &canvas, int column, const QRect
     QColor text = QColor::fromRgba(Colors::SlateGrey);
 
     const QTableWidgetItem *item = StringGrid1->item(row, column);
-    const std::string cell = item ? item->text().toStdString() : std::string();
-    const int drawnCount = Memo1.count();
-    if (drawnCount > 0) {
-        if (Memo1.contains(cell)) {
-            font.setBold(true);
-            background = QColor::fromRgba(Colors::Blue);
-            text = QColor::fromRgba(Colors::White);
-        }
-        // The latest number is also in the drawn list: gold wins.
-        if (cell == Memo1.at(drawnCount - 1)) {
-            font.setBold(true);
-            background = QColor::fromRgba(Colors::Gold);
-            text = QColor::fromRgba(Colors::Black);
-        }
+    switch (cellState(Memo1, item)) {
+    case CellState::NotDrawn:
+        break;
+    case CellState::Drawn:
+        font.setBold(true);
+        background = QColor::fromRgba(Colors::Blue);
+        text = QColor::fromRgba(Colors::White);
+        break;
+    case CellState::Latest:
+        font.setBold(true);
+        background = QColor::fromRgba(Colors::Gold);
+        text = QColor::fromRgba(Colors::Black);
+        break;
     }
 
     canvas.fillRect(bounds, background);
