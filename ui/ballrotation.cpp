@@ -71,7 +71,6 @@ private:
 
 BallRotation::BallRotation(BallView *ball, QObject *parent)
     : QObject(parent)
-    , m_ball(ball)
     , m_run(new RotationRun(ball, this))
 {
 }
@@ -91,7 +90,7 @@ bool BallRotation::isRunning() const
 void BallRotation::finishNow()
 {
     if (isRunning())
-        static_cast<RotationRun *>(m_run)->complete();
+        m_run->complete();
 }
 
 void BallRotation::runEnded()

@@ -3,7 +3,7 @@
 #include <QObject>
 
 class BallView;
-class QAbstractAnimation;
+class RotationRun;
 
 // Two whole turns of the ball about its vertical axis: a one-second still
 // delay, then 0 -> 720 degrees in one second, linear. The turn starts at the
@@ -31,6 +31,5 @@ private:
     friend class RotationRun;
     void runEnded();
 
-    BallView *m_ball;
-    QAbstractAnimation *m_run;
+    RotationRun *m_run;
 };
