@@ -28,6 +28,7 @@
 namespace {
 
 using support::HearTimeoutMs;
+using support::median;
 using support::residentKb;
 using support::runUntil;
 using support::WindowDriver;
@@ -37,13 +38,6 @@ constexpr double OpenGoalMs = 3;
 constexpr double SoakGrowthGoalMb = 2;
 constexpr int LatencyReveals = 7;
 constexpr int SoakReveals = 200;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 // The longest of the 90 recordings beside this program, or empty.
 QString longestRecording(const QString &folder)

@@ -31,6 +31,8 @@
 
 namespace {
 
+using support::median;
+
 constexpr double Goal = 1.5;
 
 int bareWindow(int argc, char **argv, const QElapsedTimer &sinceMain)
@@ -81,13 +83,6 @@ bool measure(const QString &program, const QStringList &arguments, Sample &sampl
         return false;
     sample.rssKb = static_cast<double>(rss);
     return true;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 void figure(const char *what, double value, double base, const char *unit)

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <vector>
+
 class QWidget;
 
 namespace support {
@@ -18,6 +20,10 @@ qint64 steadyNowNs();
 // resident size "VmRSS:", or its parts "RssAnon:" (heap and the like) and
 // "RssFile:" (mapped files: libraries).
 long residentKb(const char *field = "VmRSS:");
+
+// The middle of the values (the mean of the two middle ones for an even
+// count); the values must not be empty.
+double median(std::vector<double> values);
 
 // The files this process has open (/proc/self/fd), as the paths they lead to.
 QStringList openFiles();
