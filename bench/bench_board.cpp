@@ -35,12 +35,12 @@ struct DrawnWindow
 
     DrawnWindow(int width, int height, int count)
     {
-        TForm1 &window = driver.w;
+        TestingDrawWindow &window = driver.w;
         window.resize(width, height);
         driver.show();
         QApplication::processEvents();
         driver.soundOff();
-        driver.secondsDownToOne(window.Edit1);
+        driver.secondsDownToOne(window.displaySecondsField);
         driver.drawManually(count);
         QApplication::processEvents();
         if (window.boardLayout().board.width() != width - 32) {
@@ -53,7 +53,7 @@ struct DrawnWindow
 void paintBoard(benchmark::State &state, int width, int height, int count)
 {
     DrawnWindow drawn(width, height, count);
-    QTableWidget *board = drawn.driver.w.StringGrid1;
+    QTableWidget *board = drawn.driver.w.numberBoard;
     QImage image(board->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         board->render(&image);
@@ -78,17 +78,17 @@ QString longTitle(bool spaces)
 void titleKey(benchmark::State &state, bool spaces)
 {
     support::WindowDriver driver;
-    TForm1 &w = driver.w;
+    TestingDrawWindow &w = driver.w;
     driver.show();
-    driver.click(w.Edit3);
-    w.Edit3->insert(longTitle(spaces)); // as a paste: no key is released in the field
+    driver.click(w.titleField);
+    w.titleField->insert(longTitle(spaces)); // as a paste: no key is released in the field
     for (auto _ : state)
-        QTest::keyClick(w.Edit3, Qt::Key_Z);
-    if (w.Label4->text() != w.Edit3->text()) {
+        QTest::keyClick(w.titleField, Qt::Key_Z);
+    if (w.headerTitle->text() != w.titleField->text()) {
         std::fprintf(stderr, "the header does not show the title field's text\n");
         std::exit(1);
     }
-    state.SetLabel(std::to_string(w.Edit3->text().size()) + " characters at the end");
+    state.SetLabel(std::to_string(w.titleField->text().size()) + " characters at the end");
 }
 BENCHMARK_CAPTURE(titleKey, title_100000_characters, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(titleKey, title_100000_without_a_space, false)->Unit(benchmark::kMillisecond);
@@ -97,13 +97,13 @@ BENCHMARK_CAPTURE(titleKey, title_100000_without_a_space, false)->Unit(benchmark
 void headerPaint(benchmark::State &state, bool spaces)
 {
     support::WindowDriver driver;
-    TForm1 &w = driver.w;
+    TestingDrawWindow &w = driver.w;
     driver.show();
-    driver.click(w.Edit3);
-    w.Edit3->insert(longTitle(spaces));
-    QTest::keyClick(w.Edit3, Qt::Key_Z);
+    driver.click(w.titleField);
+    w.titleField->insert(longTitle(spaces));
+    QTest::keyClick(w.titleField, Qt::Key_Z);
     for (auto _ : state) {
-        const QPixmap header = w.Rectangle4->grab();
+        const QPixmap header = w.headerBand->grab();
         benchmark::DoNotOptimize(header.cacheKey());
     }
 }

@@ -139,17 +139,17 @@ private:
 // not be run.
 double memoryOverADraw(WindowDriver &d, const char *which)
 {
-    TForm1 &w = d.w;
+    TestingDrawWindow &w = d.w;
     if (!d.hasSounds()) {
         std::printf("FIGURE memory over a draw: not measured, no number sounds in %s/numeros\n",
                     qPrintable(d.programDir()));
         return -1;
     }
-    w.CheckBox1->setChecked(true);
-    d.click(w.Image3);
-    d.clickBox(w.RadioButton2);
-    d.click(w.Button1);
-    d.click(w.Button4);
+    w.soundBox->setChecked(true);
+    d.click(w.optionsPicture);
+    d.clickBox(w.manualRadio);
+    d.click(w.newDrawButton);
+    d.click(w.closeButton);
 
     const Memory before;
     Memory afterFirst;
@@ -157,9 +157,9 @@ double memoryOverADraw(WindowDriver &d, const char *which)
     std::printf("  %s: VmRSS before the first reveal %ld kB (private %ld kB, mapped files %ld kB)\n", which,
                 before.rss, before.anon, before.file);
     for (int i = 1; i <= 90; ++i) {
-        d.click(w.Image1);
+        d.click(w.playPicture);
         d.finishTurn();
-        if (w.MediaPlayer1->duration() > 0)
+        if (w.numberSound->duration() > 0)
             ++sounded;
         runFor(120);
         d.tickDisplay();
@@ -173,9 +173,9 @@ double memoryOverADraw(WindowDriver &d, const char *which)
     }
     runFor(500);
     const Memory after;
-    const int drawn = w.Memo1.count();
+    const int drawn = w.drawnList.count();
     std::printf("    %d numbers drawn, %d sounds decoded, status \"%s\"\n", drawn, sounded,
-                qPrintable(w.Label3->text()));
+                qPrintable(w.statusText->text()));
     std::printf("    first reveal %+.1f MB (private %+.1f, mapped files %+.1f); reveals 2 to 90 %+.1f MB\n",
                 (afterFirst.rss - before.rss) / 1024.0, (afterFirst.anon - before.anon) / 1024.0,
                 (afterFirst.file - before.file) / 1024.0, (after.rss - afterFirst.rss) / 1024.0);
@@ -188,7 +188,7 @@ double memoryOverADraw(WindowDriver &d, const char *which)
 
 void idleCost(WindowDriver &d, IdleMeter &meter)
 {
-    TForm1 &w = d.w;
+    TestingDrawWindow &w = d.w;
     // A new draw, then waiting for play.
     d.newDraw();
     runFor(500);
@@ -196,11 +196,11 @@ void idleCost(WindowDriver &d, IdleMeter &meter)
 
     // An automatic draw, display 1 s and pause 5 s; measured once the ball
     // panel has hidden and the pause countdown runs.
-    d.click(w.Image3);
-    d.clickBox(w.RadioButton1);
-    d.click(w.Button4);
-    d.click(w.Image1);
-    const bool pausing = runUntil([&w] { return !w.Rectangle8->isVisible() && w.Timerauto->isActive(); }, 15000);
+    d.click(w.optionsPicture);
+    d.clickBox(w.automaticRadio);
+    d.click(w.closeButton);
+    d.click(w.playPicture);
+    const bool pausing = runUntil([&w] { return !w.ballPanel->isVisible() && w.pauseCountdown->isActive(); }, 15000);
     if (!pausing) {
         std::printf("FIGURE idle during a pause countdown: not measured, the draw did not reach the pause\n");
         return;
@@ -211,13 +211,13 @@ void idleCost(WindowDriver &d, IdleMeter &meter)
 
 void smoothness(WindowDriver &d)
 {
-    TForm1 &w = d.w;
+    TestingDrawWindow &w = d.w;
     // The next reveal, started by play after a pause.
-    d.click(w.Image2);
-    support::FrameCounter frames(w.Viewport3D1);
+    d.click(w.pausePicture);
+    support::FrameCounter frames(w.ballView);
     bool finished = false;
-    QObject::connect(w.FloatAnimation1, &BallRotation::finished, &frames, [&finished] { finished = true; });
-    d.click(w.Image1);
+    QObject::connect(w.ballRotation, &BallRotation::finished, &frames, [&finished] { finished = true; });
+    d.click(w.playPicture);
     QElapsedTimer clock;
     clock.start();
     runUntil([&finished] { return finished; });
@@ -245,10 +245,10 @@ int main(int argc, char **argv)
 
     // The program's own shuffle and sounds, on Qt's clock.
     WindowDriver d({.deal = {}, .sounds = support::Sounds::Build, .clock = support::Clock::Real});
-    TForm1 &window = d.w;
+    TestingDrawWindow &window = d.w;
     d.show();
     runFor(500);
-    d.secondsDownToOne(window.Edit1);
+    d.secondsDownToOne(window.displaySecondsField);
 
     std::printf("Memory over a whole draw\n");
     // The audio output is opened once, just after the window's first frame;
@@ -264,7 +264,7 @@ int main(int argc, char **argv)
 
     std::printf("Idle cost\n");
     IdleMeter meter(&window);
-    window.CheckBox1->setChecked(true);
+    window.soundBox->setChecked(true);
     idleCost(d, meter);
 
     std::printf("Smoothness\n");

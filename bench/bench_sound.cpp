@@ -82,17 +82,17 @@ void openingTime(const QString &folder)
 // Play, as the operator presses it, then the draw's own turn of the ball.
 void latency(WindowDriver &d, support::SinkRecorder &card)
 {
-    TForm1 &w = d.w;
+    TestingDrawWindow &w = d.w;
     // The frame starts being drawn when it is noted; it reaches the screen a
     // little later, so the latency measured from there errs long.
-    support::FrameCounter frames(w.Viewport3D1);
+    support::FrameCounter frames(w.ballView);
     std::vector<double> latencies;
     for (int reveal = 1; reveal <= LatencyReveals; ++reveal) {
         runUntil([&card] { return card.silentFor(300); }, HearTimeoutMs);
         const qsizetype mark = card.samples();
-        const QString number = QString::fromStdString(w.Memo3.at(0));
+        const QString number = QString::fromStdString(w.basket.at(0));
         frames.clear();
-        d.click(w.Image1);
+        d.click(w.playPicture);
         const auto painted = [&frames, &number] { return frames.firstPaintedNs(number); };
         if (!runUntil([&] { return painted() >= 0 && card.firstLoud(mark) >= 0; }, HearTimeoutMs)) {
             std::printf("  reveal %d: %s\n", reveal, painted() < 0 ? "no frame" : "no voice heard");
@@ -101,9 +101,9 @@ void latency(WindowDriver &d, support::SinkRecorder &card)
         const double ms = (card.arrivalNs(card.firstLoud(mark)) - painted()) / 1e6;
         latencies.push_back(ms);
         std::printf("  reveal %d, number %s: voice %.1f ms after the frame\n", reveal,
-                    qPrintable(w.Viewport3D1->text()), ms);
+                    qPrintable(w.ballView->text()), ms);
         // The display seconds end; play is given back.
-        while (w.Timer1->isActive())
+        while (w.displayCountdown->isActive())
             d.tickDisplay();
     }
     if (latencies.size() < 5) {
@@ -118,22 +118,22 @@ void latency(WindowDriver &d, support::SinkRecorder &card)
 
 void soak(WindowDriver &d, support::SinkRecorder &card)
 {
-    TForm1 &w = d.w;
+    TestingDrawWindow &w = d.w;
     int heard = 0;
     long rssStart = 0;
     for (int reveal = 1; reveal <= SoakReveals; ++reveal) {
-        if (w.Memo3.isEmpty())
+        if (w.basket.isEmpty())
             d.newDraw();
         runUntil([&card] { return card.silentFor(100); }, HearTimeoutMs);
         const qsizetype mark = card.samples();
         card.forgetBefore(mark);
-        d.click(w.Image1);
+        d.click(w.playPicture);
         d.finishTurn();
         if (runUntil([&] { return card.firstLoud(mark) >= 0; }, HearTimeoutMs))
             ++heard;
         else
-            std::printf("  reveal %d (number %s) not heard\n", reveal, qPrintable(w.Viewport3D1->text()));
-        while (w.Timer1->isActive())
+            std::printf("  reveal %d (number %s) not heard\n", reveal, qPrintable(w.ballView->text()));
+        while (w.displayCountdown->isActive())
             d.tickDisplay();
         if (reveal == 10)
             rssStart = residentKb();
@@ -174,12 +174,12 @@ int main(int argc, char *argv[])
 
     // The program's own shuffle and sounds, on Qt's clock.
     WindowDriver d({.deal = {}, .sounds = support::Sounds::Build, .clock = support::Clock::Real});
-    TForm1 &w = d.w;
+    TestingDrawWindow &w = d.w;
     d.show();
     runUntil([] { return !QMediaDevices::defaultAudioOutput().isNull(); }, HearTimeoutMs);
-    w.CheckBox1->setChecked(true);
-    d.clickBox(w.RadioButton2);
-    d.click(w.Button4);
+    w.soundBox->setChecked(true);
+    d.clickBox(w.manualRadio);
+    d.click(w.closeButton);
 
     std::printf("Latency\n");
     latency(d, card);

@@ -1,16 +1,25 @@
 // kalvora90 as it ships, with one measuring aid: it prints the time from
-// main() to its first painted frame, then quits. bench_startup runs it.
+// main() to its first painted frame, then quits. bench_startup runs it. It
+// starts as the program does (startup.h), with the report set on the window
+// before it shows.
 
 #include "measure.h"
 
-#include <Unit1.h>
+#include <drawwindow.h>
 #include <startup.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
 
 int main(int argc, char *argv[])
 {
     QElapsedTimer sinceMain;
     sinceMain.start();
-    return runKalvora90(argc, argv, [&sinceMain](TForm1 &window) { new support::FirstPaintReport(sinceMain, &window); });
+    prepareApplicationEnvironment();
+    QApplication application(argc, argv);
+    installFrenchQtTexts(application);
+    DrawWindow window;
+    new support::FirstPaintReport(sinceMain, &window);
+    window.show();
+    return application.exec();
 }

@@ -4,11 +4,6 @@
 
 namespace kalvora {
 
-std::string remainingText(int count)
-{
-    return "Reste dans le panier " + std::to_string(count) + " numéros";
-}
-
 void DrawBasket::clear()
 {
     m_drawn.clear();

@@ -10,9 +10,6 @@ namespace kalvora {
 
 constexpr int BallCount = 90;
 
-// "Reste dans le panier " + count + " numéros", the same form for every count.
-std::string remainingText(int count);
-
 // The state of one draw: the numbers already out (oldest first), the shuffle
 // pool (empty between two operations) and the basket (next number first).
 // The drawn list followed by the basket is always a permutation of 1..90 in
@@ -41,7 +38,6 @@ public:
     void take();
 
     int remaining() const { return m_basket.count(); }
-    std::string remainingText() const { return kalvora::remainingText(remaining()); }
     // The drawn list followed by the basket, as integers.
     std::vector<int> order() const;
 

@@ -13,7 +13,9 @@ int toInteger(const std::string &text)
 {
     const char *first = text.data();
     const char *last = first + text.size();
-    if (first != last && *first == '+')
+    // One sign at most: from_chars takes a '-' itself, so a '+' is skipped
+    // only when no sign follows it.
+    if (first != last && *first == '+' && (first + 1 == last || (first[1] != '-' && first[1] != '+')))
         ++first;
     int value = 0;
     const auto [end, error] = std::from_chars(first, last, value);

@@ -5,11 +5,9 @@
 #include <QAbstractAnimation>
 
 namespace {
-
-constexpr int DelayMs = 1000;
-constexpr int TurnMs = 1000;
-constexpr qreal TurnDegrees = 720; // two whole turns
-
+constexpr int DelayMs = BallRotation::DelayMs;
+constexpr int TurnMs = BallRotation::TurnMs;
+constexpr qreal TurnDegrees = BallRotation::TurnDegrees;
 } // namespace
 
 // One run on the animation clock's frame ticks: the still delay, then the
@@ -85,12 +83,6 @@ void BallRotation::start()
 bool BallRotation::isRunning() const
 {
     return m_run->state() == QAbstractAnimation::Running;
-}
-
-void BallRotation::finishNow()
-{
-    if (isRunning())
-        m_run->complete();
 }
 
 void BallRotation::runEnded()

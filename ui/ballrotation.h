@@ -17,12 +17,14 @@ class BallRotation : public QObject
     Q_OBJECT
 
 public:
+    static constexpr int DelayMs = 1000;
+    static constexpr int TurnMs = 1000;
+    static constexpr qreal TurnDegrees = 720; // two whole turns
+
     explicit BallRotation(BallView *ball, QObject *parent = nullptr);
 
     void start();
     bool isRunning() const;
-    // Test hook: ends the current run at once, as a completed run would end.
-    void finishNow();
 
 signals:
     void finished();

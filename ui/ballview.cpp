@@ -111,7 +111,6 @@ void BallView::ensureOutline() const
 
 void BallView::paintEvent(QPaintEvent *)
 {
-    ++m_frames;
     QPainter painter(this);
     render(painter, rect());
 }

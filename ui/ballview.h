@@ -38,8 +38,6 @@ public:
     // uses it; tests and benchmarks call it directly).
     void render(QPainter &painter, const QRectF &rect) const;
 
-    // Frames painted since start (for measuring smoothness).
-    int framesPainted() const { return m_frames; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -55,5 +53,4 @@ private:
     mutable QList<QPolygonF> m_contours; // the same outline's contours: the rims of the caps and walls
     mutable QRectF m_capBounds;          // their bounds, whose corners fix each cap's projective map
     mutable qreal m_outlineArea = 0;     // their signed area, which tells how they run
-    int m_frames = 0;
 };

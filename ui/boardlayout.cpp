@@ -16,8 +16,8 @@ BoardLayout BoardLayout::compute(float width, float height, QSizeF ballPanelSize
 
     l.frame = QRectF(boardX - 6, boardY - 6, width - 20, boardH + 12);
 
-    l.columnWidth = boardW / 10.0f - 3.0f;
-    l.cellHeight = boardH / 9.0f - 3.0f;
+    l.columnWidth = boardW / static_cast<float>(Columns) - 3.0f;
+    l.cellHeight = boardH / static_cast<float>(Rows) - 3.0f;
 
     const float ballW = static_cast<float>(ballPanelSize.width());
     const float ballH = static_cast<float>(ballPanelSize.height());

@@ -25,4 +25,8 @@ constexpr QRgb DarkRed = 0xFF9F3131;
 constexpr QRgb MidnightBlue = 0xFF191970;
 constexpr QRgb ViewBackground = 0xFEFFFFFF;
 constexpr QRgb OptionsOutline = 0xFDFFC412;
+// A rectangle shape before it is given its own fill.
+constexpr QRgb ShapeGrey = 0xFFE0E0E0;
+// A disabled control (a picture, a dimmed setting) is drawn at this opacity.
+constexpr qreal DisabledOpacity = 0.6;
 } // namespace Colors

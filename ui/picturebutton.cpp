@@ -1,5 +1,7 @@
 #include "picturebutton.h"
 
+#include "colors.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QMouseEvent>
@@ -102,7 +104,7 @@ void PictureButton::paintEvent(QPaintEvent *)
         return;
 
     if (!isEnabled())
-        painter.setOpacity(DisabledOpacity);
+        painter.setOpacity(Colors::DisabledOpacity);
     painter.drawPixmap(0, 0, m_cache);
 }
 

@@ -31,7 +31,6 @@ public:
 
     QSize sizeHint() const override;
 
-    static constexpr qreal DisabledOpacity = 0.6;
 
 signals:
     // A left press and release inside the picture. The second press of a

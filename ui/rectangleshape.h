@@ -1,5 +1,7 @@
 #pragma once
 
+#include "colors.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -26,8 +28,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QColor m_fill = QColor::fromRgba(0xFFE0E0E0);
-    QColor m_stroke = QColor::fromRgba(0xFF000000);
+    QColor m_fill = QColor::fromRgba(Colors::ShapeGrey);
+    QColor m_stroke = QColor::fromRgba(Colors::Black);
     qreal m_thickness = 1;
     qreal m_radius = 0;
     bool m_roundCaps = false;

@@ -1,6 +1,6 @@
 #include "startup.h"
 
-#include "Unit1.h"
+#include "drawwindow.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -22,16 +22,13 @@ void installFrenchQtTexts(QApplication &application)
         delete texts;
 }
 
-int runKalvora90(int argc, char **argv, const std::function<void(TForm1 &)> &beforeShow)
+int runKalvora90(int argc, char **argv)
 {
     prepareApplicationEnvironment();
     QApplication application(argc, argv);
     installFrenchQtTexts(application);
 
-    TForm1 window;
-    Form1 = &window;
-    if (beforeShow)
-        beforeShow(window);
+    DrawWindow window;
     window.show();
     return application.exec();
 }

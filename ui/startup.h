@@ -1,9 +1,6 @@
 #pragma once
 
-#include <functional>
-
 class QApplication;
-class TForm1;
 
 // Settings that must be in place before the QApplication is made.
 //
@@ -18,6 +15,5 @@ void prepareApplicationEnvironment();
 void installFrenchQtTexts(QApplication &application);
 
 // The program: the application with Qt's French texts, the one window, the
-// event loop until the window closes. `beforeShow` is for measuring aids
-// built from the same start-up (the start-up benchmark's program).
-int runKalvora90(int argc, char **argv, const std::function<void(TForm1 &)> &beforeShow = {});
+// event loop until the window closes.
+int runKalvora90(int argc, char **argv);

@@ -68,7 +68,7 @@ e2e_check "$first gold, the other cells light grey, at the full-screen rows and 
 
 e2e_key Right
 e2e_wait_for "the ball panel centred over the full-screen board after the Right arrow" 20 \
-    eval 'e2e_centred_over_board Rectangle8 && e2e_ball_panel_at_layout'
+    eval 'e2e_centred_over_board ballPanel && e2e_ball_panel_at_layout'
 e2e_key period
 e2e_wait_for "\".\" pausing the draw: play enabled, pause dimmed" 20 pictures_are enabled dimmed
 e2e_wait_for "the ball panel hidden after the display seconds" 60 e2e_ball_panel_hidden

@@ -22,7 +22,7 @@ e2e_wait_for "the play picture enabled after Fermer" 20 eval 'test "$(e2e_play_s
 e2e_click $(e2e_play_xy)
 e2e_wait_for "the ball panel with \"?\"" 20 e2e_ball_shows "?"
 e2e_log "ok: ball panel shown with \"?\""
-e2e_check "ball panel centred over the board" eval 'e2e_centred_over_board Rectangle8 && e2e_ball_panel_at_layout'
+e2e_check "ball panel centred over the board" eval 'e2e_centred_over_board ballPanel && e2e_ball_panel_at_layout'
 e2e_check "play picture dimmed during the reveal" eval 'test "$(e2e_play_state)" = dimmed || e2e_play_state'
 e2e_check "pause picture dimmed in a manual draw" eval 'test "$(e2e_pause_state)" = dimmed || e2e_pause_state'
 

@@ -29,7 +29,7 @@ e2e_check "maximised client area is the screen less the window manager's frame" 
 e2e_wait_for "the board frame at the maximised size" 30 e2e_board_frame_at_layout
 e2e_log "ok: board frame and edges where the layout puts them (board area ${AREA_W}x$AREA_H)"
 e2e_check "options panel centred over the maximised board at ($OPT_X, $OPT_Y)" \
-    eval 'e2e_centred_over_board Rectangle9 && e2e_options_panel_at_layout'
+    eval 'e2e_centred_over_board optionsPanel && e2e_options_panel_at_layout'
 e2e_check "every cell beside the options panel light grey, at the maximised column widths and row heights" \
     e2e_board_is "" "" options
 
@@ -45,7 +45,7 @@ e2e_check "all 90 cells light grey at the maximised size" eval 'e2e_board_is "" 
 e2e_click $(e2e_play_xy)
 e2e_wait_for "the ball panel with \"?\" at the maximised size" 20 e2e_ball_shows "?"
 e2e_check "ball panel centred over the maximised board at ($BALLP_X, $BALLP_Y)" \
-    eval 'e2e_centred_over_board Rectangle8 && e2e_ball_panel_at_layout'
+    eval 'e2e_centred_over_board ballPanel && e2e_ball_panel_at_layout'
 # One number only: pause before the automatic draw goes on.
 # shellcheck disable=SC2046
 e2e_click $(e2e_pause_xy)
@@ -66,7 +66,7 @@ e2e_check "the number $number still gold, the rest light grey, at the designed s
 # shellcheck disable=SC2046
 e2e_click $(e2e_options_picture_xy)
 e2e_wait_for "the options panel back at its first place ($design_options)" 20 \
-    eval 'test "$OPT_X $OPT_Y" = "$design_options" && e2e_centred_over_board Rectangle9 && e2e_options_panel_at_layout'
+    eval 'test "$OPT_X $OPT_Y" = "$design_options" && e2e_centred_over_board optionsPanel && e2e_options_panel_at_layout'
 e2e_log "ok: options panel centred at ($design_options) again"
 # A clear board, so that no gold cell lies beside the ball panel's outline.
 # shellcheck disable=SC2046
@@ -78,7 +78,7 @@ e2e_wait_for "the play picture enabled after Fermer" 20 eval 'test "$(e2e_play_s
 e2e_click $(e2e_play_xy)
 e2e_wait_for "the ball panel with \"?\" at the designed size" 20 e2e_ball_shows "?"
 e2e_check "ball panel centred over the board at ($BALLP_X, $BALLP_Y)" \
-    eval 'e2e_centred_over_board Rectangle8 && e2e_ball_panel_at_layout'
+    eval 'e2e_centred_over_board ballPanel && e2e_ball_panel_at_layout'
 
 e2e_close_program
 e2e_pass

@@ -10,7 +10,7 @@ e2e_start
 e2e_check "client area at the designed $DESIGN_W x $DESIGN_H" test "$WIN_W x $WIN_H" = "$DESIGN_W x $DESIGN_H"
 e2e_take_shot
 e2e_check "options panel centred over the board, at ($OPT_X, $OPT_Y)" \
-    eval 'e2e_centred_over_board Rectangle9 && e2e_options_panel_at_layout'
+    eval 'e2e_centred_over_board optionsPanel && e2e_options_panel_at_layout'
 e2e_check "play picture dimmed" eval 'test "$(e2e_play_state)" = dimmed || e2e_play_state'
 e2e_check "pause picture dimmed" eval 'test "$(e2e_pause_state)" = dimmed || e2e_pause_state'
 e2e_check "board frame and edges where the layout puts them" e2e_board_frame_at_layout

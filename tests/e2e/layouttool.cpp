@@ -10,7 +10,7 @@
 //
 //   design W H                 the client size the window opens at
 //   window W H                 the client size laid out here
-//   <objectName> x y w h       every named control (Image1, Rectangle9, ...)
+//   <objectName> x y w h       every named control (playPicture, optionsPanel, ...)
 //   cell:<number> x y w h      the board's cell that holds that number
 //   picture:<name> x y w h     where a picture lands inside its control
 //   indicator:<name> x y w h   the round or square box of a radio or check box
@@ -18,7 +18,7 @@
 //   outline:<name> t           the outline's thickness of a painted rectangle
 //   colour <Name> RRGGBB       a colour as the screen shows it
 
-#include <Unit1.h>
+#include <testingdrawwindow.h>
 #include <colors.h>
 #include <picturebutton.h>
 #include <rectangleshape.h>
@@ -83,7 +83,7 @@ void printColour(const char *name, QRgb colour)
 QRgb dimmedWhiteOnBand()
 {
     const auto blend = [](int over, int under) {
-        const double a = PictureButton::DisabledOpacity;
+        const double a = Colors::DisabledOpacity;
         return static_cast<int>(std::lround(a * over + (1 - a) * under));
     };
     return qRgb(blend(qRed(Colors::White), qRed(Colors::Brown)), blend(qGreen(Colors::White), qGreen(Colors::Brown)),
@@ -137,7 +137,7 @@ int main(int argc, char *argv[])
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
 
-    TForm1 window;
+    TestingDrawWindow window;
     const QSize design = window.size();
     // Laid out as on a screen, but never painted: nothing opens the sound
     // output or draws the board.
@@ -176,7 +176,7 @@ int main(int argc, char *argv[])
             printRect(QStringLiteral("text:") + name, inWindow(control, textRect(edit), &window));
     }
 
-    const QTableWidget *board = window.StringGrid1;
+    const QTableWidget *board = window.numberBoard;
     for (int row = 0; row < board->rowCount(); ++row) {
         for (int column = 0; column < board->columnCount(); ++column) {
             const QTableWidgetItem *cell = board->item(row, column);

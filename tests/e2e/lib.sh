@@ -239,10 +239,10 @@ e2e_pass() {
 declare -A E2E_AT=() E2E_COLOUR=()
 E2E_LAYOUT_SIZE=
 # What the helpers below look at.
-E2E_NEEDED=(Rectangle4 Label4 Panel1 Rectangle5 Rectangle7 StringGrid1 Rectangle8 outline:Rectangle8 Viewport3D1
-    Image1 picture:Image1 Image2 picture:Image2 Image3 Label3 Rectangle9 outline:Rectangle9 Button1 Button4
-    indicator:RadioButton2 indicator:CheckBox1 text:Edit1 EditButton1 EditButton2 Label7 text:Edit2 EditButton3
-    EditButton4 Label8)
+E2E_NEEDED=(headerBand headerTitle boardArea boardBackground boardFrame numberBoard ballPanel outline:ballPanel ballView
+    playPicture picture:playPicture pausePicture picture:pausePicture optionsPicture statusText optionsPanel outline:optionsPanel newDrawButton closeButton
+    indicator:manualRadio indicator:soundBox text:displaySecondsField displayPlusButton displayMinusButton displaySecondsLabel text:pauseSecondsField pausePlusButton
+    pauseMinusButton pauseSecondsLabel)
 for E2E_I in $(seq 1 90); do E2E_NEEDED+=("cell:$E2E_I"); done
 unset E2E_I
 e2e_layout() { # W H
@@ -272,9 +272,9 @@ e2e_layout() { # W H
     [ ${#missing[@]} -eq 0 ] || e2e_fail "kalvora_layout tells nothing of: ${missing[*]}"
     E2E_LAYOUT_SIZE=$1x$2
     local _
-    read -r _ _ AREA_W AREA_H <<<"${E2E_AT[Panel1]}"
-    read -r BALLP_X BALLP_Y _ _ <<<"${E2E_AT[Rectangle8]}"
-    read -r OPT_X OPT_Y _ _ <<<"${E2E_AT[Rectangle9]}"
+    read -r _ _ AREA_W AREA_H <<<"${E2E_AT[boardArea]}"
+    read -r BALLP_X BALLP_Y _ _ <<<"${E2E_AT[ballPanel]}"
+    read -r OPT_X OPT_Y _ _ <<<"${E2E_AT[optionsPanel]}"
     CELL_GREY=${E2E_COLOUR[CellGrey]} BLUE=${E2E_COLOUR[Blue]} GOLD=${E2E_COLOUR[Gold]}
     WHITE=${E2E_COLOUR[White]} HEADER_RED=${E2E_COLOUR[DarkRed]} DIMMED_WHITE=${E2E_COLOUR[DimmedWhite]}
 }
@@ -294,13 +294,13 @@ e2e_centre() { # name
 }
 
 # Controls, in client coordinates, at the current layout.
-e2e_play_xy() { e2e_centre Image1; }
-e2e_pause_xy() { e2e_centre Image2; }
-e2e_options_picture_xy() { e2e_centre Image3; }
-e2e_fermer_xy() { e2e_centre Button4; }
-e2e_nouveau_tirage_xy() { e2e_centre Button1; }
-e2e_manual_radio_xy() { e2e_centre indicator:RadioButton2; }
-e2e_sound_box_xy() { e2e_centre indicator:CheckBox1; }
+e2e_play_xy() { e2e_centre playPicture; }
+e2e_pause_xy() { e2e_centre pausePicture; }
+e2e_options_picture_xy() { e2e_centre optionsPicture; }
+e2e_fermer_xy() { e2e_centre closeButton; }
+e2e_nouveau_tirage_xy() { e2e_centre newDrawButton; }
+e2e_manual_radio_xy() { e2e_centre indicator:manualRadio; }
+e2e_sound_box_xy() { e2e_centre indicator:soundBox; }
 
 # --- Screenshots and pixels -------------------------------------------------
 
@@ -372,11 +372,11 @@ e2e_picture_state() { # name of the picture's control -> enabled|dimmed|other
     done
     echo "${state:-other(no white along the middle row: $(tr '\n' ' ' <<<"$pixels"))}"
 }
-e2e_play_state() { e2e_picture_state Image1; }
-e2e_pause_state() { e2e_picture_state Image2; }
+e2e_play_state() { e2e_picture_state playPicture; }
+e2e_pause_state() { e2e_picture_state pausePicture; }
 
 # Crops a control's rectangle (a name that kalvora_layout tells, such as
-# Label3 or text:Edit1) out of the latest screenshot to a file.
+# statusText or text:displaySecondsField) out of the latest screenshot to a file.
 e2e_crop() { # name file [extra convert options...]
     local x y w h out=$2
     read -r x y w h <<<"$(e2e_at "$1")"
@@ -389,8 +389,8 @@ e2e_crop() { # name file [extra convert options...]
 # the title.
 e2e_header_painted() {
     local x y w h title_x title_w
-    read -r x y w h <<<"$(e2e_at Rectangle4)"
-    read -r title_x _ title_w _ <<<"$(e2e_at Label4)"
+    read -r x y w h <<<"$(e2e_at headerBand)"
+    read -r title_x _ title_w _ <<<"$(e2e_at headerTitle)"
     e2e_pixel_is $(((title_x + title_w + x + w) / 2)) $((y + h / 2)) "$HEADER_RED"
 }
 
@@ -483,10 +483,10 @@ readonly E2E_WATCHABLE_SECONDS=8
 e2e_set_seconds() { # display pause
     e2e_take_shot
     local from=() field target steps button i said=()
-    from=("$(e2e_seconds_text Edit1)" "$(e2e_seconds_text Edit2)")
+    from=("$(e2e_seconds_text displaySecondsField)" "$(e2e_seconds_text pauseSecondsField)")
     [[ "${from[0]} ${from[1]}" =~ ^[0-9]+\ [0-9]+$ ]] ||
         e2e_fail "the seconds fields read \"${from[0]}\" and \"${from[1]}\", not whole seconds"
-    local labels=(Label7 Label8) plus=(EditButton1 EditButton3) minus=(EditButton2 EditButton4)
+    local labels=(displaySecondsLabel pauseSecondsLabel) plus=(displayPlusButton pausePlusButton) minus=(displayMinusButton pauseMinusButton)
     for field in 0 1; do
         [ "$field" = 0 ] && target=$1 || target=$2
         steps=$((target - from[field]))
@@ -591,7 +591,7 @@ e2e_wait_for_geometry() { # what x y w h
 
 # Text of the status text (OCR).
 e2e_status_text() {
-    e2e_crop Label3 "$E2E_WORK/status.png" -colorspace gray -negate -resize 300%
+    e2e_crop statusText "$E2E_WORK/status.png" -colorspace gray -negate -resize 300%
     tesseract "$E2E_WORK/status.png" - -l fra --psm 7 2>/dev/null | tr -s ' \n' ' ' | sed 's/ $//'
 }
 
@@ -609,7 +609,7 @@ e2e_ball_text() {
     local scaling text=
     for scaling in "-resize 33%" "-resize 25% -bordercolor white -border 10"; do
         # shellcheck disable=SC2086
-        e2e_crop Viewport3D1 "$E2E_WORK/ball.png" \
+        e2e_crop ballView "$E2E_WORK/ball.png" \
             -fuzz 25% -fill black -opaque "#$BLUE" -fill white +opaque black $scaling
         text=$(tesseract "$E2E_WORK/ball.png" - --psm 7 -c tessedit_char_whitelist='0123456789?' 2>/dev/null | tr -d ' \n')
         if [ "$text" = "?" ] || { [[ $text =~ ^[1-9][0-9]?$ ]] && [ "$text" -le 90 ]; }; then
@@ -623,8 +623,8 @@ e2e_ball_text() {
 # panel's white fill just inside it on two sides.
 e2e_ball_panel_shown() {
     local x y w h t
-    read -r x y w h <<<"$(e2e_at Rectangle8)"
-    t=$(e2e_at outline:Rectangle8)
+    read -r x y w h <<<"$(e2e_at ballPanel)"
+    t=$(e2e_at outline:ballPanel)
     e2e_pixel_is $((x + t / 2)) $((y + h / 2)) "$GOLD" 40 &&
         e2e_pixel_is $((x + 2 * t)) $((y + h / 2)) "$WHITE" 6 &&
         e2e_pixel_is $((x + w / 2)) $((y + 2 * t)) "$WHITE" 6
@@ -642,11 +642,11 @@ e2e_ball_shows() { # "?" or "number" (any number from 1 to 90; printed)
         # caught turning can read as digits. Two screenshots of the ball a
         # quarter of a second apart (some frames of its turn, even on a
         # loaded machine) are the same picture only when it stands still.
-        e2e_crop Viewport3D1 "$E2E_WORK/ball-before.rgb"
+        e2e_crop ballView "$E2E_WORK/ball-before.rgb"
         local apart=$((E2E_SHOT_TIME + 250000 - ${EPOCHREALTIME/./}))
         [ "$apart" -le 0 ] || sleep "$(printf '0.%06d' "$apart")"
         e2e_take_shot
-        e2e_crop Viewport3D1 "$E2E_WORK/ball-after.rgb"
+        e2e_crop ballView "$E2E_WORK/ball-after.rgb"
         cmp -s "$E2E_WORK/ball-before.rgb" "$E2E_WORK/ball-after.rgb" || { echo "the ball is turning"; return 1; }
         e2e_ball_panel_shown || { echo "ball panel not shown"; return 1; }
         text=$(e2e_ball_text)
@@ -659,7 +659,7 @@ e2e_ball_shows() { # "?" or "number" (any number from 1 to 90; printed)
     return 1
 }
 
-# The text of a seconds field, Edit1 (display) or Edit2 (pause): OCR of
+# The text of a seconds field, displaySecondsField (display) or pauseSecondsField (pause): OCR of
 # where it draws its text, left of its "+" and "-".
 e2e_seconds_text() { # field
     e2e_crop "text:$1" "$E2E_WORK/seconds.png" -colorspace gray -resize 400% -bordercolor white -border 20
@@ -668,8 +668,8 @@ e2e_seconds_text() { # field
 
 e2e_seconds_read() { # expected display, expected pause
     local display pause
-    display=$(e2e_seconds_text Edit1)
-    pause=$(e2e_seconds_text Edit2)
+    display=$(e2e_seconds_text displaySecondsField)
+    pause=$(e2e_seconds_text pauseSecondsField)
     [ "$display $pause" = "$1 $2" ] || { echo "seconds fields read \"$display\" and \"$pause\""; return 1; }
 }
 
@@ -719,14 +719,14 @@ e2e_panel_box_is() { # what name
     done
 }
 
-e2e_options_panel_at_layout() { e2e_panel_box_is "options panel" Rectangle9; }
-e2e_ball_panel_at_layout() { e2e_panel_box_is "ball panel" Rectangle8; }
+e2e_options_panel_at_layout() { e2e_panel_box_is "options panel" optionsPanel; }
+e2e_ball_panel_at_layout() { e2e_panel_box_is "ball panel" ballPanel; }
 
 # The layout puts a panel's middle on the board's middle, within a pixel.
 e2e_centred_over_board() { # name
     local px py pw ph bx by bw bh
     read -r px py pw ph <<<"$(e2e_at "$1")"
-    read -r bx by bw bh <<<"$(e2e_at StringGrid1)"
+    read -r bx by bw bh <<<"$(e2e_at numberBoard)"
     local dx=$((2 * px + pw - 2 * bx - bw)) dy=$((2 * py + ph - 2 * by - bh))
     [ ${dx#-} -le 2 ] && [ ${dy#-} -le 2 ] ||
         { echo "$1 at ($px, $py) ${pw}x$ph is not centred over the board at ($bx, $by) ${bw}x$bh"; return 1; }
@@ -742,8 +742,8 @@ e2e_centred_over_board() { # name
 e2e_read_board() { # [options] [ball]
     local skips=() arg
     for arg in "$@"; do
-        [ "$arg" = options ] && skips+=(Rectangle9)
-        [ "$arg" = ball ] && skips+=(Rectangle8)
+        [ "$arg" = options ] && skips+=(optionsPanel)
+        [ "$arg" = ball ] && skips+=(ballPanel)
     done
     BOARD_GREY=0 BOARD_BLUE="" BOARD_GOLD="" BOARD_OTHER="" BOARD_SEEN=0
     local number colour x y w h skip sx sy sw sh numbers=() points=()
@@ -804,9 +804,9 @@ e2e_board_is() { # "blue numbers" "gold numbers" [skip...]
 # options panel lies over the board.
 e2e_board_frame_at_layout() {
     local ax ay aw ah fx fy fw fh bx by bw bh cx cw
-    read -r ax ay aw ah <<<"$(e2e_at Rectangle5)"
-    read -r fx fy fw fh <<<"$(e2e_at Rectangle7)"
-    read -r bx by bw bh <<<"$(e2e_at StringGrid1)"
+    read -r ax ay aw ah <<<"$(e2e_at boardBackground)"
+    read -r fx fy fw fh <<<"$(e2e_at boardFrame)"
+    read -r bx by bw bh <<<"$(e2e_at numberBoard)"
     read -r cx _ cw _ <<<"$(e2e_at cell:1)"
     local mid_x=$((cx + cw / 2)) mid_y=$((ay + ah / 2))
     local checks=(

@@ -88,7 +88,6 @@ TEST(NewDraw, dealsEveryNumberOnceAndLeavesThePoolAndDrawnListEmpty)
         EXPECT_EQ(basket.basket().count(), BallCount);
         EXPECT_TRUE(basket.drawn().isEmpty());
         EXPECT_TRUE(basket.pool().isEmpty());
-        EXPECT_EQ(basket.remainingText(), "Reste dans le panier 90 numéros");
     }
 }
 
@@ -124,7 +123,6 @@ TEST(TakeNumber, movesTheNextNumberToTheEndOfTheDrawnList)
         EXPECT_EQ(basket.remaining(), BallCount - taken);
         EXPECT_TRUE(basket.pool().isEmpty());
     }
-    EXPECT_EQ(basket.remainingText(), "Reste dans le panier 0 numéros");
 }
 
 TEST(TakeNumber, fromAnEmptyBasketThrowsIndexErrorZeroAndChangesNothing)
@@ -147,19 +145,4 @@ TEST(TakeNumber, fromAnEmptyBasketThrowsIndexErrorZeroAndChangesNothing)
     EXPECT_EQ(basket.drawn().lines(), drawn);
     EXPECT_TRUE(basket.basket().isEmpty());
     EXPECT_TRUE(basket.pool().isEmpty());
-}
-
-TEST(RemainingText, hasNoSingularForm)
-{
-    struct Case {
-        int count;
-        const char *text;
-    };
-    const Case cases[] = {
-        {90, "Reste dans le panier 90 numéros"},
-        {1, "Reste dans le panier 1 numéros"},
-        {0, "Reste dans le panier 0 numéros"},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(kalvora::remainingText(c.count), c.text) << "count " << c.count;
 }

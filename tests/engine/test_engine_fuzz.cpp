@@ -1,11 +1,13 @@
-// A long random run of the operator's clicks and the clock's ticks against
-// the sequencer, checking the draw's invariants after every event.
+// A long random run of the operator's clicks, the clock's ticks, the ball's
+// turn ends and the voice's failures against the draw, with a scripted ball
+// and voice, checking the draw's invariants after every event.
 //
 // KALVORA_FUZZ_SEED replays a run (the seed is printed and recorded);
 // KALVORA_FUZZ_EVENTS sets its length (one million by default).
 
+#include "draw.h"
+#include "scripteddrawoutputs.h"
 #include "scriptedrandom.h"
-#include "sequencer.h"
 
 #include <gtest/gtest.h>
 
@@ -17,16 +19,19 @@
 #include <numeric>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 using kalvora::BallCount;
-using kalvora::DisplayEnd;
-using kalvora::DrawOverText;
-using kalvora::Sequencer;
+using kalvora::DrawMode;
+using kalvora::DrawState;
+using kalvora::test::ScriptedDrawOutputs;
 using kalvora::test::ScriptedRandom;
 
 namespace {
+
+using Steps = std::vector<std::string>;
 
 constexpr long DefaultEvents = 1'000'000;
 constexpr long LivenessEvery = 4096;
@@ -40,17 +45,22 @@ enum class Event {
     NewDraw,
     SelectAutomatic,
     SelectManual,
+    VoiceOn,
+    VoiceOff,
     DisplayTick,
     PauseTick,
-    RotationEnd,
+    TurnEnd,
     SetDisplaySeconds,
     SetPauseSeconds,
+    RecordingBreaks,
+    RecordingsMended,
     Count
 };
 
 constexpr std::array<const char *, static_cast<std::size_t>(Event::Count)> EventNames = {
-    "play", "pause", "options", "Fermer", "new draw", "radio automatic", "radio manual",
-    "display tick", "pause tick", "rotation end", "display seconds", "pause seconds"};
+    "play", "pause", "options", "Fermer", "new draw", "radio automatic", "radio manual", "voice on",
+    "voice off", "display tick", "pause tick", "turn end", "display seconds", "pause seconds",
+    "recording breaks", "recordings mended"};
 
 const char *nameOf(Event event)
 {
@@ -75,23 +85,30 @@ long eventCount()
     return DefaultEvents;
 }
 
-// The window around the sequencer: its settings, its radios, and what it
-// remembers of the draw to check the sequencer against.
+std::string joined(const Steps &steps)
+{
+    std::string text;
+    for (const auto &step : steps)
+        text += (text.empty() ? "" : ", ") + step;
+    return text;
+}
+
+// The window around the draw: its settings, its radios, its sound box, the
+// scripted ball and voice, and what it remembers of the draw to check the
+// draw against.
 class WindowModel
 {
 public:
     explicit WindowModel(std::uint64_t seed) : m_events(seed), m_random(kalvora::test::seeded(seed ^ 0x9E3779B97F4A7C15u))
     {
-        m_seq.startUp();
+        m_draw.start();
         takeOrder();
-        for (int i = 0; i <= BallCount; ++i)
-            m_remainingTexts.push_back(kalvora::remainingText(i));
     }
 
     // Picks one event among those the program could deliver now, by weight.
     Event pick()
     {
-        const auto &ui = m_seq.controls();
+        const DrawState ui = m_draw.state();
         std::array<std::pair<Event, int>, static_cast<std::size_t>(Event::Count)> offered;
         std::size_t count = 0;
         int total = 0;
@@ -102,7 +119,8 @@ public:
             }
         };
         // Weighted so that most draws run to their end, with the options
-        // opened now and then and a new draw rarer still.
+        // opened now and then and a new draw rarer still; a recording breaks
+        // now and then and stays broken for a while.
         offer(ui.playEnabled, Event::Play, 60);
         offer(ui.pauseEnabled, Event::Pause, 15);
         offer(true, Event::OpenOptions, 4);
@@ -110,11 +128,15 @@ public:
         offer(ui.optionsShown, Event::NewDraw, 3);
         offer(ui.optionsShown, Event::SelectAutomatic, 20);
         offer(ui.optionsShown, Event::SelectManual, 10);
+        offer(ui.optionsShown, Event::VoiceOn, 10);
+        offer(ui.optionsShown, Event::VoiceOff, 5);
         offer(ui.displayRunning, Event::DisplayTick, 120);
         offer(ui.pauseRunning, Event::PauseTick, 120);
-        offer(ui.rotating, Event::RotationEnd, 80);
+        offer(m_out.turning(), Event::TurnEnd, 80);
         offer(true, Event::SetDisplaySeconds, 8);
         offer(true, Event::SetPauseSeconds, 8);
+        offer(true, Event::RecordingBreaks, 2);
+        offer(true, Event::RecordingsMended, 4);
 
         int r = std::uniform_int_distribution<int>(0, total - 1)(m_events);
         for (std::size_t i = 0; i < count; ++i) {
@@ -128,47 +150,65 @@ public:
     void apply(Event event)
     {
         ++m_counts[static_cast<std::size_t>(event)];
+        m_out.clearLog();
+        Steps expected; // what the event asks of the ball and the voice
         switch (event) {
         case Event::Play:
-            m_seq.play(m_automaticSelected);
+            m_draw.play(m_automaticSelected ? DrawMode::Automatic : DrawMode::Manual);
+            expected = {"show ?", "turn"};
             break;
         case Event::Pause:
-            m_seq.pause();
+            m_draw.pause();
             break;
         case Event::OpenOptions:
-            m_seq.openOptions();
+            m_draw.openOptions();
             break;
         case Event::CloseOptions:
-            m_seq.closeOptions();
+            m_draw.closeOptions();
             break;
         case Event::NewDraw:
-            m_seq.newDraw();
+            m_draw.newDraw();
             takeOrder();
             m_ended = false;
+            expected = {"show ?"};
             break;
         case Event::SelectAutomatic:
         case Event::SelectManual:
             m_automaticSelected = event == Event::SelectAutomatic;
             break;
-        case Event::DisplayTick:
-            if (m_seq.displayTick(m_displaySeconds) == DisplayEnd::DrawOver) {
+        case Event::VoiceOn:
+        case Event::VoiceOff:
+            m_voiceOn = event == Event::VoiceOn;
+            break;
+        case Event::DisplayTick: {
+            m_draw.displayTick(m_displaySeconds);
+            const DrawState ui = m_draw.state();
+            // The display countdown that stops on an empty basket ends the draw.
+            if (!ui.displayRunning && ui.remaining == 0 && !m_ended) {
                 m_ended = true;
                 ++drawsEnded;
             }
-            if (m_seq.controls().displayRunning && m_seq.DisplayTicks >= m_displaySeconds)
+            if (ui.displayRunning && ui.displayTicks >= m_displaySeconds)
                 m_fault = "the display countdown runs on past its setting";
             break;
-        case Event::PauseTick:
-            if (m_seq.pauseTick(m_pauseSeconds))
-                m_seq.startAutoReveal();
-            else if (!m_seq.controls().pauseRunning && m_seq.basket().remaining() == 0)
-                ++pausesEndedOnEmptyBasket;
-            if (m_seq.controls().pauseRunning && m_seq.PauseTicks >= m_pauseSeconds)
+        }
+        case Event::PauseTick: {
+            m_draw.pauseTick(m_pauseSeconds);
+            const DrawState ui = m_draw.state();
+            // The pause countdown's end starts the next reveal, unless a
+            // reveal started by play meanwhile took the last number.
+            if (!ui.pauseRunning) {
+                if (ui.remaining > 0)
+                    expected = {"show ?", "turn"};
+                else
+                    ++pausesEndedOnEmptyBasket;
+            }
+            if (ui.pauseRunning && ui.pauseTicks >= m_pauseSeconds)
                 m_fault = "the pause countdown runs on past its setting";
             break;
-        case Event::RotationEnd:
-            m_seq.finishReveal();
-            m_seq.finishTake();
+        }
+        case Event::TurnEnd:
+            expected = turnEnd();
             break;
         case Event::SetDisplaySeconds:
             m_displaySeconds = std::uniform_int_distribution<int>(1, MaxSeconds)(m_events);
@@ -176,16 +216,27 @@ public:
         case Event::SetPauseSeconds:
             m_pauseSeconds = std::uniform_int_distribution<int>(1, MaxSeconds)(m_events);
             break;
+        case Event::RecordingBreaks:
+            m_out.failOn(std::to_string(std::uniform_int_distribution<int>(1, BallCount)(m_events)),
+                         "Fichier introuvable");
+            break;
+        case Event::RecordingsMended:
+            for (int n = 1; n <= BallCount; ++n)
+                m_out.mend(std::to_string(n));
+            break;
         case Event::Count:
             break;
         }
+        if (m_fault.empty() && m_out.log() != expected)
+            m_fault = "the ball and the voice were asked \"" + joined(m_out.log()) + "\" instead of \""
+                + joined(expected) + "\"";
     }
 
     // What must hold between any two events; empty when it all holds.
     std::string violation() const
     {
-        const auto &basket = m_seq.basket();
-        const auto &ui = m_seq.controls();
+        const auto &basket = m_draw.basket();
+        const DrawState ui = m_draw.state();
         const auto &drawn = basket.drawn().lines();
         const auto &left = basket.basket().lines();
         const auto split = m_order.begin() + static_cast<std::ptrdiff_t>(drawn.size());
@@ -196,53 +247,107 @@ public:
             return "the shuffle pool is not empty";
         if (ui.playEnabled && left.empty())
             return "play is enabled on an empty basket";
-        if (m_seq.AutoDraw != 0 && m_seq.AutoDraw != 1)
-            return "AutoDraw is " + std::to_string(m_seq.AutoDraw);
-        const std::string &status = m_ended ? std::string(DrawOverText) : m_remainingTexts[left.size()];
-        if (ui.status != status)
-            return "the status text reads \"" + ui.status + "\" instead of \"" + status + "\"";
-        if (m_ended && (ui.displayRunning || ui.pauseRunning || ui.rotating || ui.playEnabled || ui.pauseEnabled))
+        if (ui.remaining != static_cast<int>(left.size()))
+            return "the state counts " + std::to_string(ui.remaining) + " numbers left instead of "
+                + std::to_string(left.size());
+        if (ui.over != m_ended)
+            return m_ended ? "the draw ended but is not over" : "the draw is over before its end";
+        if (m_ended
+            && (ui.displayRunning || ui.pauseRunning || m_out.turning() || ui.playEnabled || ui.pauseEnabled
+                || ui.mode != DrawMode::Manual))
             return "something runs or is enabled after the draw ended";
         if (!m_fault.empty())
             return m_fault;
-        if (!ui.displayRunning && m_seq.DisplayTicks != 0)
-            return "the display count is " + std::to_string(m_seq.DisplayTicks) + " with its countdown stopped";
+        if (!ui.displayRunning && ui.displayTicks != 0)
+            return "the display count is " + std::to_string(ui.displayTicks) + " with its countdown stopped";
         return {};
     }
 
     // From any state the operator gets back to a reveal: options, a new draw
-    // if the basket is empty, "Fermer", play. Tried on a copy, so the run
-    // goes on undisturbed; the copy shares the run's source, which outlives it.
-    std::string unreachableReveal() const
+    // if the basket is empty, "Fermer", play, and the turn's end with the
+    // sound off (a broken recording is the sound's matter, which the run
+    // itself checks). Tried on a copy of the draw, so the run goes on
+    // undisturbed: the copy drives the run's ball and voice, which are put
+    // back as they were, and shares the run's source, which outlives it.
+    std::string unreachableReveal()
     {
-        Sequencer probe(m_seq);
-        probe.openOptions();
-        if (probe.basket().remaining() == 0)
-            probe.newDraw();
-        probe.closeOptions();
-        if (!probe.controls().playEnabled)
-            return "\"Fermer\" left play disabled with " + std::to_string(probe.basket().remaining())
-                + " numbers in the basket";
-        probe.play(m_automaticSelected);
-        if (!probe.controls().rotating)
-            return "play started no rotation";
-        const std::string number = probe.finishReveal();
-        probe.finishTake();
-        if (probe.basket().drawn().lines().back() != number)
-            return "the revealed number was not taken";
-        return {};
+        const ScriptedDrawOutputs saved = m_out;
+        const std::string stuck = tryReveal();
+        m_out = saved;
+        return stuck;
     }
 
     long count(Event event) const { return m_counts[static_cast<std::size_t>(event)]; }
 
     long drawsEnded = 0;
     long pausesEndedOnEmptyBasket = 0;
+    long callsFailed = 0;
 
 private:
+    // The ball's turn ends with the sound as set: the number goes on the
+    // ball, is called and taken; when its recording is broken, the failure
+    // reaches the window and the number stays in the basket. Returns what
+    // the turn's end asks of the ball and the voice.
+    Steps turnEnd()
+    {
+        m_out.endTurn();
+        const auto &basket = m_draw.basket();
+        const std::string number = basket.remaining() > 0 ? basket.next() : std::string();
+        const int drawnBefore = basket.drawn().count();
+        const bool failing = m_voiceOn && m_out.fails(number);
+        Steps expected = {"show " + number};
+        if (m_voiceOn)
+            expected.push_back("prepare " + number);
+        if (m_voiceOn && !failing)
+            expected.push_back("play " + number);
+        const DrawState before = m_draw.state();
+        try {
+            m_draw.turnEnded(m_voiceOn);
+        } catch (const std::runtime_error &) {
+            if (!failing)
+                throw;
+            ++callsFailed;
+            const DrawState after = m_draw.state();
+            if (basket.drawn().count() != drawnBefore || basket.remaining() == 0 || basket.next() != number)
+                m_fault = "the number whose call failed left the basket";
+            else if (after.displayRunning != before.displayRunning || after.displayTicks != before.displayTicks)
+                m_fault = "the failed call touched the display countdown";
+            return expected;
+        }
+        if (failing)
+            m_fault = "the call of " + number + " failed and the draw took the number anyway";
+        else if (basket.drawn().count() != drawnBefore + 1 || basket.drawn().lines().back() != number)
+            m_fault = "the number on the ball was not taken";
+        else if (!m_draw.state().displayRunning)
+            m_fault = "no display countdown after a number was taken";
+        return expected;
+    }
+
+    std::string tryReveal()
+    {
+        kalvora::Draw probe(m_draw);
+        probe.openOptions();
+        if (probe.basket().remaining() == 0)
+            probe.newDraw();
+        probe.closeOptions();
+        if (!probe.state().playEnabled)
+            return "\"Fermer\" left play disabled with " + std::to_string(probe.basket().remaining())
+                + " numbers in the basket";
+        const std::size_t mark = m_out.log().size();
+        probe.play(m_automaticSelected ? DrawMode::Automatic : DrawMode::Manual);
+        if (m_out.since(mark) != Steps{"show ?", "turn"} || !m_out.endTurn())
+            return "play started no turn";
+        const std::string number = probe.basket().next();
+        probe.turnEnded(false);
+        if (m_out.text() != number || probe.basket().drawn().lines().back() != number)
+            return "the revealed number was not taken";
+        return {};
+    }
+
     // Remembers the order a new draw made, which must hold 1..90 once each.
     void takeOrder()
     {
-        m_order = m_seq.basket().basket().lines();
+        m_order = m_draw.basket().basket().lines();
         std::vector<int> numbers;
         for (const auto &line : m_order)
             numbers.push_back(std::stoi(line));
@@ -256,12 +361,13 @@ private:
     std::mt19937_64 m_events;
     // The shuffles follow the run's seed, so that a seed replays the whole run.
     ScriptedRandom m_random;
-    Sequencer m_seq{m_random};
+    ScriptedDrawOutputs m_out;
+    kalvora::Draw m_draw{m_random, m_out, m_out};
     std::vector<std::string> m_order;
-    std::vector<std::string> m_remainingTexts;
     bool m_ended = false;
     std::string m_fault;
     bool m_automaticSelected = true;
+    bool m_voiceOn = true;
     int m_displaySeconds = 5;
     int m_pauseSeconds = 5;
     std::array<long, static_cast<std::size_t>(Event::Count)> m_counts{};
@@ -313,7 +419,8 @@ TEST(EngineFuzz, randomClicksAndTicksKeepTheDrawConsistentAndLive)
     for (std::size_t e = 0; e < EventNames.size(); ++e)
         coverage << EventNames[e] << ' ' << run.count(static_cast<Event>(e)) << ", ";
     coverage << "draws ended " << run.drawsEnded
-             << ", pause countdowns ended on an empty basket " << run.pausesEndedOnEmptyBasket;
+             << ", pause countdowns ended on an empty basket " << run.pausesEndedOnEmptyBasket
+             << ", calls failed " << run.callsFailed;
     RecordProperty("coverage", coverage.str());
     std::cout << coverage.str() << '\n';
 }

@@ -9,7 +9,7 @@
 // fair draws (the limits' calibration) and of the program's own draws.
 
 #include "random.h"
-#include "sequencer.h"
+#include "basket.h"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +29,17 @@
 
 using kalvora::BallCount;
 using kalvora::ClockRandom;
-using kalvora::Sequencer;
+using kalvora::DrawBasket;
 
 namespace {
+
+// A new draw as the draw makes it: the lists emptied, then a shuffle.
+void newDraw(DrawBasket &basket, kalvora::RandomSource &random)
+{
+    basket.clear();
+    basket.shuffle(random);
+}
+
 
 // 15,000 draws put about 167 counts in each cell of the position and pair
 // tables, far above the few that the chi-square approximation needs, and take
@@ -109,10 +117,10 @@ Tally tallyOrders(int draws, const std::function<void(Order &)> &makeOrder)
 Tally tallyDraws(int draws)
 {
     ClockRandom random;
-    Sequencer seq(random);
+    DrawBasket drawBasket;
     return tallyOrders(draws, [&](Order &order) {
-        seq.newDraw();
-        const auto &lines = seq.basket().basket().lines();
+        newDraw(drawBasket, random);
+        const auto &lines = drawBasket.basket().lines();
         for (std::size_t place = 0; place < order.size(); ++place)
             order[place] = std::stoi(lines[place]);
     });
@@ -370,9 +378,9 @@ TEST(Fairness, aNewDrawTakesTheWholeGeneratorStateFromTheDevice)
 {
     FakeSystem system;
     ClockRandom random(system.device(), FakeSystem::fixedClock());
-    Sequencer seq(random);
+    DrawBasket drawBasket;
     const long before = system.taken;
-    seq.newDraw();
+    newDraw(drawBasket, random);
     const long taken = system.taken - before;
 
     const double bitsNeeded = std::lgamma(BallCount + 1.0) / std::log(2.0);
@@ -412,12 +420,12 @@ TEST(Fairness, everyDeviceWordReachesTheGenerator)
 TEST(Fairness, drawsMadeBackToBackDiffer)
 {
     ClockRandom random;
-    Sequencer seq(random);
-    seq.newDraw();
+    DrawBasket drawBasket;
+    newDraw(drawBasket, random);
     for (int pair = 0; pair < 1000; ++pair) {
-        const std::vector<std::string> previous = seq.basket().basket().lines();
-        seq.newDraw();
-        ASSERT_NE(seq.basket().basket().lines(), previous) << "pair " << pair;
+        const std::vector<std::string> previous = drawBasket.basket().lines();
+        newDraw(drawBasket, random);
+        ASSERT_NE(drawBasket.basket().lines(), previous) << "pair " << pair;
     }
 }
 

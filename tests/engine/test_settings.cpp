@@ -46,7 +46,7 @@ TEST(SecondsSettings, DecimalConversion)
         SCOPED_TRACE(text);
         EXPECT_EQ(toInteger(text), value);
     }
-    for (const std::string bad : {"", " 5", "5 ", "5a", "abc", "2147483648", "+", "-", "1.5"}) {
+    for (const std::string bad : {"", " 5", "5 ", "5a", "abc", "2147483648", "+", "-", "1.5", "+-5", "-+5", "++5", "--5"}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(toInteger(bad), ConversionError);
     }

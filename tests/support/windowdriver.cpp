@@ -8,10 +8,9 @@
 #include <numbersound.h>
 #include <picturebutton.h>
 #include <rectangleshape.h>
-#include <stepedit.h>
+#include <secondsfield.h>
 
-#include <basket.h>
-#include <sequencer.h>
+#include <draw.h>
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -36,15 +35,15 @@ using kalvora::test::ScriptedRandom;
 WindowDriver::WindowDriver(Setup setup)
     : m_clock(setup.clock == Clock::Stepped ? SteppedClock::shared() : nullptr)
     , m_random(setup.deal ? new ScriptedRandom(std::move(setup.deal)) : nullptr)
-    , m_window(std::make_unique<TForm1>(std::unique_ptr<kalvora::RandomSource>(m_random)))
+    , m_window(std::make_unique<TestingDrawWindow>(std::unique_ptr<kalvora::RandomSource>(m_random)))
     , w(*m_window)
 {
     switch (setup.sounds) {
     case Sounds::None:
-        w.setProgramDir(m_program.path());
+        w.setProgramFolder(m_program.path());
         break;
     case Sounds::Copied:
-        w.setProgramDir(m_program.path());
+        w.setProgramFolder(m_program.path());
         m_sounds = copySounds(m_program.path());
         break;
     case Sounds::Build:
@@ -53,8 +52,8 @@ WindowDriver::WindowDriver(Setup setup)
         break;
     }
     if (m_clock) {
-        m_clock->hold(w.Timer1);
-        m_clock->hold(w.Timerauto);
+        m_clock->hold(w.displayCountdown);
+        m_clock->hold(w.pauseCountdown);
     }
 }
 
@@ -83,7 +82,7 @@ bool WindowDriver::show()
 
 void WindowDriver::soundOff()
 {
-    w.CheckBox1->setChecked(false);
+    w.soundBox->setChecked(false);
 }
 
 void WindowDriver::click(QWidget *control)
@@ -103,14 +102,16 @@ void WindowDriver::clickBox(QAbstractButton *box)
     click(box, QPoint(8, box->height() / 2));
 }
 
-void WindowDriver::stepField(StepEdit *field, int steps)
+void WindowDriver::stepField(SecondsField *field, int steps)
 {
-    EditButton *button = steps > 0 ? field->plusButton() : field->minusButton();
+    const QString role = field->objectName().chopped(QStringLiteral("SecondsField").size());
+    auto *button = field->findChild<StepButton *>(role + (steps > 0 ? QStringLiteral("PlusButton") : QStringLiteral("MinusButton")));
+    SUPPORT_CHECK(button, field->objectName() + QStringLiteral(" has no button to step it"));
     for (int i = 0; i < std::abs(steps); ++i)
         STEP(click(button));
 }
 
-void WindowDriver::secondsDownToOne(StepEdit *field)
+void WindowDriver::secondsDownToOne(SecondsField *field)
 {
     STEP(stepField(field, 1 - field->text().toInt()));
     SUPPORT_CHECK(field->text() == QLatin1String("1"),
@@ -119,75 +120,80 @@ void WindowDriver::secondsDownToOne(StepEdit *field)
 
 void WindowDriver::secondsDownToOne()
 {
-    STEP(secondsDownToOne(w.Edit1));
-    STEP(secondsDownToOne(w.Edit2));
+    STEP(secondsDownToOne(w.displaySecondsField));
+    STEP(secondsDownToOne(w.pauseSecondsField));
 }
 
 int WindowDriver::displaySeconds() const
 {
-    return w.Edit1->text().toInt();
+    return w.displaySecondsField->text().toInt();
 }
 
 int WindowDriver::pauseSeconds() const
 {
-    return w.Edit2->text().toInt();
+    return w.pauseSecondsField->text().toInt();
 }
 
 void WindowDriver::finishTurn()
 {
-    SUPPORT_CHECK(w.FloatAnimation1->isRunning(), QStringLiteral("no turn of the ball to finish"));
-    w.FloatAnimation1->finishNow();
-    SUPPORT_CHECK(!w.FloatAnimation1->isRunning(), QStringLiteral("the ball turns on after its turn's end"));
+    SUPPORT_CHECK(w.ballRotation->isRunning(), QStringLiteral("no turn of the ball to finish"));
+    // The run ends as the clock would end it: past its delay, then past its
+    // turn, without waiting for either.
+    auto *run = w.ballRotation->findChild<QAbstractAnimation *>();
+    SUPPORT_CHECK(run, QStringLiteral("the rotation has no run"));
+    for (int step = 0; step < 2 && run->state() == QAbstractAnimation::Running; ++step)
+        run->setCurrentTime(run->currentTime() + BallRotation::DelayMs + BallRotation::TurnMs);
+    SUPPORT_CHECK(!w.ballRotation->isRunning(), QStringLiteral("the ball turns on after its turn's end"));
 }
 
 void WindowDriver::tickDisplay(int ticks)
 {
     for (int i = 0; i < ticks; ++i) {
-        SUPPORT_CHECK(w.Timer1->isActive(), QStringLiteral("display tick %1: Timer1 is stopped").arg(i + 1));
-        SteppedClock::tick(w.Timer1);
+        SUPPORT_CHECK(w.displayCountdown->isActive(), QStringLiteral("display tick %1: displayCountdown is stopped").arg(i + 1));
+        SteppedClock::tick(w.displayCountdown);
     }
 }
 
 void WindowDriver::tickPause(int ticks)
 {
     for (int i = 0; i < ticks; ++i) {
-        SUPPORT_CHECK(w.Timerauto->isActive(), QStringLiteral("pause tick %1: Timerauto is stopped").arg(i + 1));
-        SteppedClock::tick(w.Timerauto);
+        SUPPORT_CHECK(w.pauseCountdown->isActive(), QStringLiteral("pause tick %1: pauseCountdown is stopped").arg(i + 1));
+        SteppedClock::tick(w.pauseCountdown);
     }
 }
 
 void WindowDriver::showNumberToTheEnd()
 {
     STEP(tickDisplay(displaySeconds()));
-    SUPPORT_CHECK(w.Rectangle8->isHidden(), QStringLiteral("the ball panel is still shown after the display seconds"));
+    SUPPORT_CHECK(w.ballPanel->isHidden(), QStringLiteral("the ball panel is still shown after the display seconds"));
 }
 
 void WindowDriver::revealOne()
 {
     STEP(finishTurn());
     STEP(showNumberToTheEnd());
-    if (w.Timerauto->isActive()) {
+    if (w.pauseCountdown->isActive()) {
         STEP(tickPause(pauseSeconds()));
-        SUPPORT_CHECK(w.FloatAnimation1->isRunning(), QStringLiteral("the pause's end started no turn"));
+        SUPPORT_CHECK(w.ballRotation->isRunning(), QStringLiteral("the pause's end started no turn"));
     }
 }
 
 void WindowDriver::startDraw()
 {
-    STEP(click(w.Button4));
-    SUPPORT_CHECK(w.Image1->isEnabled(), QStringLiteral("\"Fermer\" did not enable play"));
-    STEP(click(w.Image1));
-    SUPPORT_CHECK(w.FloatAnimation1->isRunning(), QStringLiteral("play started no turn"));
+    STEP(click(w.closeButton));
+    SUPPORT_CHECK(w.playPicture->isEnabled(), QStringLiteral("\"Fermer\" did not enable play"));
+    STEP(click(w.playPicture));
+    SUPPORT_CHECK(w.ballRotation->isRunning(), QStringLiteral("play started no turn"));
 }
 
 void WindowDriver::newDraw()
 {
-    STEP(click(w.Image3));
-    STEP(click(w.Button1));
-    STEP(click(w.Button4));
-    SUPPORT_CHECK(w.Memo3.count() == kalvora::BallCount,
-                  QStringLiteral("%1 numbers in the basket after a new draw").arg(w.Memo3.count()));
-    SUPPORT_CHECK(w.Rectangle9->isHidden(), QStringLiteral("the options panel stays open after \"Fermer\""));
+    STEP(click(w.optionsPicture));
+    STEP(click(w.newDrawButton));
+    STEP(click(w.closeButton));
+    SUPPORT_CHECK(w.basket.count() == kalvora::BallCount,
+                  QStringLiteral("%1 numbers in the basket after a new draw").arg(w.basket.count()));
+    SUPPORT_CHECK(w.optionsPanel->isHidden(), QStringLiteral("the options panel stays open after \"Fermer\""));
 }
 
 void WindowDriver::drawAutomatically(int count)
@@ -196,25 +202,25 @@ void WindowDriver::drawAutomatically(int count)
     for (int i = 1; i < count; ++i)
         STEP(revealOne());
     STEP(finishTurn());
-    SUPPORT_CHECK(w.Memo1.count() == count, QStringLiteral("%1 numbers drawn, not %2").arg(w.Memo1.count()).arg(count));
+    SUPPORT_CHECK(w.drawnList.count() == count, QStringLiteral("%1 numbers drawn, not %2").arg(w.drawnList.count()).arg(count));
 }
 
 void WindowDriver::drawManually(int count)
 {
-    STEP(clickBox(w.RadioButton2));
-    STEP(click(w.Button4));
+    STEP(clickBox(w.manualRadio));
+    STEP(click(w.closeButton));
     for (int i = 0; i < count; ++i) {
-        STEP(click(w.Image1));
+        STEP(click(w.playPicture));
         STEP(finishTurn());
         STEP(showNumberToTheEnd());
     }
-    SUPPORT_CHECK(w.Memo1.count() == count, QStringLiteral("%1 numbers drawn, not %2").arg(w.Memo1.count()).arg(count));
+    SUPPORT_CHECK(w.drawnList.count() == count, QStringLiteral("%1 numbers drawn, not %2").arg(w.drawnList.count()).arg(count));
 }
 
 QStringList WindowDriver::drawn() const
 {
     QStringList lines;
-    for (const std::string &line : w.Memo1.lines())
+    for (const std::string &line : w.drawnList.lines())
         lines << QString::fromStdString(line);
     return lines;
 }
@@ -257,8 +263,8 @@ void WindowDriver::verifyNoErrorBox()
 
 QString WindowDriver::broken(Reported reported) const
 {
-    const kalvora::Sequencer &seq = w.sequencer();
-    const std::vector<int> order = seq.basket().order();
+    const kalvora::DrawState state = w.state();
+    const std::vector<int> order = w.draw().basket().order();
     const std::vector<int> expected = m_random ? m_random->dealtOrder() : std::vector<int>();
 
     std::vector<int> sorted = order;
@@ -270,33 +276,31 @@ QString WindowDriver::broken(Reported reported) const
     }
     if (!expected.empty() && order != expected)
         return QStringLiteral("the drawn list and the basket are not in the order of the last new draw");
-    if (w.Memo2.count() != 0)
-        return QStringLiteral("the shuffle pool holds %1 lines between events").arg(w.Memo2.count());
+    if (w.shufflePool.count() != 0)
+        return QStringLiteral("the shuffle pool holds %1 lines between events").arg(w.shufflePool.count());
 
-    const int remaining = w.Memo3.count();
-    if (remaining == 0 && w.Image1->isEnabled())
+    const int remaining = w.basket.count();
+    if (remaining == 0 && w.playPicture->isEnabled())
         return QStringLiteral("the play picture is enabled on an empty basket");
-    if (seq.AutoDraw != 0 && seq.AutoDraw != 1)
-        return QStringLiteral("AutoDraw is %1").arg(seq.AutoDraw);
 
-    const QString status = w.Label3->text();
-    const QString countText = QString::fromStdString(kalvora::remainingText(remaining));
-    const bool over = status == QString::fromUtf8(kalvora::DrawOverText);
+    const QString status = w.statusText->text();
+    const QString countText = QStringLiteral("Reste dans le panier %1 numéros").arg(remaining);
+    const bool over = status == QStringLiteral("Tirage terminé");
     if (status != countText && !(over && remaining == 0))
         return QStringLiteral("status text \"%1\" with %2 numbers in the basket").arg(status).arg(remaining);
 
-    if (!w.Timer1->isActive() && seq.DisplayTicks != 0)
-        return QStringLiteral("display count %1 with the display countdown stopped").arg(seq.DisplayTicks);
-    if (!w.Rectangle9->isHidden() && w.Image2->isEnabled())
+    if (!w.displayCountdown->isActive() && state.displayTicks != 0)
+        return QStringLiteral("display count %1 with the display countdown stopped").arg(state.displayTicks);
+    if (!w.optionsPanel->isHidden() && w.pausePicture->isEnabled())
         return QStringLiteral("the pause picture is enabled with the options panel shown");
 
     // The ball shows "?" while it turns, and afterwards the latest number
     // (or, when its sound could not be found, the number still to take).
-    const QString ball = w.Viewport3D1->text();
-    if (w.FloatAnimation1->isRunning() && ball != QLatin1String("?"))
+    const QString ball = w.ballView->text();
+    if (w.ballRotation->isRunning() && ball != QLatin1String("?"))
         return QStringLiteral("the ball shows \"%1\" while it turns").arg(ball);
-    const bool latest = !w.Memo1.isEmpty() && ball == QString::fromStdString(w.Memo1.at(w.Memo1.count() - 1));
-    const bool next = reported == Reported::Fault && !w.Memo3.isEmpty() && ball == QString::fromStdString(w.Memo3.at(0));
+    const bool latest = !w.drawnList.isEmpty() && ball == QString::fromStdString(w.drawnList.at(w.drawnList.count() - 1));
+    const bool next = reported == Reported::Fault && !w.basket.isEmpty() && ball == QString::fromStdString(w.basket.at(0));
     if (ball != QLatin1String("?") && !latest && !next)
         return QStringLiteral("the ball shows \"%1\", which is not the latest number drawn").arg(ball);
 
@@ -307,11 +311,11 @@ QString WindowDriver::broken(Reported reported) const
     return {};
 }
 
-float paintedTextSize(TForm1 &w)
+float paintedTextSize(TestingDrawWindow &w)
 {
     QImage image(200, 200, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
-    w.StringGrid1DrawColumnCell(painter, 0, QRectF(0, 0, 200, 200), 0);
+    w.numberBoard->paintCell(painter, 0, QRectF(0, 0, 200, 200), 0);
     const QFont font = painter.font();
     if (font.pixelSize() > 0)
         return static_cast<float>(font.pixelSize());

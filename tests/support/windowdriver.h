@@ -17,13 +17,13 @@
 #include "timeouts.h"
 
 // The window and the types of its controls, for the tests that reach them.
-#include <Unit1.h>
+#include <testingdrawwindow.h>
 #include <ballrotation.h>
 #include <ballview.h>
 #include <numbersound.h>
 #include <picturebutton.h>
 #include <rectangleshape.h>
-#include <stepedit.h>
+#include <secondsfield.h>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -78,11 +78,11 @@ private:
     QTemporaryDir m_program;
     std::shared_ptr<SteppedClock> m_clock; // null on the real clock
     kalvora::test::ScriptedRandom *m_random = nullptr; // owned by the window; null for the program's shuffle
-    std::unique_ptr<TForm1> m_window;
+    std::unique_ptr<TestingDrawWindow> m_window;
     bool m_sounds = false;
 
 public:
-    TForm1 &w;
+    TestingDrawWindow &w;
 
     // The stepped clock (Clock::Stepped only).
     SteppedClock &clock()
@@ -98,7 +98,7 @@ public:
     }
 
     // Where the window looks for its sounds, and the file of one number.
-    QString programDir() const { return w.programDir(); }
+    QString programDir() const { return w.programFolder(); }
     QString soundFile(int number) const;
     // Whether the window's numeros/ folder holds the 90 sounds (never with
     // Sounds::None; with the others, when the build made them).
@@ -120,9 +120,9 @@ public:
     void clickBox(QAbstractButton *box);
 
     // "-" or "+" clicked |steps| times on a seconds field (options shown).
-    void stepField(StepEdit *field, int steps);
+    void stepField(SecondsField *field, int steps);
     // A seconds field down to 1 with its "-" (options shown).
-    void secondsDownToOne(StepEdit *field);
+    void secondsDownToOne(SecondsField *field);
     // The display and the pause seconds both (automatic draw selected).
     void secondsDownToOne();
     int displaySeconds() const;
@@ -170,7 +170,7 @@ public:
 
 // The size, in device-independent pixels (1/96 inch), at which the board
 // paints its numbers with the window's current row height.
-float paintedTextSize(TForm1 &w);
+float paintedTextSize(TestingDrawWindow &w);
 
 } // namespace support
 

@@ -5,7 +5,7 @@
 
 #include "windowdriver.h"
 
-#include <Unit1.h>
+#include <testingdrawwindow.h>
 #include <picturebutton.h>
 
 #include <QAbstractButton>
@@ -98,9 +98,9 @@ private:
 };
 
 // The board's cells as a screen reader reaches them, through the table.
-QString cellDescription(TForm1 &w, const QString &number)
+QString cellDescription(TestingDrawWindow &w, const QString &number)
 {
-    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(w.StringGrid1);
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(w.numberBoard);
     if (!table || !table->tableInterface())
         return QStringLiteral("<no accessible table>");
     for (int row = 0; row < BoardLayout::Rows; ++row) {
@@ -119,7 +119,7 @@ const QString Latest = QStringLiteral("Dernier numéro tiré");
 
 // The description every cell must have when `drawn` are the numbers drawn,
 // oldest first.
-QString describedWrongly(TForm1 &w, const QStringList &drawn)
+QString describedWrongly(TestingDrawWindow &w, const QStringList &drawn)
 {
     QStringList wrong;
     for (int n = 1; n <= kalvora::BallCount; ++n) {
@@ -155,7 +155,7 @@ void TestAccessibility::everyControlHasAName()
 {
     WindowDriver d;
     QVERIFY(d.show());
-    TForm1 &w = d.w;
+    TestingDrawWindow &w = d.w;
 
     QStringList unnamed;
     int checked = 0;
@@ -179,16 +179,16 @@ void TestAccessibility::namedParts_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("play") << "Image1" << "Tirer le numéro suivant";
-    QTest::newRow("pause") << "Image2" << "Pause du tirage automatique";
-    QTest::newRow("options") << "Image3" << "Options du tirage";
-    QTest::newRow("board") << "StringGrid1" << "Tableau des numéros";
-    QTest::newRow("title field") << "Edit3" << "Titre pour le tirage";
-    QTest::newRow("new draw") << "Button1" << "Nouveau tirage";
-    QTest::newRow("close options") << "Button4" << "Fermer";
-    QTest::newRow("automatic") << "RadioButton1" << "Tirage automatique";
-    QTest::newRow("manual") << "RadioButton2" << "Tirage manuel";
-    QTest::newRow("sound box") << "CheckBox1" << "Lire le son du numéro";
+    QTest::newRow("play") << "playPicture" << "Tirer le numéro suivant";
+    QTest::newRow("pause") << "pausePicture" << "Pause du tirage automatique";
+    QTest::newRow("options") << "optionsPicture" << "Options du tirage";
+    QTest::newRow("board") << "numberBoard" << "Tableau des numéros";
+    QTest::newRow("title field") << "titleField" << "Titre pour le tirage";
+    QTest::newRow("new draw") << "newDrawButton" << "Nouveau tirage";
+    QTest::newRow("close options") << "closeButton" << "Fermer";
+    QTest::newRow("automatic") << "automaticRadio" << "Tirage automatique";
+    QTest::newRow("manual") << "manualRadio" << "Tirage manuel";
+    QTest::newRow("sound box") << "soundBox" << "Lire le son du numéro";
 }
 
 void TestAccessibility::namedParts()
@@ -207,12 +207,12 @@ void TestAccessibility::statusTextIsReadAsItSays()
     WindowDriver d;
     QVERIFY(d.show());
     d.soundOff();
-    QCOMPARE(accessibleName(d.w.Label3), QStringLiteral("Reste dans le panier 90 numéros"));
-    QCOMPARE(accessibleText(d.w.Label3, QAccessible::Description), QStringLiteral("État du tirage"));
+    QCOMPARE(accessibleName(d.w.statusText), QStringLiteral("Reste dans le panier 90 numéros"));
+    QCOMPARE(accessibleText(d.w.statusText, QAccessible::Description), QStringLiteral("État du tirage"));
 
     STEP(d.drawManually(1));
-    QCOMPARE(d.w.Label3->text(), QStringLiteral("Reste dans le panier 89 numéros"));
-    QCOMPARE(accessibleName(d.w.Label3), d.w.Label3->text());
+    QCOMPARE(d.w.statusText->text(), QStringLiteral("Reste dans le panier 89 numéros"));
+    QCOMPARE(accessibleName(d.w.statusText), d.w.statusText->text());
 }
 
 // A screen reader speaks a new status only when told that its name changed;
@@ -226,7 +226,7 @@ void TestAccessibility::statusTextChangeIsAnnounced()
     QVERIFY(changes.active());
 
     STEP(d.drawManually(2));
-    QCOMPARE(changes.of(d.w.Label3),
+    QCOMPARE(changes.of(d.w.statusText),
              QStringList({QStringLiteral("Reste dans le panier 89 numéros"),
                           QStringLiteral("Reste dans le panier 88 numéros")}));
 }
@@ -255,8 +255,8 @@ void TestAccessibility::cellsSayWhetherTheyAreDrawn()
     if (taken > 0)
         STEP(d.drawManually(taken));
     if (newDrawAfter) {
-        STEP(d.click(d.w.Image3));
-        STEP(d.click(d.w.Button1));
+        STEP(d.click(d.w.optionsPicture));
+        STEP(d.click(d.w.newDrawButton));
     }
     QCOMPARE(d.drawn(), drawn);
     const QString wrong = describedWrongly(d.w, drawn);
@@ -273,12 +273,12 @@ void TestAccessibility::editedCellIsDescribedByItsNewText()
     d.soundOff();
     STEP(d.drawManually(3));
 
-    QAbstractItemModel *model = d.w.StringGrid1->model();
+    QAbstractItemModel *model = d.w.numberBoard->model();
     // The cells of "3" (latest) and "5", as the grid's editor commits a text.
     QVERIFY(model->setData(model->index(0, 2), QStringLiteral("33"), Qt::EditRole));
     QVERIFY(model->setData(model->index(0, 4), QStringLiteral("2"), Qt::EditRole));
 
-    QAccessibleTableInterface *table = QAccessible::queryAccessibleInterface(d.w.StringGrid1)->tableInterface();
+    QAccessibleTableInterface *table = QAccessible::queryAccessibleInterface(d.w.numberBoard)->tableInterface();
     QVERIFY(table);
     QCOMPARE(table->cellAt(0, 2)->text(QAccessible::Name), QStringLiteral("33"));
     QCOMPARE(table->cellAt(0, 2)->text(QAccessible::Description), NotDrawn);

@@ -5,6 +5,7 @@
 #include "ballview.h"
 #include "colors.h"
 #include "eventloop.h"
+#include "framecounter.h"
 #include "steppedclock.h"
 
 #include <QImage>
@@ -90,8 +91,6 @@ private slots:
     void startWhileRunningFreezesThenTurnsFromZero_data();
     void startWhileRunningFreezesThenTurnsFromZero();
     void everyCompletedRunFinishesOnce();
-    void finishNow_data();
-    void finishNow();
     void rotationGoesOnWhileThePanelIsHidden();
     void realRunTakesTwoSecondsAndPaintsTheTurn();
 };
@@ -228,22 +227,23 @@ void TestBallView::newTextRebuildsAndRepaints()
     view.resize(ViewSize);
     view.setAngle(35);
     view.setText(before);
+    const support::FrameCounter painted(&view);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
-    QTRY_VERIFY(view.framesPainted() > 0);
+    QTRY_VERIFY(painted.count() > 0);
     int frames = 0;
     do { // until the first showing has been painted in full
-        frames = view.framesPainted();
+        frames = painted.count();
         support::flushEvents();
-    } while (view.framesPainted() != frames);
+    } while (painted.count() != frames);
 
     // A repaint asked for is painted at the next flush.
     view.setText(after);
     support::flushEvents();
     if (repaints)
-        QVERIFY(view.framesPainted() > frames);
+        QVERIFY(painted.count() > frames);
     else
-        QCOMPARE(view.framesPainted(), frames);
+        QCOMPARE(painted.count(), frames);
 
     BallView fresh;
     fresh.setText(after);
@@ -362,43 +362,6 @@ void TestBallView::everyCompletedRunFinishesOnce()
     }
 }
 
-void TestBallView::finishNow_data()
-{
-    QTest::addColumn<bool>("started");
-    QTest::addColumn<int>("elapsed");
-    QTest::addColumn<qreal>("angleAfter");
-    QTest::addColumn<int>("finishes");
-
-    QTest::newRow("idle: nothing happens") << false << 0 << qreal(35) << 0;
-    QTest::newRow("in the delay") << true << 500 << qreal(720) << 1;
-    QTest::newRow("in the turn") << true << 1500 << qreal(720) << 1;
-}
-
-void TestBallView::finishNow()
-{
-    QFETCH(bool, started);
-    QFETCH(int, elapsed);
-    QFETCH(qreal, angleAfter);
-    QFETCH(int, finishes);
-
-    const auto clock = SteppedClock::shared();
-    BallView ball;
-    ball.setAngle(35);
-    BallRotation rotation(&ball);
-    QSignalSpy finished(&rotation, &BallRotation::finished);
-    if (started)
-        rotation.start();
-    clock->pass(elapsed);
-
-    rotation.finishNow();
-    QCOMPARE(ball.angle(), angleAfter);
-    QCOMPARE(finished.count(), finishes);
-    QVERIFY(!rotation.isRunning());
-
-    clock->pass(2500);
-    QCOMPARE(finished.count(), finishes);
-}
-
 // The panel is hidden at the end of a number's display while the next
 // rotation may be under way; the rotation must still come to its end.
 void TestBallView::rotationGoesOnWhileThePanelIsHidden()
@@ -429,12 +392,13 @@ void TestBallView::realRunTakesTwoSecondsAndPaintsTheTurn()
     const auto clock = SteppedClock::shared();
     BallView ball;
     ball.resize(ViewSize);
+    const support::FrameCounter painted(&ball);
     ball.show();
     QVERIFY(QTest::qWaitForWindowExposed(&ball));
     BallRotation rotation(&ball);
     QSignalSpy finished(&rotation, &BallRotation::finished);
     support::flushEvents();
-    const int framesBefore = ball.framesPainted();
+    const int framesBefore = painted.count();
 
     rotation.start();
     int took = 0;
@@ -442,7 +406,7 @@ void TestBallView::realRunTakesTwoSecondsAndPaintsTheTurn()
         clock->pass(SteppedClock::FrameMs);
         took += SteppedClock::FrameMs;
     }
-    const int frames = ball.framesPainted() - framesBefore;
+    const int frames = painted.count() - framesBefore;
     qInfo("run took %d ms of the stepped clock, %d frames painted", took, frames);
 
     QVERIFY2(took >= 1900, qPrintable(QString::number(took)));

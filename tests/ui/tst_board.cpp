@@ -34,10 +34,10 @@ QString colourName(QRgb colour)
 
 // The cell's background, sampled near its top-left corner, away from the
 // number in its middle and from the grid lines on its right and bottom.
-QRgb cellBackground(const TForm1 &w, const QImage &grid, int row, int column)
+QRgb cellBackground(const TestingDrawWindow &w, const QImage &grid, int row, int column)
 {
-    const QRect cell = w.StringGrid1->visualRect(w.StringGrid1->model()->index(row, column))
-                           .translated(w.StringGrid1->viewport()->pos());
+    const QRect cell = w.numberBoard->visualRect(w.numberBoard->model()->index(row, column))
+                           .translated(w.numberBoard->viewport()->pos());
     return grid.pixel(cell.topLeft() + QPoint(3, 3));
 }
 
@@ -79,17 +79,17 @@ class BoardTest : public QObject
         QVERIFY(d->show());
     }
 
-    QImage gridPicture() const { return d->w.StringGrid1->grab().toImage(); }
+    QImage gridPicture() const { return d->w.numberBoard->grab().toImage(); }
 
     // Every cell's background against the drawn list, compared by the cells'
     // current texts.
     void verifyBoard(const QStringList &drawn)
     {
-        TForm1 &w = d->w;
+        TestingDrawWindow &w = d->w;
         const QImage grid = gridPicture();
         for (int row = 0; row < 9; ++row) {
             for (int column = 0; column < 10; ++column) {
-                const QString text = w.StringGrid1->item(row, column)->text();
+                const QString text = w.numberBoard->item(row, column)->text();
                 const QRgb actual = cellBackground(w, grid, row, column);
                 const QRgb expected = expectedBackground(text, drawn);
                 QVERIFY2(actual == expected, qPrintable(QStringLiteral("cell \"%1\" (row %2, column %3) is %4, not %5")
@@ -144,8 +144,8 @@ private slots:
     {
         STEP(start());
         STEP(d->drawManually(3));
-        STEP(d->click(d->w.Image3));
-        STEP(d->click(d->w.Button1));
+        STEP(d->click(d->w.optionsPicture));
+        STEP(d->click(d->w.newDrawButton));
         STEP(verifyBoard({}));
     }
 
@@ -170,7 +170,7 @@ private slots:
         QFETCH(QRgb, background);
         STEP(start());
         STEP(d->drawManually(3));
-        d->w.StringGrid1->item(row, column)->setText(text);
+        d->w.numberBoard->item(row, column)->setText(text);
         QCOMPARE(colourName(cellBackground(d->w, gridPicture(), row, column)), colourName(background));
         STEP(verifyBoard(d->drawn()));
     }
@@ -179,16 +179,16 @@ private slots:
     void topLeftCellComesBackAfterTheNextNumber()
     {
         STEP(start());
-        TForm1 &w = d->w;
+        TestingDrawWindow &w = d->w;
         STEP(d->drawManually(1));
-        w.StringGrid1->item(0, 0)->setText(QStringLiteral("x"));
-        w.StringGrid1->item(0, 4)->setText(QStringLiteral("y"));
+        w.numberBoard->item(0, 0)->setText(QStringLiteral("x"));
+        w.numberBoard->item(0, 4)->setText(QStringLiteral("y"));
         QCOMPARE(colourName(cellBackground(w, gridPicture(), 0, 0)), colourName(Grey));
 
-        STEP(d->click(w.Image1));
+        STEP(d->click(w.playPicture));
         STEP(d->finishTurn());
-        QCOMPARE(w.StringGrid1->item(0, 0)->text(), QStringLiteral("1"));
-        QCOMPARE(w.StringGrid1->item(0, 4)->text(), QStringLiteral("y"));
+        QCOMPARE(w.numberBoard->item(0, 0)->text(), QStringLiteral("1"));
+        QCOMPARE(w.numberBoard->item(0, 4)->text(), QStringLiteral("y"));
         const QImage grid = gridPicture();
         QCOMPARE(colourName(cellBackground(w, grid, 0, 0)), colourName(Blue));
         QCOMPARE(colourName(cellBackground(w, grid, 0, 1)), colourName(Gold));
@@ -217,14 +217,14 @@ private slots:
         QFETCH(QRgb, textColour);
         QFETCH(bool, bold);
         STEP(start());
-        TForm1 &w = d->w;
+        TestingDrawWindow &w = d->w;
         STEP(d->drawManually(taken));
 
-        w.CellHeight = 100; // numbers 80 high: their strokes are many pixels wide
+        w.numberBoard->setCellSize(w.boardLayout().columnWidth, 100); // numbers 80 high: their strokes are many pixels wide
         QImage cell(160, 110, QImage::Format_ARGB32);
         cell.fill(Qt::transparent);
         QPainter painter(&cell);
-        w.StringGrid1DrawColumnCell(painter, column, QRectF(0, 0, 160, 110), 0);
+        w.numberBoard->paintCell(painter, column, QRectF(0, 0, 160, 110), 0);
         QCOMPARE(painter.font().bold(), bold);
         painter.end();
 
@@ -254,7 +254,7 @@ private slots:
         QFETCH(float, cellHeight);
         QFETCH(float, textSize);
         STEP(start());
-        d->w.CellHeight = cellHeight;
+        d->w.numberBoard->setCellSize(d->w.boardLayout().columnWidth, cellHeight);
         const float painted = support::paintedTextSize(d->w);
         QVERIFY2(painted == textSize, qPrintable(QString::number(painted, 'g', 9)));
     }
@@ -263,11 +263,11 @@ private slots:
     void tinyRowsDrawTinyNumbers()
     {
         STEP(start());
-        TForm1 &w = d->w;
-        w.CellHeight = 21;
+        TestingDrawWindow &w = d->w;
+        w.numberBoard->setCellSize(w.boardLayout().columnWidth, 21);
         QImage cell(100, 40, QImage::Format_ARGB32);
         QPainter painter(&cell);
-        w.StringGrid1DrawColumnCell(painter, 8, QRectF(0, 0, 100, 40), 8); // "89"
+        w.numberBoard->paintCell(painter, 8, QRectF(0, 0, 100, 40), 8); // "89"
         painter.end();
         QVERIFY2(countPixels(cell, Grey) >= 100 * 40 - 16,
                  qPrintable(QStringLiteral("%1 pixels not grey").arg(100 * 40 - countPixels(cell, Grey))));

@@ -43,7 +43,7 @@ private slots:
     void missingSoundEndsTheRevealAndTheCountdownsGoOn()
     {
         WindowDriver d;
-        TForm1 &w = d.w;
+        TestingDrawWindow &w = d.w;
         d.soundOff();
         QVERIFY(d.show());
         STEP(d.startDraw());
@@ -52,12 +52,12 @@ private slots:
 
         // The operator pauses, switches the sound on and presses play while
         // "1" still shows; there is no sound folder.
-        STEP(d.click(w.Image2));
-        STEP(d.click(w.Image3));
-        STEP(d.clickBox(w.CheckBox1));
-        QVERIFY(w.CheckBox1->isChecked());
-        STEP(d.click(w.Button4));
-        STEP(d.click(w.Image1));
+        STEP(d.click(w.pausePicture));
+        STEP(d.click(w.optionsPicture));
+        STEP(d.clickBox(w.soundBox));
+        QVERIFY(w.soundBox->isChecked());
+        STEP(d.click(w.closeButton));
+        STEP(d.click(w.playPicture));
         STEP(d.finishTurn());
 
         QMessageBox *box = d.errorBox();
@@ -67,23 +67,23 @@ private slots:
         QCOMPARE(box->icon(), QMessageBox::Critical);
         QCOMPARE(box->windowTitle(), QStringLiteral("Erreur"));
         QCOMPARE(box->buttons().size(), 1);
-        QCOMPARE(w.MediaPlayer1->fileName(), QDir::toNativeSeparators(w.programDir() + "/numeros/2.mp3"));
-        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("2"));
+        QCOMPARE(w.numberSound->fileName(), QDir::toNativeSeparators(w.programFolder() + "/numeros/2.mp3"));
+        QCOMPARE(w.ballView->text(), QStringLiteral("2"));
         QCOMPARE(d.drawn(), QStringList{QStringLiteral("1")});
-        QCOMPARE(w.Memo3.count(), 89);
-        QCOMPARE(w.Label3->text(), QStringLiteral("Reste dans le panier 89 numéros"));
-        QVERIFY(w.Timer1->isActive());
+        QCOMPARE(w.basket.count(), 89);
+        QCOMPARE(w.statusText->text(), QStringLiteral("Reste dans le panier 89 numéros"));
+        QVERIFY(w.displayCountdown->isActive());
         d.takeErrorBox();
 
         // The countdown of "1" ends on time and, play having chosen the
         // automatic draw again, the pause countdown follows.
         STEP(d.tickDisplay(d.displaySeconds() - 3));
-        QVERIFY(w.Rectangle8->isVisible());
+        QVERIFY(w.ballPanel->isVisible());
         STEP(d.tickDisplay());
-        QVERIFY(w.Rectangle8->isHidden());
-        QVERIFY(w.Timerauto->isActive());
+        QVERIFY(w.ballPanel->isHidden());
+        QVERIFY(w.pauseCountdown->isActive());
 
-        w.CheckBox1->setChecked(false);
+        w.soundBox->setChecked(false);
         STEP(d.tickPause(d.pauseSeconds()));
         STEP(d.finishTurn());
         QCOMPARE(d.drawn(), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));

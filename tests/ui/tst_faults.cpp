@@ -115,7 +115,7 @@ void TestFaults::badSoundFileIsReportedAndTheDrawGoesOn()
     QFETCH(bool, found);
 
     WindowDriver room(roomSetup());
-    TForm1 &w = room.w;
+    TestingDrawWindow &w = room.w;
     NEED_SOUNDS(room);
     const QString seven = room.soundFile(7);
     QVERIFY(QFile::remove(seven));
@@ -153,39 +153,39 @@ void TestFaults::badSoundFileIsReportedAndTheDrawGoesOn()
     QMessageBox *box = room.errorBox();
     QVERIFY(box);
     QCOMPARE(box->text(), report);
-    QCOMPARE(w.Viewport3D1->text(), QStringLiteral("7"));
-    QVERIFY(w.Memo1.isEmpty());
-    QCOMPARE(w.Memo3.at(0), std::string("7"));
-    QVERIFY(!w.Rectangle8->isHidden());
-    QVERIFY(!w.Timer1->isActive());
-    QVERIFY(!w.Timerauto->isActive());
-    QVERIFY(!w.Image1->isEnabled());
+    QCOMPARE(w.ballView->text(), QStringLiteral("7"));
+    QVERIFY(w.drawnList.isEmpty());
+    QCOMPARE(w.basket.at(0), std::string("7"));
+    QVERIFY(!w.ballPanel->isHidden());
+    QVERIFY(!w.displayCountdown->isActive());
+    QVERIFY(!w.pauseCountdown->isActive());
+    QVERIFY(!w.playPicture->isEnabled());
     VERIFY_WHOLE(room, Reported::Fault);
     QVERIFY(support::eventLoopTurns());
     STEP(room.closeErrorBox(report));
 
     // Options and "Fermer" give play back; the same number comes again, and
     // so does the report.
-    STEP(room.click(w.Image3));
-    STEP(room.click(w.Button4));
-    QVERIFY(w.Image1->isEnabled());
-    STEP(room.click(w.Image1));
+    STEP(room.click(w.optionsPicture));
+    STEP(room.click(w.closeButton));
+    QVERIFY(w.playPicture->isEnabled());
+    STEP(room.click(w.playPicture));
     STEP(room.finishTurn());
-    QVERIFY(w.Memo1.isEmpty());
-    QCOMPARE(w.Viewport3D1->text(), QStringLiteral("7"));
+    QVERIFY(w.drawnList.isEmpty());
+    QCOMPARE(w.ballView->text(), QStringLiteral("7"));
     STEP(room.closeErrorBox(report));
 
     // Without the sound the same number comes out normally.
-    STEP(room.click(w.Image3));
-    STEP(room.click(w.CheckBox1));
-    QVERIFY(!w.CheckBox1->isChecked());
-    STEP(room.click(w.Button4));
-    STEP(room.click(w.Image1));
+    STEP(room.click(w.optionsPicture));
+    STEP(room.click(w.soundBox));
+    QVERIFY(!w.soundBox->isChecked());
+    STEP(room.click(w.closeButton));
+    STEP(room.click(w.playPicture));
     STEP(room.finishTurn());
 
     // Either way number 7 is out, and the draw runs on with the next one.
-    QCOMPARE(w.Memo1.at(0), std::string("7"));
-    QVERIFY(w.Timer1->isActive());
+    QCOMPARE(w.drawnList.at(0), std::string("7"));
+    QVERIFY(w.displayCountdown->isActive());
     QVERIFY(support::eventLoopTurns());
     VERIFY_WHOLE(room, Reported::Nothing);
 }
@@ -195,25 +195,25 @@ void TestFaults::badSoundFileIsReportedAndTheDrawGoesOn()
 void TestFaults::drawGoesOnAfterAMissingSoundThroughPause()
 {
     WindowDriver room(roomSetup());
-    TForm1 &w = room.w;
+    TestingDrawWindow &w = room.w;
     QVERIFY(QDir(inProgramDir(room, QStringLiteral("numeros"))).removeRecursively());
     QVERIFY(room.show());
     STEP(room.startDraw());
     STEP(room.finishTurn());
     STEP(room.closeErrorBox(QStringLiteral("Fichier introuvable.")));
 
-    QVERIFY(w.Image2->isEnabled());
-    STEP(room.click(w.Image2));
-    QVERIFY(w.Image1->isEnabled());
-    QVERIFY(w.Memo1.isEmpty());
-    QCOMPARE(w.Memo3.count(), 90);
+    QVERIFY(w.pausePicture->isEnabled());
+    STEP(room.click(w.pausePicture));
+    QVERIFY(w.playPicture->isEnabled());
+    QVERIFY(w.drawnList.isEmpty());
+    QCOMPARE(w.basket.count(), 90);
     VERIFY_WHOLE(room, Reported::Fault);
 
-    STEP(room.click(w.Image1));
+    STEP(room.click(w.playPicture));
     STEP(room.finishTurn());
     STEP(room.closeErrorBox(QStringLiteral("Fichier introuvable.")));
-    QVERIFY(w.Memo1.isEmpty());
-    QCOMPARE(w.Viewport3D1->text(), QStringLiteral("7"));
+    QVERIFY(w.drawnList.isEmpty());
+    QCOMPARE(w.ballView->text(), QStringLiteral("7"));
     VERIFY_WHOLE(room, Reported::Fault);
 }
 
@@ -222,7 +222,7 @@ void TestFaults::drawGoesOnAfterAMissingSoundThroughPause()
 void TestFaults::mendedSoundFileIsPlayedAtTheNextReveal()
 {
     WindowDriver room(roomSetup());
-    TForm1 &w = room.w;
+    TestingDrawWindow &w = room.w;
     NEED_SOUNDS(room);
     const QString seven = room.soundFile(7);
     const QString eight = room.soundFile(8);
@@ -232,19 +232,19 @@ void TestFaults::mendedSoundFileIsPlayedAtTheNextReveal()
     STEP(room.startDraw());
     STEP(room.finishTurn());
     STEP(room.closeErrorBox(QStringLiteral("Le fichier son ne peut pas être lu : ") + seven + QLatin1Char('.')));
-    QVERIFY(w.Memo1.isEmpty());
+    QVERIFY(w.drawnList.isEmpty());
 
     QVERIFY(QFile::remove(seven));
     QVERIFY(QFile::copy(eight, seven));
-    STEP(room.click(w.Image2)); // the pause picture gives play back
-    STEP(room.click(w.Image1));
+    STEP(room.click(w.pausePicture)); // the pause picture gives play back
+    STEP(room.click(w.playPicture));
     STEP(room.finishTurn());
 
     QVERIFY(!room.errorBox());
-    QCOMPARE(w.Memo1.lines(), std::vector<std::string>{"7"});
-    QCOMPARE(w.MediaPlayer1->fileName(), seven);
-    QVERIFY(w.MediaPlayer1->duration() > 0);
-    QVERIFY(w.Timer1->isActive());
+    QCOMPARE(w.drawnList.lines(), std::vector<std::string>{"7"});
+    QCOMPARE(w.numberSound->fileName(), seven);
+    QVERIFY(w.numberSound->duration() > 0);
+    QVERIFY(w.displayCountdown->isActive());
     VERIFY_WHOLE(room, Reported::Nothing);
 }
 
@@ -264,7 +264,7 @@ void TestFaults::hugeSoundFileDoesNotHoldUpTheWindow()
     QFETCH(bool, playable);
 
     WindowDriver room(roomSetup());
-    TForm1 &w = room.w;
+    TestingDrawWindow &w = room.w;
     NEED_SOUNDS(room);
     const QString seven = room.soundFile(7);
     {
@@ -287,20 +287,20 @@ void TestFaults::hugeSoundFileDoesNotHoldUpTheWindow()
     STEP(room.finishTurn());
 
     if (playable) {
-        QCOMPARE(w.Memo1.lines(), std::vector<std::string>{"7"});
-        QVERIFY(w.Timer1->isActive());
-        QCOMPARE(w.MediaPlayer1->duration(), qint64(NumberSound::MaxSeconds) * 1000);
+        QCOMPARE(w.drawnList.lines(), std::vector<std::string>{"7"});
+        QVERIFY(w.displayCountdown->isActive());
+        QCOMPARE(w.numberSound->duration(), qint64(NumberSound::MaxSeconds) * 1000);
     } else {
         STEP(room.closeErrorBox(QStringLiteral("Le fichier son ne peut pas être lu : ") + seven + QLatin1Char('.')));
-        QVERIFY(w.Memo1.isEmpty());
-        QCOMPARE(w.MediaPlayer1->duration(), qint64(0));
-        STEP(room.click(w.Image2));
-        STEP(room.click(w.Image3));
-        STEP(room.click(w.CheckBox1)); // the operator goes on without sound
-        STEP(room.click(w.Button4));
-        STEP(room.click(w.Image1));
+        QVERIFY(w.drawnList.isEmpty());
+        QCOMPARE(w.numberSound->duration(), qint64(0));
+        STEP(room.click(w.pausePicture));
+        STEP(room.click(w.optionsPicture));
+        STEP(room.click(w.soundBox)); // the operator goes on without sound
+        STEP(room.click(w.closeButton));
+        STEP(room.click(w.playPicture));
         STEP(room.finishTurn());
-        QCOMPARE(w.Memo1.lines(), std::vector<std::string>{"7"});
+        QCOMPARE(w.drawnList.lines(), std::vector<std::string>{"7"});
     }
     QVERIFY(support::eventLoopTurns());
     VERIFY_WHOLE(room, Reported::Nothing);
@@ -309,31 +309,31 @@ void TestFaults::hugeSoundFileDoesNotHoldUpTheWindow()
 void TestFaults::soundBoxUntickedMidDrawLeavesThePlayerAlone()
 {
     WindowDriver room(roomSetup());
-    TForm1 &w = room.w;
+    TestingDrawWindow &w = room.w;
     NEED_SOUNDS(room);
     QVERIFY(room.show());
     STEP(room.startDraw());
     STEP(room.finishTurn());
-    QCOMPARE(w.MediaPlayer1->fileName(), room.soundFile(7));
-    const qint64 sevenLasts = w.MediaPlayer1->duration();
+    QCOMPARE(w.numberSound->fileName(), room.soundFile(7));
+    const qint64 sevenLasts = w.numberSound->duration();
     QVERIFY(sevenLasts > 0);
 
     // Unticked while the display countdown runs; the sounds are then taken
     // away, so a reveal that still looked for one would say so.
-    STEP(room.click(w.Image3));
-    STEP(room.click(w.CheckBox1));
-    QVERIFY(!w.CheckBox1->isChecked());
-    STEP(room.click(w.Button4));
+    STEP(room.click(w.optionsPicture));
+    STEP(room.click(w.soundBox));
+    QVERIFY(!w.soundBox->isChecked());
+    STEP(room.click(w.closeButton));
     QVERIFY(QDir(inProgramDir(room, QStringLiteral("numeros"))).removeRecursively());
-    STEP(room.click(w.Image1));
+    STEP(room.click(w.playPicture));
     STEP(room.finishTurn());
 
-    QCOMPARE(w.Memo1.lines(), (std::vector<std::string>{"7", "1"}));
-    QCOMPARE(w.Viewport3D1->text(), QStringLiteral("1"));
-    QVERIFY(w.Timer1->isActive());
+    QCOMPARE(w.drawnList.lines(), (std::vector<std::string>{"7", "1"}));
+    QCOMPARE(w.ballView->text(), QStringLiteral("1"));
+    QVERIFY(w.displayCountdown->isActive());
     // Still the sound of 7: nothing was opened or let go of.
-    QCOMPARE(w.MediaPlayer1->fileName(), room.soundFile(7));
-    QCOMPARE(w.MediaPlayer1->duration(), sevenLasts);
+    QCOMPARE(w.numberSound->fileName(), room.soundFile(7));
+    QCOMPARE(w.numberSound->duration(), sevenLasts);
     QVERIFY(support::eventLoopTurns());
     VERIFY_WHOLE(room, Reported::Nothing);
 }
@@ -357,19 +357,19 @@ void TestFaults::titleFieldTakesAnyText()
     QFETCH(QString, title);
 
     WindowDriver room(roomSetup());
-    TForm1 &w = room.w;
+    TestingDrawWindow &w = room.w;
     QVERIFY(room.show());
-    STEP(room.click(w.Edit3));
-    w.Edit3->insert(title); // as a paste: no key is released in the field
-    QCOMPARE(w.Edit3->text(), title);
-    QCOMPARE(w.Label4->text(), QStringLiteral("KALVORA - TIRAGE N°1"));
+    STEP(room.click(w.titleField));
+    w.titleField->insert(title); // as a paste: no key is released in the field
+    QCOMPARE(w.titleField->text(), title);
+    QCOMPARE(w.headerTitle->text(), QStringLiteral("KALVORA - TIRAGE N°1"));
 
-    QTest::keyClick(w.Edit3, Qt::Key_Z);
-    const QPixmap header = w.Rectangle4->grab();
+    QTest::keyClick(w.titleField, Qt::Key_Z);
+    const QPixmap header = w.headerBand->grab();
 
-    QCOMPARE(w.Edit3->text(), title + QLatin1Char('z'));
-    QCOMPARE(w.Label4->text(), title + QLatin1Char('z'));
-    QCOMPARE(w.Label4->textFormat(), Qt::PlainText);
+    QCOMPARE(w.titleField->text(), title + QLatin1Char('z'));
+    QCOMPARE(w.headerTitle->text(), title + QLatin1Char('z'));
+    QCOMPARE(w.headerTitle->textFormat(), Qt::PlainText);
     QVERIFY(!header.isNull());
     QVERIFY(support::eventLoopTurns());
     VERIFY_WHOLE(room, Reported::Nothing);
@@ -381,8 +381,8 @@ void TestFaults::plusAtTheIntegerLimitIsReportedAndLeavesTheField_data()
     QTest::addColumn<QString>("plus");
     QTest::addColumn<QString>("minus");
 
-    QTest::newRow("display seconds") << "Edit1" << "EditButton1" << "EditButton2";
-    QTest::newRow("pause seconds") << "Edit2" << "EditButton3" << "EditButton4";
+    QTest::newRow("display seconds") << "displaySecondsField" << "displayPlusButton" << "displayMinusButton";
+    QTest::newRow("pause seconds") << "pauseSecondsField" << "pausePlusButton" << "pauseMinusButton";
 }
 
 void TestFaults::plusAtTheIntegerLimitIsReportedAndLeavesTheField()
@@ -392,7 +392,7 @@ void TestFaults::plusAtTheIntegerLimitIsReportedAndLeavesTheField()
     QFETCH(QString, minus);
 
     WindowDriver room(roomSetup());
-    TForm1 &w = room.w;
+    TestingDrawWindow &w = room.w;
     QVERIFY(room.show());
     auto *edit = w.findChild<QLineEdit *>(field);
     auto *plusButton = w.findChild<QAbstractButton *>(plus);
@@ -416,45 +416,45 @@ void TestFaults::plusAtTheIntegerLimitIsReportedAndLeavesTheField()
 void TestFaults::errorBoxBlocksClicksButNotTheClock()
 {
     WindowDriver room(roomSetup());
-    TForm1 &w = room.w;
+    TestingDrawWindow &w = room.w;
     QVERIFY(room.show());
     STEP(room.secondsDownToOne());
-    STEP(room.click(w.RadioButton2)); // manual: the end of the display gives play back
-    STEP(room.click(w.CheckBox1));
+    STEP(room.click(w.manualRadio)); // manual: the end of the display gives play back
+    STEP(room.click(w.soundBox));
     STEP(room.startDraw());
     STEP(room.finishTurn());
-    QVERIFY(w.Timer1->isActive());
-    QVERIFY(w.Memo1.count() == 1);
+    QVERIFY(w.displayCountdown->isActive());
+    QVERIFY(w.drawnList.count() == 1);
 
     // The options panel over the draw, and an error from its "+". The
     // radios count only at the next play: the draw stays manual.
-    STEP(room.click(w.Image3));
-    STEP(room.click(w.RadioButton1));
-    w.Edit2->setText(QStringLiteral("2147483647"));
-    STEP(room.click(w.EditButton3));
+    STEP(room.click(w.optionsPicture));
+    STEP(room.click(w.automaticRadio));
+    w.pauseSecondsField->setText(QStringLiteral("2147483647"));
+    STEP(room.click(w.pausePlusButton));
     QVERIFY(room.errorBox());
     QCOMPARE(QApplication::activeModalWidget(), room.errorBox());
 
     // The display countdown ends on its own after its second, box or no box,
     // and gives play back.
     room.clock().pass(1000);
-    QVERIFY(w.Image1->isEnabled());
-    QVERIFY(w.Rectangle8->isHidden());
+    QVERIFY(w.playPicture->isEnabled());
+    QVERIFY(w.ballPanel->isHidden());
 
     // Real clicks on the window do nothing while the box is up.
-    STEP(room.click(w.Image1));
-    STEP(room.click(w.Button4));
-    STEP(room.click(w.Image3));
-    QVERIFY(!w.FloatAnimation1->isRunning());
-    QVERIFY(!w.Rectangle9->isHidden());
-    QVERIFY(w.Image1->isEnabled());
-    QCOMPARE(w.Memo1.count(), 1);
+    STEP(room.click(w.playPicture));
+    STEP(room.click(w.closeButton));
+    STEP(room.click(w.optionsPicture));
+    QVERIFY(!w.ballRotation->isRunning());
+    QVERIFY(!w.optionsPanel->isHidden());
+    QVERIFY(w.playPicture->isEnabled());
+    QCOMPARE(w.drawnList.count(), 1);
 
     // Once it is closed they work again.
     STEP(room.closeErrorBox(QString::fromUtf8(kalvora::IntegerOverflowText) + QLatin1Char('.')));
-    STEP(room.click(w.Image1));
-    QVERIFY(w.FloatAnimation1->isRunning());
-    QVERIFY(w.Rectangle9->isHidden());
+    STEP(room.click(w.playPicture));
+    QVERIFY(w.ballRotation->isRunning());
+    QVERIFY(w.optionsPanel->isHidden());
     VERIFY_WHOLE(room, Reported::Nothing);
 }
 
@@ -477,13 +477,13 @@ void TestFaults::closingTheWindowMidDrawIsClean()
     QFETCH(bool, deleteAtOnce);
 
     WindowDriver room(roomSetup());
-    TForm1 &w = room.w;
+    TestingDrawWindow &w = room.w;
     QVERIFY(room.show());
     const bool sounded = during == QLatin1String("sound playing") || during == QLatin1String("error box");
     if (sounded)
         NEED_SOUNDS(room);
     else
-        STEP(room.click(w.CheckBox1));
+        STEP(room.click(w.soundBox));
     if (during == QLatin1String("error box"))
         QVERIFY(QDir(inProgramDir(room, QStringLiteral("numeros"))).removeRecursively());
     STEP(room.secondsDownToOne());
@@ -493,13 +493,13 @@ void TestFaults::closingTheWindowMidDrawIsClean()
     if (during == QLatin1String("pause countdown"))
         STEP(room.tickDisplay());
 
-    QPointer<TForm1> window(&w);
-    QPointer<QTimer> display(w.Timer1);
+    QPointer<TestingDrawWindow> window(&w);
+    QPointer<QTimer> display(w.displayCountdown);
     QPointer<QMessageBox> box(room.errorBox());
     if (during == QLatin1String("error box"))
         QVERIFY(box);
     if (during == QLatin1String("sound playing"))
-        QVERIFY(w.MediaPlayer1->duration() > 0);
+        QVERIFY(w.numberSound->duration() > 0);
 
     if (deleteAtOnce) {
         room.deleteWindow();

@@ -95,50 +95,50 @@ struct FuzzRun
         };
 
         events = {
-            Event{"play", [this] { return reachable(w.Image1) ? 6.0 : 0.0; },
-                  [this] { click(w.Image1, [this] { emit w.Image1->clicked(); }); }},
-            Event{"pause", [this] { return reachable(w.Image2) ? 2.0 : 0.0; },
-                  [this] { click(w.Image2, [this] { emit w.Image2->clicked(); }); }},
-            Event{"options", [this] { return reachable(w.Image3) ? 1.0 : 0.0; },
-                  [this] { click(w.Image3, [this] { emit w.Image3->clicked(); }); }},
-            Event{"Fermer", [this] { return reachable(w.Button4) ? 5.0 : 0.0; },
-                  [this] { click(w.Button4, [this] { w.Button4->click(); }); }},
-            Event{"Nouveau tirage", [this] { return reachable(w.Button1) ? 0.3 : 0.0; },
-                  [this] { click(w.Button1, [this] { w.Button1->click(); }); }},
-            Event{"Tirage automatique", [this] { return reachable(w.RadioButton1) ? 0.7 : 0.0; },
-                  [this] { click(w.RadioButton1, [this] { w.RadioButton1->click(); }); }},
-            Event{"Tirage manuel", [this] { return reachable(w.RadioButton2) ? 0.7 : 0.0; },
-                  [this] { click(w.RadioButton2, [this] { w.RadioButton2->click(); }); }},
-            Event{"display +", [=, this] { return reachable(w.EditButton1) ? stepWeight(w.Edit1, true) : 0.0; },
-                  [this] { click(w.EditButton1, [this] { w.EditButton1->click(); }); }},
-            Event{"display -", [=, this] { return reachable(w.EditButton2) ? stepWeight(w.Edit1, false) : 0.0; },
-                  [this] { click(w.EditButton2, [this] { w.EditButton2->click(); }); }},
-            Event{"pause +", [=, this] { return reachable(w.EditButton3) ? stepWeight(w.Edit2, true) : 0.0; },
-                  [this] { click(w.EditButton3, [this] { w.EditButton3->click(); }); }},
-            Event{"pause -", [=, this] { return reachable(w.EditButton4) ? stepWeight(w.Edit2, false) : 0.0; },
-                  [this] { click(w.EditButton4, [this] { w.EditButton4->click(); }); }},
+            Event{"play", [this] { return reachable(w.playPicture) ? 6.0 : 0.0; },
+                  [this] { click(w.playPicture, [this] { emit w.playPicture->clicked(); }); }},
+            Event{"pause", [this] { return reachable(w.pausePicture) ? 2.0 : 0.0; },
+                  [this] { click(w.pausePicture, [this] { emit w.pausePicture->clicked(); }); }},
+            Event{"options", [this] { return reachable(w.optionsPicture) ? 1.0 : 0.0; },
+                  [this] { click(w.optionsPicture, [this] { emit w.optionsPicture->clicked(); }); }},
+            Event{"Fermer", [this] { return reachable(w.closeButton) ? 5.0 : 0.0; },
+                  [this] { click(w.closeButton, [this] { w.closeButton->click(); }); }},
+            Event{"Nouveau tirage", [this] { return reachable(w.newDrawButton) ? 0.3 : 0.0; },
+                  [this] { click(w.newDrawButton, [this] { w.newDrawButton->click(); }); }},
+            Event{"Tirage automatique", [this] { return reachable(w.automaticRadio) ? 0.7 : 0.0; },
+                  [this] { click(w.automaticRadio, [this] { w.automaticRadio->click(); }); }},
+            Event{"Tirage manuel", [this] { return reachable(w.manualRadio) ? 0.7 : 0.0; },
+                  [this] { click(w.manualRadio, [this] { w.manualRadio->click(); }); }},
+            Event{"display +", [=, this] { return reachable(w.displayPlusButton) ? stepWeight(w.displaySecondsField, true) : 0.0; },
+                  [this] { click(w.displayPlusButton, [this] { w.displayPlusButton->click(); }); }},
+            Event{"display -", [=, this] { return reachable(w.displayMinusButton) ? stepWeight(w.displaySecondsField, false) : 0.0; },
+                  [this] { click(w.displayMinusButton, [this] { w.displayMinusButton->click(); }); }},
+            Event{"pause +", [=, this] { return reachable(w.pausePlusButton) ? stepWeight(w.pauseSecondsField, true) : 0.0; },
+                  [this] { click(w.pausePlusButton, [this] { w.pausePlusButton->click(); }); }},
+            Event{"pause -", [=, this] { return reachable(w.pauseMinusButton) ? stepWeight(w.pauseSecondsField, false) : 0.0; },
+                  [this] { click(w.pauseMinusButton, [this] { w.pauseMinusButton->click(); }); }},
             // Sound on stays rare and short: each sounded reveal opens a file.
             Event{"sound box",
                   [this] {
-                      if (!reachable(w.CheckBox1))
+                      if (!reachable(w.soundBox))
                           return 0.0;
-                      if (w.CheckBox1->isChecked())
+                      if (w.soundBox->isChecked())
                           return 3.0;
                       return withSound ? 0.05 : 0.0;
                   },
-                  [this] { click(w.CheckBox1, [this] { w.CheckBox1->click(); }); }},
-            Event{"title key", [this] { return reachable(w.Edit3) ? 0.3 : 0.0; },
+                  [this] { click(w.soundBox, [this] { w.soundBox->click(); }); }},
+            Event{"title key", [this] { return reachable(w.titleField) ? 0.3 : 0.0; },
                   [this] {
-                      if (w.Edit3->text().size() > 30)
-                          QTest::keyClick(w.Edit3, Qt::Key_Backspace);
+                      if (w.titleField->text().size() > 30)
+                          QTest::keyClick(w.titleField, Qt::Key_Backspace);
                       else
-                          QTest::keyClick(w.Edit3, static_cast<char>('a' + std::uniform_int_distribution<int>(0, 25)(engine)));
+                          QTest::keyClick(w.titleField, static_cast<char>('a' + std::uniform_int_distribution<int>(0, 25)(engine)));
                   }},
-            Event{"display tick", [this] { return w.Timer1->isActive() ? 8.0 : 0.0; },
+            Event{"display tick", [this] { return w.displayCountdown->isActive() ? 8.0 : 0.0; },
                   [this] { driver.tickDisplay(); }},
-            Event{"pause tick", [this] { return w.Timerauto->isActive() ? 8.0 : 0.0; },
+            Event{"pause tick", [this] { return w.pauseCountdown->isActive() ? 8.0 : 0.0; },
                   [this] { driver.tickPause(); }},
-            Event{"rotation end", [this] { return w.FloatAnimation1->isRunning() ? 6.0 : 0.0; },
+            Event{"rotation end", [this] { return w.ballRotation->isRunning() ? 6.0 : 0.0; },
                   [this] { driver.finishTurn(); }},
             Event{"resize", [] { return 0.05; },
                   [this] {
@@ -157,7 +157,7 @@ struct FuzzRun
     QString check()
     {
         QString broken = driver.broken();
-        if (broken.isEmpty() && w.Label4->text() != w.Edit3->text() && titleTyped)
+        if (broken.isEmpty() && w.headerTitle->text() != w.titleField->text() && titleTyped)
             broken = QStringLiteral("the header title is not the title field's text");
         return broken;
     }
@@ -172,16 +172,16 @@ struct FuzzRun
             driver.click(control);
             return check();
         };
-        QString broken = step(w.Image3, "the options picture");
-        if (broken.isEmpty() && w.Memo3.isEmpty())
-            broken = step(w.Button1, "\"Nouveau tirage\"");
+        QString broken = step(w.optionsPicture, "the options picture");
+        if (broken.isEmpty() && w.basket.isEmpty())
+            broken = step(w.newDrawButton, "\"Nouveau tirage\"");
         if (broken.isEmpty())
-            broken = step(w.Button4, "\"Fermer\"");
+            broken = step(w.closeButton, "\"Fermer\"");
         if (broken.isEmpty())
-            broken = step(w.Image1, "the play picture");
-        if (broken.isEmpty() && !w.FloatAnimation1->isRunning())
+            broken = step(w.playPicture, "the play picture");
+        if (broken.isEmpty() && !w.ballRotation->isRunning())
             broken = QStringLiteral("liveness: play started no rotation");
-        if (broken.isEmpty() && (w.Rectangle8->isHidden() || w.Viewport3D1->text() != QLatin1String("?")))
+        if (broken.isEmpty() && (w.ballPanel->isHidden() || w.ballView->text() != QLatin1String("?")))
             broken = QStringLiteral("liveness: the ball panel does not show \"?\"");
         return broken;
     }
@@ -232,10 +232,10 @@ struct FuzzRun
             }
             if (!broken.isEmpty())
                 return describe(index, broken);
-            if (w.Label3->text() == QString::fromUtf8(kalvora::DrawOverText) && !drawOverSeen) {
+            if (w.statusText->text() == QStringLiteral("Tirage terminé") && !drawOverSeen) {
                 ++drawsEnded;
                 drawOverSeen = true;
-            } else if (w.Label3->text() != QString::fromUtf8(kalvora::DrawOverText)) {
+            } else if (w.statusText->text() != QStringLiteral("Tirage terminé")) {
                 drawOverSeen = false;
             }
         }
@@ -246,26 +246,26 @@ struct FuzzRun
     // the new number's file; with it unticked the player is not touched.
     void noteSound(std::size_t pick)
     {
-        soundBefore = w.MediaPlayer1->fileName();
-        drawnBefore = w.Memo1.count();
-        soundWanted = std::string_view(events[pick].name) == "rotation end" && w.CheckBox1->isChecked();
+        soundBefore = w.numberSound->fileName();
+        drawnBefore = w.drawnList.count();
+        soundWanted = std::string_view(events[pick].name) == "rotation end" && w.soundBox->isChecked();
     }
 
     QString checkSound(std::size_t pick)
     {
         if (std::string_view(events[pick].name) != "rotation end")
             return {};
-        if (w.Memo1.count() != drawnBefore + 1)
+        if (w.drawnList.count() != drawnBefore + 1)
             return QStringLiteral("a rotation ended without taking a number");
-        const QString latest = QString::fromStdString(w.Memo1.at(w.Memo1.count() - 1));
-        const QString sound = NumberSound::soundPath(w.programDir(), latest);
+        const QString latest = QString::fromStdString(w.drawnList.at(w.drawnList.count() - 1));
+        const QString sound = NumberSound::soundPath(w.programFolder(), latest);
         if (!soundWanted)
-            return w.MediaPlayer1->fileName() == soundBefore
+            return w.numberSound->fileName() == soundBefore
                 ? QString()
                 : QStringLiteral("the player was touched with the sound box unticked");
         ++soundedReveals;
-        if (w.MediaPlayer1->fileName() != sound)
-            return QStringLiteral("the player was given \"%1\" for number %2").arg(w.MediaPlayer1->fileName(), latest);
+        if (w.numberSound->fileName() != sound)
+            return QStringLiteral("the player was given \"%1\" for number %2").arg(w.numberSound->fileName(), latest);
         return {};
     }
 
@@ -274,11 +274,11 @@ struct FuzzRun
     QString checkCountdown(std::size_t pick)
     {
         const std::string_view name = events[pick].name;
-        const kalvora::Sequencer &seq = w.sequencer();
-        if (name == "display tick" && w.Timer1->isActive() && seq.DisplayTicks >= w.Edit1->text().toInt())
-            return QStringLiteral("the display countdown runs on at %1 of %2").arg(seq.DisplayTicks).arg(w.Edit1->text());
-        if (name == "pause tick" && w.Timerauto->isActive() && seq.PauseTicks >= w.Edit2->text().toInt())
-            return QStringLiteral("the pause countdown runs on at %1 of %2").arg(seq.PauseTicks).arg(w.Edit2->text());
+        const kalvora::DrawState state = w.state();
+        if (name == "display tick" && w.displayCountdown->isActive() && state.displayTicks >= w.displaySecondsField->text().toInt())
+            return QStringLiteral("the display countdown runs on at %1 of %2").arg(state.displayTicks).arg(w.displaySecondsField->text());
+        if (name == "pause tick" && w.pauseCountdown->isActive() && state.pauseTicks >= w.pauseSecondsField->text().toInt())
+            return QStringLiteral("the pause countdown runs on at %1 of %2").arg(state.pauseTicks).arg(w.pauseSecondsField->text());
         return {};
     }
 
@@ -288,8 +288,8 @@ struct FuzzRun
         const BoardLayout expected = BoardLayout::compute(
             static_cast<float>(w.width()),
             static_cast<float>(w.height()) - BoardLayout::HeaderHeight - BoardLayout::BottomHeight,
-            QSizeF(w.Rectangle8->size()), QSizeF(w.Rectangle9->size()));
-        if (w.boardLayout().board != expected.board || w.CellHeight != expected.cellHeight)
+            QSizeF(w.ballPanel->size()), QSizeF(w.optionsPanel->size()));
+        if (w.boardLayout().board != expected.board || w.numberBoard->cellHeight() != expected.cellHeight)
             return QStringLiteral("the board is not laid out for %1 x %2").arg(w.width()).arg(w.height());
         return {};
     }
@@ -304,7 +304,7 @@ struct FuzzRun
     std::uint64_t seed;
     std::mt19937_64 engine;
     support::WindowDriver driver; // on the stepped clock: ticks and rotation ends come only from the run
-    TForm1 &w;
+    TestingDrawWindow &w;
     bool withSound;
 
     std::vector<Event> events;
@@ -333,8 +333,8 @@ void TestFuzz::randomEventsKeepTheDrawWholeAndAlive()
         qInfo("no number sounds in this build: the sound box stays unticked");
     QVERIFY(run.driver.show());
     // Sound starts off; the run ticks it now and then.
-    run.w.CheckBox1->click();
-    QVERIFY(!run.w.CheckBox1->isChecked());
+    run.w.soundBox->click();
+    QVERIFY(!run.w.soundBox->isChecked());
 
     const QString broken = run.run(total);
 

@@ -105,15 +105,17 @@ struct DrawState
     bool turning, playEnabled, pauseEnabled, optionsShown, ballShown, displayCountdown, pauseCountdown;
     QString ball, status;
     QStringList drawn;
-    int basket, autoDraw, displayTicks, pauseTicks;
+    int basket;
+    bool automatic;
+    int displayTicks, pauseTicks;
 
     static DrawState of(WindowDriver &d)
     {
-        TForm1 &w = d.w;
-        return {w.FloatAnimation1->isRunning(), w.Image1->isEnabled(), w.Image2->isEnabled(),
-                w.Rectangle9->isVisible(), w.Rectangle8->isVisible(), w.Timer1->isActive(),
-                w.Timerauto->isActive(), w.Viewport3D1->text(), w.Label3->text(), d.drawn(), w.Memo3.count(),
-                w.sequencer().AutoDraw, w.sequencer().DisplayTicks, w.sequencer().PauseTicks};
+        TestingDrawWindow &w = d.w;
+        return {w.ballRotation->isRunning(), w.playPicture->isEnabled(), w.pausePicture->isEnabled(),
+                w.optionsPanel->isVisible(), w.ballPanel->isVisible(), w.displayCountdown->isActive(),
+                w.pauseCountdown->isActive(), w.ballView->text(), w.statusText->text(), d.drawn(), w.basket.count(),
+                w.state().mode == kalvora::DrawMode::Automatic, w.state().displayTicks, w.state().pauseTicks};
     }
 
     bool operator==(const DrawState &) const = default;
@@ -122,13 +124,13 @@ struct DrawState
     {
         const auto yes = [](bool b) { return b ? QStringLiteral("yes") : QStringLiteral("no"); };
         return QStringLiteral("turning %1, play %2, pause %3, options %4, ball panel %5 (\"%6\"), display countdown "
-                              "%7 (%8), pause countdown %9 (%10), AutoDraw %11, drawn [%12], basket %13, status \"%14\"")
+                              "%7 (%8), pause countdown %9 (%10), automatic %11, drawn [%12], basket %13, status \"%14\"")
             .arg(yes(turning), yes(playEnabled), yes(pauseEnabled), yes(optionsShown), yes(ballShown), ball,
                  yes(displayCountdown))
             .arg(displayTicks)
             .arg(yes(pauseCountdown))
             .arg(pauseTicks)
-            .arg(autoDraw)
+            .arg(yes(automatic))
             .arg(drawn.join(QLatin1Char(' ')))
             .arg(basket)
             .arg(status);
@@ -142,17 +144,17 @@ struct DrawState
 
 void reach(WindowDriver &d, Situation situation)
 {
-    TForm1 &w = d.w;
+    TestingDrawWindow &w = d.w;
     switch (situation) {
     case Situation::OptionsOpen:
         break;
     case Situation::WaitingForPlay:
-        STEP(d.click(w.Button4));
+        STEP(d.click(w.closeButton));
         break;
     case Situation::ManualTurn:
-        STEP(d.clickBox(w.RadioButton2));
-        STEP(d.click(w.Button4));
-        STEP(d.click(w.Image1));
+        STEP(d.clickBox(w.manualRadio));
+        STEP(d.click(w.closeButton));
+        STEP(d.click(w.playPicture));
         break;
     case Situation::Displaying:
         STEP(d.startDraw());
@@ -161,35 +163,35 @@ void reach(WindowDriver &d, Situation situation)
     case Situation::DisplayingAfterPause:
         STEP(d.startDraw());
         STEP(d.finishTurn());
-        STEP(d.click(w.Image2));
+        STEP(d.click(w.pausePicture));
         break;
     case Situation::Pausing:
         STEP(d.startDraw());
         STEP(d.finishTurn());
         STEP(d.showNumberToTheEnd());
-        QVERIFY(w.Timerauto->isActive());
+        QVERIFY(w.pauseCountdown->isActive());
         break;
     case Situation::OptionsOpenWithPlay:
         STEP(d.startDraw());
         STEP(d.finishTurn());
-        STEP(d.click(w.Image3));
+        STEP(d.click(w.optionsPicture));
         STEP(d.showNumberToTheEnd());
-        QVERIFY(w.Rectangle9->isVisible());
+        QVERIFY(w.optionsPanel->isVisible());
         break;
     }
 }
 
 // The picture that a key stands for.
-PictureButton *pictureOf(TForm1 &w, Qt::Key key)
+PictureButton *pictureOf(TestingDrawWindow &w, Qt::Key key)
 {
-    return key == Qt::Key_PageDown || key == Qt::Key_Right ? w.Image1 : w.Image2;
+    return key == Qt::Key_PageDown || key == Qt::Key_Right ? w.playPicture : w.pausePicture;
 }
 
 // Whether the board's own reading of a key has happened: the current cell
 // moved, or a cell editor opened.
-QString boardUsed(TForm1 &w, const QModelIndex &currentBefore)
+QString boardUsed(TestingDrawWindow &w, const QModelIndex &currentBefore)
 {
-    if (w.StringGrid1->currentIndex() != currentBefore)
+    if (w.numberBoard->currentIndex() != currentBefore)
         return QStringLiteral("the board's current cell moved");
     if (isEditingText(QApplication::focusWidget()))
         return QStringLiteral("a board cell is being edited");
@@ -206,7 +208,7 @@ class KeysTest : public QObject
     // turns the event loop, and no real tick or rotation end may slip in then.
     std::unique_ptr<WindowDriver> driver;
 
-    TForm1 &window() { return driver->w; }
+    TestingDrawWindow &window() { return driver->w; }
 
     // One key as the platform delivers it to the window.
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -216,30 +218,30 @@ class KeysTest : public QObject
 
     void focusBoard()
     {
-        TForm1 &w = window();
-        w.StringGrid1->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), w.StringGrid1);
+        TestingDrawWindow &w = window();
+        w.numberBoard->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), w.numberBoard);
     }
 
     // Opens the editor of the board cell that holds 45 and puts its cursor at
     // the start of the text.
     void editCell45(QPointer<QLineEdit> &editor)
     {
-        TForm1 &w = window();
-        QTableWidgetItem *cell = w.StringGrid1->item(4, 4);
+        TestingDrawWindow &w = window();
+        QTableWidgetItem *cell = w.numberBoard->item(4, 4);
         QVERIFY(cell);
         QCOMPARE(cell->text(), QStringLiteral("45"));
-        w.StringGrid1->setCurrentItem(cell);
-        w.StringGrid1->editItem(cell);
+        w.numberBoard->setCurrentItem(cell);
+        w.numberBoard->editItem(cell);
         QTRY_VERIFY(isEditingText(QApplication::focusWidget()));
         editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-        QVERIFY(w.StringGrid1->isAncestorOf(editor));
+        QVERIFY(w.numberBoard->isAncestorOf(editor));
         editor->setCursorPosition(0);
     }
 
     void waitForFullScreen(bool on)
     {
-        TForm1 &w = window();
+        TestingDrawWindow &w = window();
         QTRY_COMPARE(w.isFullScreen(), on);
         if (on)
             QTRY_COMPARE(w.geometry(), w.screen()->geometry());
@@ -249,22 +251,22 @@ class KeysTest : public QObject
     // The board area, the board and its rows at the window's client size.
     void verifyBoardLaidOutTo(QSize client)
     {
-        TForm1 &w = window();
+        TestingDrawWindow &w = window();
         const QSize area(client.width(), client.height() - 88 - 50);
-        QTRY_COMPARE(w.Panel1->geometry(), QRect(QPoint(0, 88), area));
+        QTRY_COMPARE(w.boardArea->geometry(), QRect(QPoint(0, 88), area));
         QCOMPARE(w.boardLayout().background, QRectF(QPointF(0, 0), QSizeF(area)));
-        QCOMPARE(w.Rectangle5->geometry(), QRect(QPoint(0, 0), area));
+        QCOMPARE(w.boardBackground->geometry(), QRect(QPoint(0, 0), area));
         const QRect board(16, 20, area.width() - 32, area.height() - 40);
-        QCOMPARE(w.StringGrid1->geometry(), board);
+        QCOMPARE(w.numberBoard->geometry(), board);
         // Nine rows and ten columns fill the board, less 27 and 30 (the
         // layout takes 3 from each row and column).
         int rows = 0;
         for (int r = 0; r < 9; ++r)
-            rows += w.StringGrid1->rowHeight(r);
+            rows += w.numberBoard->rowHeight(r);
         QVERIFY2(std::abs(rows - (board.height() - 27)) <= 1, qPrintable(QString::number(rows)));
         int columns = 0;
         for (int c = 0; c < 10; ++c)
-            columns += w.StringGrid1->columnWidth(c);
+            columns += w.numberBoard->columnWidth(c);
         QVERIFY2(std::abs(columns - (board.width() - 30)) <= 1, qPrintable(QString::number(columns)));
     }
 
@@ -343,12 +345,12 @@ private slots:
         QFETCH(Qt::KeyboardModifiers, modifiers);
         QFETCH(bool, pictureEnabled);
         QFETCH(bool, acts);
-        TForm1 &w = window();
+        TestingDrawWindow &w = window();
 
         STEP(reach(*driver, situation));
         QCOMPARE(pictureOf(w, key)->isEnabled(), pictureEnabled);
         STEP(focusBoard());
-        const QModelIndex current = w.StringGrid1->currentIndex();
+        const QModelIndex current = w.numberBoard->currentIndex();
         const DrawState before = DrawState::of(*driver);
 
         press(key, modifiers);
@@ -383,13 +385,13 @@ private slots:
     void disabledPictureLeavesTheKeyToTheBoard()
     {
         QFETCH(Qt::Key, key);
-        TForm1 &w = window();
+        TestingDrawWindow &w = window();
         STEP(reach(*driver, Situation::Pausing));
-        QVERIFY(!w.Image1->isEnabled());
+        QVERIFY(!w.playPicture->isEnabled());
         STEP(focusBoard());
-        w.StringGrid1->setCurrentCell(0, 0);
+        w.numberBoard->setCurrentCell(0, 0);
         press(key);
-        QVERIFY2(w.StringGrid1->currentIndex() != w.StringGrid1->model()->index(0, 0),
+        QVERIFY2(w.numberBoard->currentIndex() != w.numberBoard->model()->index(0, 0),
                  "the board's current cell stayed where it was");
     }
 
@@ -420,18 +422,18 @@ private slots:
         QFETCH(Qt::Key, key);
         QFETCH(QString, text);
         QFETCH(int, cursor);
-        TForm1 &w = window();
-        const bool playKey = pictureOf(w, key) == w.Image1;
+        TestingDrawWindow &w = window();
+        const bool playKey = pictureOf(w, key) == w.playPicture;
 
         QPointer<QLineEdit> field;
         if (titleField) {
             STEP(reach(*driver, Situation::OptionsOpenWithPlay));
-            QVERIFY(w.Image1->isEnabled());
-            w.Edit3->setText(QStringLiteral("45"));
-            w.Edit3->setFocus();
-            QTRY_COMPARE(QApplication::focusWidget(), w.Edit3);
-            w.Edit3->setCursorPosition(0);
-            field = w.Edit3;
+            QVERIFY(w.playPicture->isEnabled());
+            w.titleField->setText(QStringLiteral("45"));
+            w.titleField->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), w.titleField);
+            w.titleField->setCursorPosition(0);
+            field = w.titleField;
         } else {
             STEP(reach(*driver, playKey ? Situation::WaitingForPlay : Situation::Pausing));
             QVERIFY(pictureOf(w, key)->isEnabled());
@@ -445,7 +447,7 @@ private slots:
         COMPARE_STATE(DrawState::of(*driver), before);
         // Page Down is the board's own: it moves to another cell, which ends
         // the edit and keeps its text.
-        const QString now = field ? field->text() : w.StringGrid1->item(4, 4)->text();
+        const QString now = field ? field->text() : w.numberBoard->item(4, 4)->text();
         QCOMPARE(now, text);
         if (cursor >= 0 && field)
             QCOMPARE(field->cursorPosition(), cursor);
@@ -454,12 +456,12 @@ private slots:
     // Space on a focused button presses it, as before.
     void spaceStillPressesTheFocusedButton()
     {
-        TForm1 &w = window();
-        w.Button4->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), w.Button4);
+        TestingDrawWindow &w = window();
+        w.closeButton->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), w.closeButton);
         press(Qt::Key_Space);
-        QVERIFY(w.Rectangle9->isHidden());
-        QVERIFY(w.Image1->isEnabled());
+        QVERIFY(w.optionsPanel->isHidden());
+        QVERIFY(w.playPicture->isEnabled());
     }
 
     void fullScreen_data()
@@ -478,7 +480,7 @@ private slots:
     {
         QFETCH(bool, maximised);
         QFETCH(Qt::Key, leaveKey);
-        TForm1 &w = window();
+        TestingDrawWindow &w = window();
         if (maximised) {
             w.showMaximized();
             QTRY_VERIFY(w.isMaximized());
@@ -504,7 +506,7 @@ private slots:
     // once and does not flicker in and out.
     void heldF11TogglesOnce()
     {
-        TForm1 &w = window();
+        TestingDrawWindow &w = window();
         press(Qt::Key_F11);
         STEP(waitForFullScreen(true));
         for (int i = 0; i < 3; ++i) {
@@ -525,7 +527,7 @@ private slots:
     void escapeOutsideFullScreen()
     {
         QFETCH(bool, maximised);
-        TForm1 &w = window();
+        TestingDrawWindow &w = window();
         if (maximised) {
             w.showMaximized();
             QTRY_VERIFY(w.isMaximized());
@@ -547,7 +549,7 @@ private slots:
     // text back and ends the edit; only the next Escape leaves full screen.
     void escapeEndsACellEditFirst()
     {
-        TForm1 &w = window();
+        TestingDrawWindow &w = window();
         STEP(reach(*driver, Situation::WaitingForPlay));
         press(Qt::Key_F11);
         STEP(waitForFullScreen(true));
@@ -559,7 +561,7 @@ private slots:
         press(Qt::Key_Escape);
         support::flushEvents();
         QVERIFY(!isEditingText(QApplication::focusWidget()));
-        QCOMPARE(w.StringGrid1->item(4, 4)->text(), QStringLiteral("45"));
+        QCOMPARE(w.numberBoard->item(4, 4)->text(), QStringLiteral("45"));
         QVERIFY(w.isFullScreen());
 
         press(Qt::Key_Escape);
@@ -570,10 +572,10 @@ private slots:
     // stays in full screen.
     void escapeClosesTheErrorBoxFirst()
     {
-        TForm1 &w = window();
+        TestingDrawWindow &w = window();
         press(Qt::Key_F11);
         STEP(waitForFullScreen(true));
-        w.runGuarded([] { throw std::runtime_error("Panne de test"); });
+        w.runAsEvent([] { throw std::runtime_error("Panne de test"); });
         QMessageBox *box = driver->errorBox();
         QVERIFY(box);
         QVERIFY(QTest::qWaitForWindowExposed(box));
@@ -588,24 +590,24 @@ private slots:
     // a screen reader hears of it then, and only then: not when "?" shows.
     void landedNumberIsToldToScreenReaders()
     {
-        TForm1 &w = window();
+        TestingDrawWindow &w = window();
         WindowDriver &d = *driver;
         const auto heardOfBall = [&w] {
             QStringList names;
             for (const NameChangeRecorder::Heard &h : NameChangeRecorder::heard()) {
-                if (h.object == w.Viewport3D1)
+                if (h.object == w.ballView)
                     names << h.name;
             }
             return names;
         };
         const auto ballName = [&w] {
-            QAccessibleInterface *ball = QAccessible::queryAccessibleInterface(w.Viewport3D1);
+            QAccessibleInterface *ball = QAccessible::queryAccessibleInterface(w.ballView);
             return ball ? ball->text(QAccessible::Name) : QString();
         };
         QCOMPARE(ballName(), QStringLiteral("Boule"));
 
         STEP(d.startDraw());
-        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("?"));
+        QCOMPARE(w.ballView->text(), QStringLiteral("?"));
         QCOMPARE(heardOfBall(), QStringList());
 
         STEP(d.finishTurn());
@@ -615,15 +617,15 @@ private slots:
         // The next turn shows "?" and tells nothing; its number does.
         STEP(d.showNumberToTheEnd());
         STEP(d.tickPause(d.pauseSeconds()));
-        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("?"));
+        QCOMPARE(w.ballView->text(), QStringLiteral("?"));
         QCOMPARE(ballName(), QStringLiteral("Numéro tiré : 1"));
         QCOMPARE(heardOfBall().size(), 1);
         STEP(d.finishTurn());
         QCOMPARE(heardOfBall(), (QStringList{QStringLiteral("Numéro tiré : 1"), QStringLiteral("Numéro tiré : 2")}));
 
         // A new draw has drawn nothing: the ball is the ball again.
-        STEP(d.click(w.Image3));
-        STEP(d.click(w.Button1));
+        STEP(d.click(w.optionsPicture));
+        STEP(d.click(w.newDrawButton));
         QCOMPARE(ballName(), QStringLiteral("Boule"));
         QCOMPARE(heardOfBall().size(), 3);
         QCOMPARE(heardOfBall().last(), QStringLiteral("Boule"));

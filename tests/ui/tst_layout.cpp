@@ -59,14 +59,14 @@ struct Placement
     QRect background, board, frame, ballPanel, optionsPanel;
     QList<int> columns, rows;
 
-    static Placement of(const TForm1 &w)
+    static Placement of(const TestingDrawWindow &w)
     {
-        Placement p{w.boardLayout(), w.CellHeight, w.Rectangle5->geometry(), w.StringGrid1->geometry(),
-                    w.Rectangle7->geometry(), w.Rectangle8->geometry(), w.Rectangle9->geometry(), {}, {}};
-        for (int c = 0; c < w.StringGrid1->columnCount(); ++c)
-            p.columns << w.StringGrid1->columnWidth(c);
-        for (int r = 0; r < w.StringGrid1->rowCount(); ++r)
-            p.rows << w.StringGrid1->rowHeight(r);
+        Placement p{w.boardLayout(), w.numberBoard->cellHeight(), w.boardBackground->geometry(), w.numberBoard->geometry(),
+                    w.boardFrame->geometry(), w.ballPanel->geometry(), w.optionsPanel->geometry(), {}, {}};
+        for (int c = 0; c < w.numberBoard->columnCount(); ++c)
+            p.columns << w.numberBoard->columnWidth(c);
+        for (int r = 0; r < w.numberBoard->rowCount(); ++r)
+            p.rows << w.numberBoard->rowHeight(r);
         return p;
     }
 };
@@ -83,10 +83,10 @@ class LayoutTest : public QObject
     // on the resize.
     void resizeTo(QSize client)
     {
-        TForm1 &w = d->w;
+        TestingDrawWindow &w = d->w;
         w.resize(client);
         QTRY_COMPARE(w.size(), client);
-        QTRY_COMPARE(w.Panel1->geometry(), QRect(0, 88, client.width(), client.height() - 138));
+        QTRY_COMPARE(w.boardArea->geometry(), QRect(0, 88, client.width(), client.height() - 138));
     }
 
 private slots:
@@ -134,7 +134,7 @@ private slots:
         QFETCH(float, textSize);
         QFETCH(QPointF, ballPanel);
         QFETCH(QPointF, optionsPanel);
-        TForm1 &w = d->w;
+        TestingDrawWindow &w = d->w;
         STEP(resizeTo(client));
 
         const BoardLayout &l = w.boardLayout();
@@ -143,58 +143,58 @@ private slots:
         COMPARE_EXACT_RECT(l.frame, frame);
         COMPARE_EXACT(l.columnWidth, columnWidth);
         COMPARE_EXACT(l.cellHeight, cellHeight);
-        COMPARE_EXACT(w.CellHeight, cellHeight);
+        COMPARE_EXACT(w.numberBoard->cellHeight(), cellHeight);
         COMPARE_EXACT(support::paintedTextSize(w), textSize);
         COMPARE_EXACT_POINT(l.ballPanel, ballPanel);
         COMPARE_EXACT_POINT(l.optionsPanel, optionsPanel);
 
         // The widgets on screen.
-        QCOMPARE(QRectF(w.Rectangle5->geometry()), background);
-        QCOMPARE(QRectF(w.StringGrid1->geometry()), board);
-        QCOMPARE(QRectF(w.Rectangle7->geometry()), frame);
-        QCOMPARE(w.Rectangle7->parentWidget(), w.Rectangle5);
-        COMPARE_NEAR(w.Rectangle8->pos(), ballPanel);
-        COMPARE_NEAR(w.Rectangle9->pos(), optionsPanel);
-        QCOMPARE(w.Rectangle8->size(), QSize(250, 218));
-        QCOMPARE(w.Rectangle9->size(), QSize(561, 361));
+        QCOMPARE(QRectF(w.boardBackground->geometry()), background);
+        QCOMPARE(QRectF(w.numberBoard->geometry()), board);
+        QCOMPARE(QRectF(w.boardFrame->geometry()), frame);
+        QCOMPARE(w.boardFrame->parentWidget(), w.boardBackground);
+        COMPARE_NEAR(w.ballPanel->pos(), ballPanel);
+        COMPARE_NEAR(w.optionsPanel->pos(), optionsPanel);
+        QCOMPARE(w.ballPanel->size(), QSize(250, 218));
+        QCOMPARE(w.optionsPanel->size(), QSize(561, 361));
 
         // Whole-pixel columns and rows that add up to the exact total, so the
         // board's right and bottom edges do not drift.
         int columnsTotal = 0;
         for (int c = 0; c < 10; ++c) {
-            const int width = w.StringGrid1->columnWidth(c);
+            const int width = w.numberBoard->columnWidth(c);
             QVERIFY2(std::abs(width - columnWidth) < 1, qPrintable(QStringLiteral("column %1: %2").arg(c).arg(width)));
             columnsTotal += width;
         }
         QCOMPARE(columnsTotal, qRound(10.0 * columnWidth));
         int rowsTotal = 0;
         for (int r = 0; r < 9; ++r) {
-            const int height = w.StringGrid1->rowHeight(r);
+            const int height = w.numberBoard->rowHeight(r);
             QVERIFY2(std::abs(height - cellHeight) < 1, qPrintable(QStringLiteral("row %1: %2").arg(r).arg(height)));
             rowsTotal += height;
         }
         QCOMPARE(rowsTotal, qRound(9.0 * cellHeight));
-        QVERIFY(w.StringGrid1->horizontalHeader()->isHidden());
-        QVERIFY(w.StringGrid1->verticalHeader()->isHidden());
+        QVERIFY(w.numberBoard->horizontalHeader()->isHidden());
+        QVERIFY(w.numberBoard->verticalHeader()->isHidden());
 
         // The options panel, in the window, is centred over the board.
         const QPointF boardCentre =
-            QRectF(w.StringGrid1->geometry()).center() + QPointF(w.Panel1->mapTo(&w, QPoint(0, 0)));
-        COMPARE_NEAR(QRectF(w.Rectangle9->geometry()).center(), boardCentre);
-        QVERIFY(w.Rectangle9->isVisible());
+            QRectF(w.numberBoard->geometry()).center() + QPointF(w.boardArea->mapTo(&w, QPoint(0, 0)));
+        COMPARE_NEAR(QRectF(w.optionsPanel->geometry()).center(), boardCentre);
+        QVERIFY(w.optionsPanel->isVisible());
 
         // A reveal started at this size shows the ball panel centred too.
         STEP(d->startDraw());
-        QVERIFY(w.Rectangle8->isVisible());
-        COMPARE_NEAR(QRectF(w.Rectangle8->geometry()).center(), QRectF(w.StringGrid1->geometry()).center());
+        QVERIFY(w.ballPanel->isVisible());
+        COMPARE_NEAR(QRectF(w.ballPanel->geometry()).center(), QRectF(w.numberBoard->geometry()).center());
     }
 
     void restoringTheSizeGivesBackTheSameLayout()
     {
-        TForm1 &w = d->w;
+        TestingDrawWindow &w = d->w;
         const Placement first = Placement::of(w);
         STEP(resizeTo(QSize(1920, 1017)));
-        QVERIFY(w.CellHeight != first.cellHeight);
+        QVERIFY(w.numberBoard->cellHeight() != first.cellHeight);
         STEP(resizeTo(QSize(975, 535)));
         const Placement again = Placement::of(w);
 

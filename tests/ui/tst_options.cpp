@@ -22,9 +22,10 @@ void type(QWidget *widget, const QString &text)
 }
 
 // The darkest grey of a control as it is drawn: its text's colour.
+// As the control shows in its panel, with the panel's dimming.
 int darkestGrey(QWidget *widget)
 {
-    const QImage image = widget->grab().toImage();
+    const QImage image = widget->parentWidget()->grab(widget->geometry()).toImage();
     int darkest = 255;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -41,7 +42,7 @@ class OptionsTest : public QObject
     std::unique_ptr<WindowDriver> d;
 
     QLineEdit *field(const QString &name) const { return d->w.findChild<QLineEdit *>(name); }
-    EditButton *button(const QString &name) const { return d->w.findChild<EditButton *>(name); }
+    StepButton *button(const QString &name) const { return d->w.findChild<StepButton *>(name); }
 
 private slots:
     void init()
@@ -65,15 +66,15 @@ private slots:
         QTest::addColumn<int>("clicks");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("display + on 5") << "EditButton1" << "Edit1" << 1 << "6";
-        QTest::newRow("display + three times") << "EditButton1" << "Edit1" << 3 << "8";
-        QTest::newRow("display - on 5") << "EditButton2" << "Edit1" << 1 << "4";
-        QTest::newRow("display - four times from 5") << "EditButton2" << "Edit1" << 4 << "1";
-        QTest::newRow("display - a fifth time stays 1") << "EditButton2" << "Edit1" << 5 << "1";
-        QTest::newRow("pause + on 5") << "EditButton3" << "Edit2" << 1 << "6";
-        QTest::newRow("pause - on 5") << "EditButton4" << "Edit2" << 1 << "4";
-        QTest::newRow("pause - four times from 5") << "EditButton4" << "Edit2" << 4 << "1";
-        QTest::newRow("pause - a fifth time stays 1") << "EditButton4" << "Edit2" << 5 << "1";
+        QTest::newRow("display + on 5") << "displayPlusButton" << "displaySecondsField" << 1 << "6";
+        QTest::newRow("display + three times") << "displayPlusButton" << "displaySecondsField" << 3 << "8";
+        QTest::newRow("display - on 5") << "displayMinusButton" << "displaySecondsField" << 1 << "4";
+        QTest::newRow("display - four times from 5") << "displayMinusButton" << "displaySecondsField" << 4 << "1";
+        QTest::newRow("display - a fifth time stays 1") << "displayMinusButton" << "displaySecondsField" << 5 << "1";
+        QTest::newRow("pause + on 5") << "pausePlusButton" << "pauseSecondsField" << 1 << "6";
+        QTest::newRow("pause - on 5") << "pauseMinusButton" << "pauseSecondsField" << 1 << "4";
+        QTest::newRow("pause - four times from 5") << "pauseMinusButton" << "pauseSecondsField" << 4 << "1";
+        QTest::newRow("pause - a fifth time stays 1") << "pauseMinusButton" << "pauseSecondsField" << 5 << "1";
     }
 
     void stepping()
@@ -82,13 +83,13 @@ private slots:
         QFETCH(QString, fieldName);
         QFETCH(int, clicks);
         QFETCH(QString, expected);
-        EditButton *plusOrMinus = button(buttonName);
+        StepButton *plusOrMinus = button(buttonName);
         QVERIFY(plusOrMinus);
         for (int i = 0; i < clicks; ++i)
             STEP(d->click(plusOrMinus));
         QCOMPARE(field(fieldName)->text(), expected);
         // The other field is left alone.
-        QCOMPARE(field(fieldName == QLatin1String("Edit1") ? "Edit2" : "Edit1")->text(), QStringLiteral("5"));
+        QCOMPARE(field(fieldName == QLatin1String("displaySecondsField") ? "pauseSecondsField" : "displaySecondsField")->text(), QStringLiteral("5"));
     }
 
     // The second press of a double click is not a click.
@@ -97,10 +98,10 @@ private slots:
         QTest::addColumn<QString>("buttonName");
         QTest::addColumn<QString>("fieldName");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("display +") << "EditButton1" << "Edit1" << "6";
-        QTest::newRow("display -") << "EditButton2" << "Edit1" << "4";
-        QTest::newRow("pause +") << "EditButton3" << "Edit2" << "6";
-        QTest::newRow("pause -") << "EditButton4" << "Edit2" << "4";
+        QTest::newRow("display +") << "displayPlusButton" << "displaySecondsField" << "6";
+        QTest::newRow("display -") << "displayMinusButton" << "displaySecondsField" << "4";
+        QTest::newRow("pause +") << "pausePlusButton" << "pauseSecondsField" << "6";
+        QTest::newRow("pause -") << "pauseMinusButton" << "pauseSecondsField" << "4";
     }
 
     void doubleClickStepsOnce()
@@ -108,7 +109,7 @@ private slots:
         QFETCH(QString, buttonName);
         QFETCH(QString, fieldName);
         QFETCH(QString, expected);
-        EditButton *plusOrMinus = button(buttonName);
+        StepButton *plusOrMinus = button(buttonName);
         QTest::mousePress(plusOrMinus, Qt::LeftButton);
         QTest::mouseRelease(plusOrMinus, Qt::LeftButton);
         QTest::mouseDClick(plusOrMinus, Qt::LeftButton);
@@ -120,8 +121,8 @@ private slots:
     {
         QTest::addColumn<QString>("buttonName");
         QTest::addColumn<QString>("fieldName");
-        QTest::newRow("display +") << "EditButton1" << "Edit1";
-        QTest::newRow("pause +") << "EditButton3" << "Edit2";
+        QTest::newRow("display +") << "displayPlusButton" << "displaySecondsField";
+        QTest::newRow("pause +") << "pausePlusButton" << "pauseSecondsField";
     }
 
     void plusAtTheIntegerLimitReportsAnOverflow()
@@ -159,7 +160,7 @@ private slots:
     void modeRadios()
     {
         QFETCH(bool, keyboard);
-        TForm1 &w = d->w;
+        TestingDrawWindow &w = d->w;
         const auto choose = [&](QRadioButton *radio) {
             if (keyboard) {
                 radio->setFocus();
@@ -169,45 +170,46 @@ private slots:
             }
         };
         const auto verifyPauseSettingUsable = [&](bool usable) {
-            QCOMPARE(w.Edit2->isEnabled(), usable);
-            QCOMPARE(w.EditButton3->isEnabled(), usable);
-            QCOMPARE(w.EditButton4->isEnabled(), usable);
-            QCOMPARE(w.Label8->isEnabled(), usable);
+            QCOMPARE(w.pauseSecondsField->isEnabled(), usable);
+            QCOMPARE(w.pausePlusButton->isEnabled(), usable);
+            QCOMPARE(w.pauseMinusButton->isEnabled(), usable);
+            QCOMPARE(w.pauseSecondsLabel->isEnabled(), usable);
             // Seen dimmed on screen too, as the label beside the display
             // seconds is not.
-            const int label7 = darkestGrey(w.Label7);
-            const int label8 = darkestGrey(w.Label8);
+            const int label7 = darkestGrey(w.displaySecondsLabel);
+            const int label8 = darkestGrey(w.pauseSecondsLabel);
             if (usable)
                 QCOMPARE(label8, label7);
-            else
-                QVERIFY2(label8 >= label7 + 64, qPrintable(QStringLiteral("Label8 %1, Label7 %2").arg(label8).arg(label7)));
-            QVERIFY(w.Edit1->isEnabled());
-            QVERIFY(w.EditButton1->isEnabled());
-            QVERIFY(w.EditButton2->isEnabled());
-            QVERIFY(w.Label7->isEnabled());
+            else // black text at 0.6 opacity on white: grey 102
+                QVERIFY2(label7 == 0 && std::abs(label8 - 102) <= 3,
+                         qPrintable(QStringLiteral("pauseSecondsLabel %1, displaySecondsLabel %2").arg(label8).arg(label7)));
+            QVERIFY(w.displaySecondsField->isEnabled());
+            QVERIFY(w.displayPlusButton->isEnabled());
+            QVERIFY(w.displayMinusButton->isEnabled());
+            QVERIFY(w.displaySecondsLabel->isEnabled());
         };
 
-        STEP(choose(w.RadioButton2));
-        QVERIFY(w.RadioButton2->isChecked());
-        QVERIFY(!w.RadioButton1->isChecked());
+        STEP(choose(w.manualRadio));
+        QVERIFY(w.manualRadio->isChecked());
+        QVERIFY(!w.automaticRadio->isChecked());
         STEP(verifyPauseSettingUsable(false));
-        QCOMPARE(w.sequencer().AutoDraw, 1);
-        STEP(d->click(w.EditButton3));
-        STEP(d->click(w.EditButton4));
-        QCOMPARE(w.Edit2->text(), QStringLiteral("5"));
-        STEP(d->click(w.EditButton1));
-        QCOMPARE(w.Edit1->text(), QStringLiteral("6"));
+        QCOMPARE(w.state().mode, kalvora::DrawMode::Automatic);
+        STEP(d->click(w.pausePlusButton));
+        STEP(d->click(w.pauseMinusButton));
+        QCOMPARE(w.pauseSecondsField->text(), QStringLiteral("5"));
+        STEP(d->click(w.displayPlusButton));
+        QCOMPARE(w.displaySecondsField->text(), QStringLiteral("6"));
 
-        STEP(choose(w.RadioButton2)); // already selected: nothing changes
-        QVERIFY(w.RadioButton2->isChecked());
+        STEP(choose(w.manualRadio)); // already selected: nothing changes
+        QVERIFY(w.manualRadio->isChecked());
         STEP(verifyPauseSettingUsable(false));
 
-        STEP(choose(w.RadioButton1));
-        QVERIFY(w.RadioButton1->isChecked());
-        QVERIFY(!w.RadioButton2->isChecked());
+        STEP(choose(w.automaticRadio));
+        QVERIFY(w.automaticRadio->isChecked());
+        QVERIFY(!w.manualRadio->isChecked());
         STEP(verifyPauseSettingUsable(true));
-        STEP(d->click(w.EditButton3));
-        QCOMPARE(w.Edit2->text(), QStringLiteral("6"));
+        STEP(d->click(w.pausePlusButton));
+        QCOMPARE(w.pauseSecondsField->text(), QStringLiteral("6"));
     }
 
     void typedTitleGoesToTheHeader_data()
@@ -221,41 +223,41 @@ private slots:
     void typedTitleGoesToTheHeader()
     {
         QFETCH(QString, typed);
-        TForm1 &w = d->w;
-        QTest::mouseClick(w.Edit3, Qt::LeftButton);
-        QCOMPARE(w.Label4->text(), DesignTitle); // a click is no key release
-        type(w.Edit3, typed);
-        QCOMPARE(w.Edit3->text(), typed);
-        QCOMPARE(w.Label4->text(), typed);
-        QCOMPARE(w.Label4->textFormat(), Qt::PlainText);
+        TestingDrawWindow &w = d->w;
+        QTest::mouseClick(w.titleField, Qt::LeftButton);
+        QCOMPARE(w.headerTitle->text(), DesignTitle); // a click is no key release
+        type(w.titleField, typed);
+        QCOMPARE(w.titleField->text(), typed);
+        QCOMPARE(w.headerTitle->text(), typed);
+        QCOMPARE(w.headerTitle->textFormat(), Qt::PlainText);
     }
 
     void emptiedTitleEmptiesTheHeader()
     {
-        TForm1 &w = d->w;
-        QTest::mouseClick(w.Edit3, Qt::LeftButton);
-        type(w.Edit3, QStringLiteral("abc"));
-        QTest::keyClick(w.Edit3, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(w.Edit3, Qt::Key_Backspace);
-        QVERIFY(w.Edit3->text().isEmpty());
-        QCOMPARE(w.Label4->text(), QString());
-        QTest::keyClick(w.Edit3, Qt::Key_Left); // the design's title does not come back
-        QCOMPARE(w.Label4->text(), QString());
+        TestingDrawWindow &w = d->w;
+        QTest::mouseClick(w.titleField, Qt::LeftButton);
+        type(w.titleField, QStringLiteral("abc"));
+        QTest::keyClick(w.titleField, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(w.titleField, Qt::Key_Backspace);
+        QVERIFY(w.titleField->text().isEmpty());
+        QCOMPARE(w.headerTitle->text(), QString());
+        QTest::keyClick(w.titleField, Qt::Key_Left); // the design's title does not come back
+        QCOMPARE(w.headerTitle->text(), QString());
     }
 
     // A paste through the field's menu changes the text without a key; the
     // header follows at the next key release only.
     void titleFollowsAtTheKeyRelease()
     {
-        TForm1 &w = d->w;
-        w.Edit3->setFocus();
-        w.Edit3->insert(QStringLiteral("collé"));
-        QCOMPARE(w.Label4->text(), DesignTitle);
-        QTest::keyPress(w.Edit3, Qt::Key_S);
-        QCOMPARE(w.Edit3->text(), QStringLiteral("collés"));
-        QCOMPARE(w.Label4->text(), DesignTitle);
-        QTest::keyRelease(w.Edit3, Qt::Key_S);
-        QCOMPARE(w.Label4->text(), QStringLiteral("collés"));
+        TestingDrawWindow &w = d->w;
+        w.titleField->setFocus();
+        w.titleField->insert(QStringLiteral("collé"));
+        QCOMPARE(w.headerTitle->text(), DesignTitle);
+        QTest::keyPress(w.titleField, Qt::Key_S);
+        QCOMPARE(w.titleField->text(), QStringLiteral("collés"));
+        QCOMPARE(w.headerTitle->text(), DesignTitle);
+        QTest::keyRelease(w.titleField, Qt::Key_S);
+        QCOMPARE(w.headerTitle->text(), QStringLiteral("collés"));
     }
 
     // The Tab whose press brings the focus into the empty field is released
@@ -264,48 +266,48 @@ private slots:
     {
         QTest::addColumn<QString>("fromName");
         QTest::addColumn<bool>("backwards");
-        QTest::newRow("Tab from the pause seconds") << "Edit2" << false;
-        QTest::newRow("Shift+Tab from the sound box") << "CheckBox1" << true;
+        QTest::newRow("Tab from the pause seconds") << "pauseSecondsField" << false;
+        QTest::newRow("Shift+Tab from the sound box") << "soundBox" << true;
     }
 
     void tabIntoTheEmptyTitle()
     {
         QFETCH(QString, fromName);
         QFETCH(bool, backwards);
-        TForm1 &w = d->w;
+        TestingDrawWindow &w = d->w;
         QWidget *from = w.findChild<QWidget *>(fromName);
         from->setFocus();
         const Qt::Key key = backwards ? Qt::Key_Backtab : Qt::Key_Tab;
         const Qt::KeyboardModifiers modifiers = backwards ? Qt::ShiftModifier : Qt::NoModifier;
         QTest::keyPress(from, key, modifiers);
-        QCOMPARE(w.focusWidget(), w.Edit3);
-        QCOMPARE(w.Label4->text(), DesignTitle);
-        QTest::keyRelease(w.Edit3, key, modifiers);
-        QCOMPARE(w.Label4->text(), QString());
+        QCOMPARE(w.focusWidget(), w.titleField);
+        QCOMPARE(w.headerTitle->text(), DesignTitle);
+        QTest::keyRelease(w.titleField, key, modifiers);
+        QCOMPARE(w.headerTitle->text(), QString());
     }
 
     void newDrawKeepsTheSettings()
     {
-        TForm1 &w = d->w;
-        STEP(d->stepField(w.Edit1, 2));
-        STEP(d->stepField(w.Edit2, -2));
-        STEP(d->clickBox(w.RadioButton2));
-        STEP(d->clickBox(w.CheckBox1));
-        QVERIFY(!w.CheckBox1->isChecked());
-        QTest::mouseClick(w.Edit3, Qt::LeftButton);
-        type(w.Edit3, QStringLiteral("Loto"));
+        TestingDrawWindow &w = d->w;
+        STEP(d->stepField(w.displaySecondsField, 2));
+        STEP(d->stepField(w.pauseSecondsField, -2));
+        STEP(d->clickBox(w.manualRadio));
+        STEP(d->clickBox(w.soundBox));
+        QVERIFY(!w.soundBox->isChecked());
+        QTest::mouseClick(w.titleField, Qt::LeftButton);
+        type(w.titleField, QStringLiteral("Loto"));
 
-        STEP(d->click(w.Button1));
-        QCOMPARE(w.Edit1->text(), QStringLiteral("7"));
-        QCOMPARE(w.Edit2->text(), QStringLiteral("3"));
-        QVERIFY(w.RadioButton2->isChecked());
-        QVERIFY(!w.RadioButton1->isChecked());
-        QVERIFY(!w.Edit2->isEnabled());
-        QVERIFY(!w.CheckBox1->isChecked());
-        QCOMPARE(w.Edit3->text(), QStringLiteral("Loto"));
-        QCOMPARE(w.Label4->text(), QStringLiteral("Loto"));
-        QVERIFY(w.Rectangle9->isVisible());
-        QVERIFY(!w.Image1->isEnabled());
+        STEP(d->click(w.newDrawButton));
+        QCOMPARE(w.displaySecondsField->text(), QStringLiteral("7"));
+        QCOMPARE(w.pauseSecondsField->text(), QStringLiteral("3"));
+        QVERIFY(w.manualRadio->isChecked());
+        QVERIFY(!w.automaticRadio->isChecked());
+        QVERIFY(!w.pauseSecondsField->isEnabled());
+        QVERIFY(!w.soundBox->isChecked());
+        QCOMPARE(w.titleField->text(), QStringLiteral("Loto"));
+        QCOMPARE(w.headerTitle->text(), QStringLiteral("Loto"));
+        QVERIFY(w.optionsPanel->isVisible());
+        QVERIFY(!w.playPicture->isEnabled());
     }
 
     void tabOrder_data()
@@ -313,22 +315,22 @@ private slots:
         QTest::addColumn<bool>("manual");
         QTest::addColumn<QStringList>("order");
         QTest::newRow("automatic draw") << false
-                                        << QStringList{"Button1", "Button4", "RadioButton1", "RadioButton2",
-                                                       "Edit1",   "Edit2",   "Edit3",        "CheckBox1"};
+                                        << QStringList{"newDrawButton", "closeButton", "automaticRadio", "manualRadio",
+                                                       "displaySecondsField",   "pauseSecondsField",   "titleField",        "soundBox"};
         // The dimmed pause seconds are skipped.
         QTest::newRow("manual draw") << true
-                                     << QStringList{"Button1", "Button4", "RadioButton1", "RadioButton2",
-                                                    "Edit1",   "Edit3",   "CheckBox1"};
+                                     << QStringList{"newDrawButton", "closeButton", "automaticRadio", "manualRadio",
+                                                    "displaySecondsField",   "titleField",   "soundBox"};
     }
 
     void tabOrder()
     {
         QFETCH(bool, manual);
         QFETCH(QStringList, order);
-        TForm1 &w = d->w;
+        TestingDrawWindow &w = d->w;
         if (manual)
-            STEP(d->clickBox(w.RadioButton2));
-        w.Button1->setFocus();
+            STEP(d->clickBox(w.manualRadio));
+        w.newDrawButton->setFocus();
         QCOMPARE(w.focusWidget()->objectName(), order.first());
         for (qsizetype i = 1; i < order.size(); ++i) {
             QTest::keyClick(w.focusWidget(), Qt::Key_Tab);

@@ -271,7 +271,7 @@ void tst_PictureButton::disabledPictureIsFainter()
     QImage disabled = window.band.grab().toImage();
     // The picture is dimmed as one layer: the triangle shows the band through
     // it, not the picture's own translucent disc.
-    const QColor expected = blend(Qt::white, brown, PictureButton::DisabledOpacity);
+    const QColor expected = blend(Qt::white, brown, Colors::DisabledOpacity);
     QVERIFY2(closeTo(disabled.pixelColor(inTriangle), expected, 3),
              qPrintable(QStringLiteral("got %1, expected %2")
                             .arg(disabled.pixelColor(inTriangle).name(), expected.name())));

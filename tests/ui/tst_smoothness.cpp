@@ -30,15 +30,15 @@ private slots:
 void TestSmoothness::ballPaintsFrameAfterFrameWhileItTurns()
 {
     support::WindowDriver d;
-    TForm1 &w = d.w;
+    TestingDrawWindow &w = d.w;
     d.soundOff();
     QVERIFY(d.show());
 
-    STEP(d.click(w.Button4));
-    support::FrameCounter frames(w.Viewport3D1);
+    STEP(d.click(w.closeButton));
+    support::FrameCounter frames(w.ballView);
     bool finished = false;
-    connect(w.FloatAnimation1, &BallRotation::finished, this, [&finished] { finished = true; });
-    STEP(d.click(w.Image1));
+    connect(w.ballRotation, &BallRotation::finished, this, [&finished] { finished = true; });
+    STEP(d.click(w.playPicture));
     QVERIFY(d.clock().passUntil([&finished] { return finished; }, support::WaitTimeoutMs));
 
     std::vector<qreal> angles;
@@ -51,9 +51,9 @@ void TestSmoothness::ballPaintsFrameAfterFrameWhileItTurns()
     for (size_t i = 1; i < angles.size(); ++i)
         QVERIFY2(angles[i] >= angles[i - 1],
                  qPrintable(QStringLiteral("frame %1 at %2 degrees after %3").arg(i).arg(angles[i]).arg(angles[i - 1])));
-    QCOMPARE(w.Viewport3D1->angle(), 720.0);
-    QCOMPARE(w.Memo1.count(), 1);
-    QCOMPARE(w.Viewport3D1->text(), QString::fromStdString(w.Memo1.at(0)));
+    QCOMPARE(w.ballView->angle(), 720.0);
+    QCOMPARE(w.drawnList.count(), 1);
+    QCOMPARE(w.ballView->text(), QString::fromStdString(w.drawnList.at(0)));
 }
 
 QTEST_MAIN(TestSmoothness)

@@ -43,10 +43,10 @@ void TestSoak::fiveAutomaticDrawsWithSoundStayFlat()
     support::WindowDriver d({.deal = kalvora::test::seeded(90), .sounds = support::Sounds::Copied});
     if (!d.hasSounds())
         QSKIP("this build has no number sounds in numeros/ beside the tests");
-    TForm1 &w = d.w;
+    TestingDrawWindow &w = d.w;
     QVERIFY(d.show());
-    QVERIFY(w.CheckBox1->isChecked());
-    QVERIFY(w.RadioButton1->isChecked());
+    QVERIFY(w.soundBox->isChecked());
+    QVERIFY(w.automaticRadio->isChecked());
     STEP(d.secondsDownToOne());
 
     const auto verifyWhole = [&d](const char *after) {
@@ -59,25 +59,25 @@ void TestSoak::fiveAutomaticDrawsWithSoundStayFlat()
     int sounded = 0;
     for (int draw = 1; draw <= Draws; ++draw) {
         if (draw > 1) {
-            STEP(d.click(w.Image3));
-            STEP(d.click(w.Button1));
+            STEP(d.click(w.optionsPicture));
+            STEP(d.click(w.newDrawButton));
         }
         STEP(d.startDraw());
 
         // The automatic draw runs to its end by itself: rotation, display
         // countdown, pause countdown, next rotation.
         while (true) {
-            if (w.FloatAnimation1->isRunning()) {
+            if (w.ballRotation->isRunning()) {
                 STEP(d.finishTurn());
                 verifyWhole("a rotation's end");
-                const QString latest = QString::fromStdString(w.Memo1.at(w.Memo1.count() - 1));
-                QCOMPARE(w.MediaPlayer1->fileName(), NumberSound::soundPath(d.programDir(), latest));
-                QVERIFY(w.MediaPlayer1->duration() > 0);
+                const QString latest = QString::fromStdString(w.drawnList.at(w.drawnList.count() - 1));
+                QCOMPARE(w.numberSound->fileName(), NumberSound::soundPath(d.programDir(), latest));
+                QVERIFY(w.numberSound->duration() > 0);
                 ++sounded;
-            } else if (w.Timer1->isActive()) {
+            } else if (w.displayCountdown->isActive()) {
                 STEP(d.tickDisplay());
                 verifyWhole("a display tick");
-            } else if (w.Timerauto->isActive()) {
+            } else if (w.pauseCountdown->isActive()) {
                 STEP(d.tickPause());
                 verifyWhole("a pause tick");
             } else {
@@ -86,8 +86,8 @@ void TestSoak::fiveAutomaticDrawsWithSoundStayFlat()
             if (QTest::currentTestFailed())
                 return;
         }
-        QCOMPARE(w.Memo1.count(), kalvora::BallCount);
-        QCOMPARE(w.Label3->text(), QString::fromUtf8(kalvora::DrawOverText));
+        QCOMPARE(w.drawnList.count(), kalvora::BallCount);
+        QCOMPARE(w.statusText->text(), QStringLiteral("Tirage terminé"));
         QVERIFY(support::eventLoopTurns());
         verifyWhole("the end of the draw");
         if (QTest::currentTestFailed())

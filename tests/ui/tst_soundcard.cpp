@@ -128,16 +128,16 @@ void TestSoundCard::recordingsOfAnotherFormatAreHeard()
 void TestSoundCard::cardLostMidDrawCostsTheDrawNothing()
 {
     support::WindowDriver d({.deal = kalvora::test::seeded(9), .sounds = support::Sounds::Copied});
-    TForm1 &w = d.w;
+    TestingDrawWindow &w = d.w;
     QVERIFY(d.hasSounds());
     QVERIFY(d.show());
-    QVERIFY(w.CheckBox1->isChecked());
-    STEP(d.clickBox(w.RadioButton2)); // manual: one reveal per play
-    STEP(d.click(w.Button4));
+    QVERIFY(w.soundBox->isChecked());
+    STEP(d.clickBox(w.manualRadio)); // manual: one reveal per play
+    STEP(d.click(w.closeButton));
 
     const auto reveal = [&d, &w] {
-        QVERIFY(w.Image1->isEnabled());
-        STEP(d.click(w.Image1));
+        QVERIFY(w.playPicture->isEnabled());
+        STEP(d.click(w.playPicture));
         STEP(d.finishTurn());
         // The display countdown ends and gives play back.
         STEP(d.showNumberToTheEnd());
@@ -146,7 +146,7 @@ void TestSoundCard::cardLostMidDrawCostsTheDrawNothing()
     qsizetype mark = quietMark();
     STEP(reveal());
     QVERIFY(heardAfter(mark));
-    QCOMPARE(w.Memo1.count(), 1);
+    QCOMPARE(w.drawnList.count(), 1);
 
     // The card goes away: the next reveal is silent and complete.
     const QString removed = m_server.removeCard();
@@ -154,7 +154,7 @@ void TestSoundCard::cardLostMidDrawCostsTheDrawNothing()
     QTRY_VERIFY_WITH_TIMEOUT(QMediaDevices::defaultAudioOutput().isNull(), HearTimeoutMs);
     STEP(reveal());
     QVERIFY(support::eventLoopTurns());
-    QCOMPARE(w.Memo1.count(), 2);
+    QCOMPARE(w.drawnList.count(), 2);
     QVERIFY(!d.errorBox());
     VERIFY_WHOLE(d);
 
@@ -167,7 +167,7 @@ void TestSoundCard::cardLostMidDrawCostsTheDrawNothing()
     mark = quietMark();
     STEP(reveal());
     QVERIFY(heardAfter(mark));
-    QCOMPARE(w.Memo1.count(), 3);
+    QCOMPARE(w.drawnList.count(), 3);
     QVERIFY(!d.errorBox());
 
     // Closed while the voice plays: nothing is left behind.

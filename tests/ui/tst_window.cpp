@@ -40,19 +40,19 @@ class WindowTest : public QObject
     // What the operator does at a given moment of a reveal.
     void act(Action action)
     {
-        TForm1 &w = d->w;
+        TestingDrawWindow &w = d->w;
         switch (action) {
         case Action::None:
             break;
         case Action::Pause:
-            STEP(d->click(w.Image2));
-            QVERIFY(!w.Image2->isEnabled());
+            STEP(d->click(w.pausePicture));
+            QVERIFY(!w.pausePicture->isEnabled());
             break;
         case Action::OpenOptions:
-            STEP(d->click(w.Image3));
-            QVERIFY(w.Rectangle9->isVisible());
-            QVERIFY(!w.Image1->isEnabled());
-            QVERIFY(!w.Image2->isEnabled());
+            STEP(d->click(w.optionsPicture));
+            QVERIFY(w.optionsPanel->isVisible());
+            QVERIFY(!w.playPicture->isEnabled());
+            QVERIFY(!w.pausePicture->isEnabled());
             break;
         }
     }
@@ -66,6 +66,30 @@ private slots:
         driver->verifyNoErrorBox();
     }
 
+    // The bottom band writes the draw's count in one form for every count,
+    // and the end of the draw in words.
+    void statusText_data()
+    {
+        QTest::addColumn<int>("remaining");
+        QTest::addColumn<bool>("over");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("full basket") << 90 << false << QStringLiteral("Reste dans le panier 90 numéros");
+        QTest::newRow("one left, no singular") << 1 << false << QStringLiteral("Reste dans le panier 1 numéros");
+        QTest::newRow("empty, last number still shown") << 0 << false << QStringLiteral("Reste dans le panier 0 numéros");
+        QTest::newRow("over") << 0 << true << QStringLiteral("Tirage terminé");
+    }
+
+    void statusText()
+    {
+        QFETCH(int, remaining);
+        QFETCH(bool, over);
+        QFETCH(QString, text);
+        kalvora::DrawState state;
+        state.remaining = remaining;
+        state.over = over;
+        QCOMPARE(BottomBand::statusText(state), text);
+    }
+
     void startState_data()
     {
         QTest::addColumn<bool>("shown");
@@ -76,7 +100,7 @@ private slots:
     void startState()
     {
         QFETCH(bool, shown);
-        TForm1 &w = d->w;
+        TestingDrawWindow &w = d->w;
         if (shown)
             QVERIFY(d->show());
 
@@ -90,144 +114,142 @@ private slots:
         const QColor ring = icon.pixelColor(4, 24);
         QVERIFY2(ring.red() > 200 && ring.green() > 150 && ring.blue() < 100, qPrintable(ring.name()));
 
-        QVERIFY(!w.Rectangle9->isHidden());
-        QVERIFY(w.Rectangle8->isHidden());
+        QVERIFY(!w.optionsPanel->isHidden());
+        QVERIFY(w.ballPanel->isHidden());
         if (shown) {
             // The options panel lies above the board and takes the clicks on its area.
-            QWidget *hit = w.childAt(w.Rectangle9->geometry().center());
-            QVERIFY(hit == w.Rectangle9 || w.Rectangle9->isAncestorOf(hit));
+            QWidget *hit = w.childAt(w.optionsPanel->geometry().center());
+            QVERIFY(hit == w.optionsPanel || w.optionsPanel->isAncestorOf(hit));
         }
-        QVERIFY(!w.Image1->isEnabled());
-        QVERIFY(!w.Image2->isEnabled());
-        QVERIFY(w.Image3->isEnabled());
+        QVERIFY(!w.playPicture->isEnabled());
+        QVERIFY(!w.pausePicture->isEnabled());
+        QVERIFY(w.optionsPicture->isEnabled());
 
-        QCOMPARE(w.Label3->text(), remaining(90));
-        QCOMPARE(w.Label5->text(), QStringLiteral("90"));
-        QVERIFY(w.Label5->isHidden());
-        QCOMPARE(w.Label4->text(), QStringLiteral("KALVORA - TIRAGE N°1"));
-        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("?"));
+        QCOMPARE(w.statusText->text(), remaining(90));
+        QCOMPARE(w.headerTitle->text(), QStringLiteral("KALVORA - TIRAGE N°1"));
+        QCOMPARE(w.ballView->text(), QStringLiteral("?"));
 
-        QCOMPARE(w.Edit1->text(), QStringLiteral("5"));
-        QCOMPARE(w.Edit2->text(), QStringLiteral("5"));
-        QVERIFY(w.Edit2->isEnabled());
-        QVERIFY(w.Label8->isEnabled());
-        QVERIFY(w.RadioButton1->isChecked());
-        QVERIFY(!w.RadioButton2->isChecked());
-        QVERIFY(w.CheckBox1->isChecked());
-        QVERIFY(w.Edit3->text().isEmpty());
-        QCOMPARE(w.Edit3->placeholderText(), QStringLiteral("Titre pour le tirage (Exemple : Kalvora - Tirage N°1)."));
+        QCOMPARE(w.displaySecondsField->text(), QStringLiteral("5"));
+        QCOMPARE(w.pauseSecondsField->text(), QStringLiteral("5"));
+        QVERIFY(w.pauseSecondsField->isEnabled());
+        QVERIFY(w.pauseSecondsLabel->isEnabled());
+        QVERIFY(w.automaticRadio->isChecked());
+        QVERIFY(!w.manualRadio->isChecked());
+        QVERIFY(w.soundBox->isChecked());
+        QVERIFY(w.titleField->text().isEmpty());
+        QCOMPARE(w.titleField->placeholderText(), QStringLiteral("Titre pour le tirage (Exemple : Kalvora - Tirage N°1)."));
 
-        QCOMPARE(w.Memo1.count(), 0);
-        QCOMPARE(w.Memo2.count(), 0);
+        QCOMPARE(w.drawnList.count(), 0);
+        QCOMPARE(w.shufflePool.count(), 0);
         QStringList basket;
-        for (const std::string &line : w.Memo3.lines())
+        for (const std::string &line : w.basket.lines())
             basket << QString::fromStdString(line);
         QCOMPARE(basket, oneToNinety());
 
-        QVERIFY(!w.Timer1->isActive());
-        QVERIFY(!w.Timerauto->isActive());
-        QVERIFY(!w.FloatAnimation1->isRunning());
-        QCOMPARE(w.sequencer().AutoDraw, 1);
-        QCOMPARE(w.sequencer().DisplayTicks, 0);
-        QCOMPARE(w.sequencer().PauseTicks, 0);
+        QVERIFY(!w.displayCountdown->isActive());
+        QVERIFY(!w.pauseCountdown->isActive());
+        QVERIFY(!w.ballRotation->isRunning());
+        QCOMPARE(w.state().mode, kalvora::DrawMode::Automatic);
+        QCOMPARE(w.state().displayTicks, 0);
+        QCOMPARE(w.state().pauseTicks, 0);
 
         // Nine rows of ten: row r, column c holds 10r + c + 1.
-        QCOMPARE(w.StringGrid1->rowCount(), 9);
-        QCOMPARE(w.StringGrid1->columnCount(), 10);
+        QCOMPARE(w.numberBoard->rowCount(), 9);
+        QCOMPARE(w.numberBoard->columnCount(), 10);
         for (int row = 0; row < 9; ++row)
             for (int column = 0; column < 10; ++column)
-                QCOMPARE(w.StringGrid1->item(row, column)->text(), QString::number(10 * row + column + 1));
+                QCOMPARE(w.numberBoard->item(row, column)->text(), QString::number(10 * row + column + 1));
     }
 
     void manualDraw()
     {
-        TForm1 &w = d->w;
+        TestingDrawWindow &w = d->w;
         d->soundOff();
         QVERIFY(d->show());
-        STEP(d->clickBox(w.RadioButton2));
-        STEP(d->click(w.Button4));
-        QVERIFY(w.Rectangle9->isHidden());
-        QVERIFY(w.Image1->isEnabled());
-        QVERIFY(!w.Image2->isEnabled());
+        STEP(d->clickBox(w.manualRadio));
+        STEP(d->click(w.closeButton));
+        QVERIFY(w.optionsPanel->isHidden());
+        QVERIFY(w.playPicture->isEnabled());
+        QVERIFY(!w.pausePicture->isEnabled());
 
-        STEP(d->click(w.Image1));
-        QVERIFY(w.Rectangle8->isVisible());
-        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("?"));
-        QVERIFY(w.FloatAnimation1->isRunning());
-        QVERIFY(!w.Image1->isEnabled());
-        QVERIFY(!w.Image2->isEnabled());
+        STEP(d->click(w.playPicture));
+        QVERIFY(w.ballPanel->isVisible());
+        QCOMPARE(w.ballView->text(), QStringLiteral("?"));
+        QVERIFY(w.ballRotation->isRunning());
+        QVERIFY(!w.playPicture->isEnabled());
+        QVERIFY(!w.pausePicture->isEnabled());
 
         STEP(d->finishTurn());
-        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("1"));
+        QCOMPARE(w.ballView->text(), QStringLiteral("1"));
         QCOMPARE(d->drawn(), QStringList{QStringLiteral("1")});
-        QCOMPARE(w.Label3->text(), remaining(89));
-        QVERIFY(w.Timer1->isActive());
-        QVERIFY(w.Rectangle8->isVisible());
+        QCOMPARE(w.statusText->text(), remaining(89));
+        QVERIFY(w.displayCountdown->isActive());
+        QVERIFY(w.ballPanel->isVisible());
 
         const int seconds = d->displaySeconds();
         for (int tick = 1; tick < seconds; ++tick) {
             STEP(d->tickDisplay());
-            QVERIFY2(w.Rectangle8->isVisible(), qPrintable(QStringLiteral("hidden at tick %1").arg(tick)));
-            QVERIFY(!w.Image1->isEnabled());
+            QVERIFY2(w.ballPanel->isVisible(), qPrintable(QStringLiteral("hidden at tick %1").arg(tick)));
+            QVERIFY(!w.playPicture->isEnabled());
         }
         STEP(d->tickDisplay());
-        QVERIFY(w.Rectangle8->isHidden());
-        QVERIFY(w.Image1->isEnabled());
-        QVERIFY(!w.Image2->isEnabled());
-        QVERIFY(!w.Timer1->isActive());
-        QVERIFY(!w.Timerauto->isActive());
-        QVERIFY(!w.FloatAnimation1->isRunning());
+        QVERIFY(w.ballPanel->isHidden());
+        QVERIFY(w.playPicture->isEnabled());
+        QVERIFY(!w.pausePicture->isEnabled());
+        QVERIFY(!w.displayCountdown->isActive());
+        QVERIFY(!w.pauseCountdown->isActive());
+        QVERIFY(!w.ballRotation->isRunning());
 
-        STEP(d->click(w.Image1));
+        STEP(d->click(w.playPicture));
         STEP(d->finishTurn());
-        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("2"));
+        QCOMPARE(w.ballView->text(), QStringLiteral("2"));
         QCOMPARE(d->drawn(), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
-        QCOMPARE(w.Label3->text(), remaining(88));
+        QCOMPARE(w.statusText->text(), remaining(88));
     }
 
     void automaticDraw()
     {
-        TForm1 &w = d->w;
+        TestingDrawWindow &w = d->w;
         d->soundOff();
         QVERIFY(d->show());
         STEP(d->startDraw());
-        QVERIFY(w.Rectangle9->isHidden());
-        QVERIFY(w.Rectangle8->isVisible());
-        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("?"));
-        QVERIFY(!w.Image1->isEnabled());
-        QVERIFY(w.Image2->isEnabled());
+        QVERIFY(w.optionsPanel->isHidden());
+        QVERIFY(w.ballPanel->isVisible());
+        QCOMPARE(w.ballView->text(), QStringLiteral("?"));
+        QVERIFY(!w.playPicture->isEnabled());
+        QVERIFY(w.pausePicture->isEnabled());
 
         STEP(d->finishTurn());
-        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("1"));
-        QCOMPARE(w.Label3->text(), remaining(89));
-        QVERIFY(w.Image2->isEnabled());
+        QCOMPARE(w.ballView->text(), QStringLiteral("1"));
+        QCOMPARE(w.statusText->text(), remaining(89));
+        QVERIFY(w.pausePicture->isEnabled());
 
         STEP(d->tickDisplay(d->displaySeconds() - 1));
-        QVERIFY(w.Rectangle8->isVisible());
-        QVERIFY(!w.Timerauto->isActive());
+        QVERIFY(w.ballPanel->isVisible());
+        QVERIFY(!w.pauseCountdown->isActive());
         STEP(d->tickDisplay());
-        QVERIFY(w.Rectangle8->isHidden());
-        QVERIFY(!w.Timer1->isActive());
-        QVERIFY(w.Timerauto->isActive());
-        QVERIFY(!w.Image1->isEnabled());
-        QVERIFY(w.Image2->isEnabled());
+        QVERIFY(w.ballPanel->isHidden());
+        QVERIFY(!w.displayCountdown->isActive());
+        QVERIFY(w.pauseCountdown->isActive());
+        QVERIFY(!w.playPicture->isEnabled());
+        QVERIFY(w.pausePicture->isEnabled());
 
         STEP(d->tickPause(d->pauseSeconds() - 1));
-        QVERIFY(w.Rectangle8->isHidden());
-        QVERIFY(!w.FloatAnimation1->isRunning());
+        QVERIFY(w.ballPanel->isHidden());
+        QVERIFY(!w.ballRotation->isRunning());
         STEP(d->tickPause());
-        QVERIFY(w.Rectangle8->isVisible());
-        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("?"));
-        QVERIFY(w.FloatAnimation1->isRunning());
-        QVERIFY(!w.Timerauto->isActive());
-        QVERIFY(!w.Image1->isEnabled());
-        QVERIFY(w.Image2->isEnabled());
+        QVERIFY(w.ballPanel->isVisible());
+        QCOMPARE(w.ballView->text(), QStringLiteral("?"));
+        QVERIFY(w.ballRotation->isRunning());
+        QVERIFY(!w.pauseCountdown->isActive());
+        QVERIFY(!w.playPicture->isEnabled());
+        QVERIFY(w.pausePicture->isEnabled());
 
         STEP(d->finishTurn());
-        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("2"));
+        QCOMPARE(w.ballView->text(), QStringLiteral("2"));
         QCOMPARE(d->drawn(), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
-        QCOMPARE(w.Label3->text(), remaining(88));
-        QVERIFY(w.Image2->isEnabled());
+        QCOMPARE(w.statusText->text(), remaining(88));
+        QVERIFY(w.pausePicture->isEnabled());
     }
 
     // What follows a display countdown depends on the mode chosen at play
@@ -265,13 +287,13 @@ private slots:
         QFETCH(bool, pauseCountdown);
         QFETCH(bool, pauseEnabled);
         QFETCH(bool, optionsShown);
-        TForm1 &w = d->w;
+        TestingDrawWindow &w = d->w;
         d->soundOff();
         QVERIFY(d->show());
         if (manual)
-            STEP(d->clickBox(w.RadioButton2));
+            STEP(d->clickBox(w.manualRadio));
         STEP(d->startDraw());
-        QCOMPARE(w.Image2->isEnabled(), !manual);
+        QCOMPARE(w.pausePicture->isEnabled(), !manual);
 
         if (when == Moment::WhileTurning)
             STEP(act(action));
@@ -280,16 +302,16 @@ private slots:
         if (when == Moment::WhileShowing)
             STEP(act(action));
         if (action == Action::Pause)
-            QVERIFY(w.Image1->isEnabled()); // at once, while the number still shows
+            QVERIFY(w.playPicture->isEnabled()); // at once, while the number still shows
         STEP(d->tickDisplay(d->displaySeconds() - 1));
 
-        QVERIFY(w.Rectangle8->isHidden());
-        QVERIFY(!w.Timer1->isActive());
-        QCOMPARE(w.Image1->isEnabled(), playEnabled);
-        QCOMPARE(w.Timerauto->isActive(), pauseCountdown);
-        QCOMPARE(w.Image2->isEnabled(), pauseEnabled);
-        QCOMPARE(!w.Rectangle9->isHidden(), optionsShown);
-        QCOMPARE(w.Label3->text(), remaining(89));
+        QVERIFY(w.ballPanel->isHidden());
+        QVERIFY(!w.displayCountdown->isActive());
+        QCOMPARE(w.playPicture->isEnabled(), playEnabled);
+        QCOMPARE(w.pauseCountdown->isActive(), pauseCountdown);
+        QCOMPARE(w.pausePicture->isEnabled(), pauseEnabled);
+        QCOMPARE(!w.optionsPanel->isHidden(), optionsShown);
+        QCOMPARE(w.statusText->text(), remaining(89));
     }
 
     // Both countdowns read their seconds at every tick: a change made while
@@ -321,21 +343,21 @@ private slots:
         QFETCH(int, ticksBeforeChange);
         QFETCH(int, change);
         QFETCH(int, endTick);
-        TForm1 &w = d->w;
+        TestingDrawWindow &w = d->w;
         d->soundOff();
         QVERIFY(d->show());
-        StepEdit *field = pause ? w.Edit2 : w.Edit1;
+        SecondsField *field = pause ? w.pauseSecondsField : w.displaySecondsField;
         STEP(d->stepField(field, stepsBefore));
         STEP(d->startDraw());
         STEP(d->finishTurn());
         if (pause)
             STEP(d->showNumberToTheEnd());
 
-        const auto ended = [&] { return pause ? w.FloatAnimation1->isRunning() : w.Rectangle8->isHidden(); };
+        const auto ended = [&] { return pause ? w.ballRotation->isRunning() : w.ballPanel->isHidden(); };
         for (int tick = 1; tick <= endTick; ++tick) {
             if (change != 0 && tick == ticksBeforeChange + 1) {
                 // Settings are changed in the options panel; opening it stops no countdown.
-                STEP(d->click(w.Image3));
+                STEP(d->click(w.optionsPicture));
                 STEP(d->stepField(field, change));
             }
             QVERIFY2(!ended(), qPrintable(QStringLiteral("ended before tick %1").arg(tick)));
@@ -345,13 +367,13 @@ private slots:
                 STEP(d->tickDisplay());
         }
         QVERIFY2(ended(), qPrintable(QStringLiteral("not ended at tick %1").arg(endTick)));
-        QVERIFY(!(pause ? w.Timerauto : w.Timer1)->isActive());
+        QVERIFY(!(pause ? w.pauseCountdown : w.displayCountdown)->isActive());
     }
 
     // A pause countdown stopped by the pause picture keeps its count.
     void pauseThenPlayResumesTheCountdown()
     {
-        TForm1 &w = d->w;
+        TestingDrawWindow &w = d->w;
         d->soundOff();
         QVERIFY(d->show());
         STEP(d->startDraw());
@@ -359,34 +381,34 @@ private slots:
         STEP(d->showNumberToTheEnd());
         STEP(d->tickPause(2));
 
-        STEP(d->click(w.Image2));
-        QVERIFY(!w.Timerauto->isActive());
-        QVERIFY(w.Image1->isEnabled());
-        QVERIFY(!w.Image2->isEnabled());
-        QVERIFY(w.Rectangle8->isHidden());
-        QVERIFY(!w.FloatAnimation1->isRunning());
+        STEP(d->click(w.pausePicture));
+        QVERIFY(!w.pauseCountdown->isActive());
+        QVERIFY(w.playPicture->isEnabled());
+        QVERIFY(!w.pausePicture->isEnabled());
+        QVERIFY(w.ballPanel->isHidden());
+        QVERIFY(!w.ballRotation->isRunning());
 
-        STEP(d->click(w.Image1)); // the next reveal starts at once
-        QVERIFY(w.Rectangle8->isVisible());
-        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("?"));
-        QVERIFY(w.FloatAnimation1->isRunning());
-        QVERIFY(w.Image2->isEnabled());
-        QVERIFY(!w.Image1->isEnabled());
+        STEP(d->click(w.playPicture)); // the next reveal starts at once
+        QVERIFY(w.ballPanel->isVisible());
+        QCOMPARE(w.ballView->text(), QStringLiteral("?"));
+        QVERIFY(w.ballRotation->isRunning());
+        QVERIFY(w.pausePicture->isEnabled());
+        QVERIFY(!w.playPicture->isEnabled());
         STEP(d->finishTurn());
-        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("2"));
+        QCOMPARE(w.ballView->text(), QStringLiteral("2"));
         STEP(d->showNumberToTheEnd());
-        QVERIFY(w.Timerauto->isActive());
+        QVERIFY(w.pauseCountdown->isActive());
 
         STEP(d->tickPause(2));
-        QVERIFY(!w.FloatAnimation1->isRunning());
+        QVERIFY(!w.ballRotation->isRunning());
         STEP(d->tickPause());
-        QVERIFY(w.FloatAnimation1->isRunning());
-        QVERIFY(w.Rectangle8->isVisible());
+        QVERIFY(w.ballRotation->isRunning());
+        QVERIFY(w.ballPanel->isVisible());
     }
 
     void optionsDuringThePauseCountdown()
     {
-        TForm1 &w = d->w;
+        TestingDrawWindow &w = d->w;
         d->soundOff();
         QVERIFY(d->show());
         STEP(d->startDraw());
@@ -394,120 +416,118 @@ private slots:
         STEP(d->showNumberToTheEnd());
         STEP(d->tickPause(2));
 
-        STEP(d->click(w.Image3));
-        QVERIFY(w.Rectangle9->isVisible());
-        QVERIFY(!w.Image1->isEnabled());
-        QVERIFY(!w.Image2->isEnabled());
-        QVERIFY(w.Timerauto->isActive());
+        STEP(d->click(w.optionsPicture));
+        QVERIFY(w.optionsPanel->isVisible());
+        QVERIFY(!w.playPicture->isEnabled());
+        QVERIFY(!w.pausePicture->isEnabled());
+        QVERIFY(w.pauseCountdown->isActive());
 
         STEP(d->tickPause(3)); // the next reveal still starts, under the open panel
-        QVERIFY(w.FloatAnimation1->isRunning());
-        QVERIFY(w.Rectangle8->isVisible());
-        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("?"));
-        QVERIFY(w.Rectangle9->isVisible());
-        QVERIFY(!w.Image1->isEnabled());
+        QVERIFY(w.ballRotation->isRunning());
+        QVERIFY(w.ballPanel->isVisible());
+        QCOMPARE(w.ballView->text(), QStringLiteral("?"));
+        QVERIFY(w.optionsPanel->isVisible());
+        QVERIFY(!w.playPicture->isEnabled());
 
         STEP(d->finishTurn());
-        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("2"));
+        QCOMPARE(w.ballView->text(), QStringLiteral("2"));
         STEP(d->showNumberToTheEnd());
-        QVERIFY(w.Image1->isEnabled());
-        QVERIFY(!w.Timerauto->isActive());
-        QVERIFY(w.Rectangle9->isVisible());
+        QVERIFY(w.playPicture->isEnabled());
+        QVERIFY(!w.pauseCountdown->isActive());
+        QVERIFY(w.optionsPanel->isVisible());
 
-        STEP(d->click(w.Button4));
-        QVERIFY(w.Rectangle9->isHidden());
-        QVERIFY(w.Image1->isEnabled());
-        QVERIFY(!w.Image2->isEnabled());
+        STEP(d->click(w.closeButton));
+        QVERIFY(w.optionsPanel->isHidden());
+        QVERIFY(w.playPicture->isEnabled());
+        QVERIFY(!w.pausePicture->isEnabled());
     }
 
     void endOfTheDraw()
     {
-        TForm1 &w = d->w;
+        TestingDrawWindow &w = d->w;
         d->soundOff();
         QVERIFY(d->show());
         STEP(d->drawAutomatically(90));
-        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("90"));
-        QCOMPARE(w.Label3->text(), remaining(0));
-        QVERIFY(!w.Image1->isEnabled());
-        QVERIFY(w.Image2->isEnabled());
+        QCOMPARE(w.ballView->text(), QStringLiteral("90"));
+        QCOMPARE(w.statusText->text(), remaining(0));
+        QVERIFY(!w.playPicture->isEnabled());
+        QVERIFY(w.pausePicture->isEnabled());
 
         STEP(d->tickDisplay(d->displaySeconds() - 1));
-        QCOMPARE(w.Label3->text(), remaining(0));
-        QVERIFY(w.Rectangle8->isVisible());
+        QCOMPARE(w.statusText->text(), remaining(0));
+        QVERIFY(w.ballPanel->isVisible());
         STEP(d->tickDisplay());
-        QCOMPARE(w.Label3->text(), DrawOver);
-        QVERIFY(!w.Image1->isEnabled());
-        QVERIFY(!w.Image2->isEnabled());
-        QVERIFY(!w.Timer1->isActive());
-        QVERIFY(!w.Timerauto->isActive());
-        QVERIFY(w.Rectangle8->isHidden());
-        QVERIFY(!w.FloatAnimation1->isRunning());
-        QCOMPARE(w.Memo1.count(), 90);
-        QCOMPARE(w.Memo3.count(), 0);
+        QCOMPARE(w.statusText->text(), DrawOver);
+        QVERIFY(!w.playPicture->isEnabled());
+        QVERIFY(!w.pausePicture->isEnabled());
+        QVERIFY(!w.displayCountdown->isActive());
+        QVERIFY(!w.pauseCountdown->isActive());
+        QVERIFY(w.ballPanel->isHidden());
+        QVERIFY(!w.ballRotation->isRunning());
+        QCOMPARE(w.drawnList.count(), 90);
+        QCOMPARE(w.basket.count(), 0);
 
-        STEP(d->click(w.Image3));
-        QCOMPARE(w.Label5->text(), QStringLiteral("0"));
-        STEP(d->click(w.Button4));
-        QVERIFY(w.Rectangle9->isHidden());
-        QVERIFY(!w.Image1->isEnabled());
+        STEP(d->click(w.optionsPicture));
+        STEP(d->click(w.closeButton));
+        QVERIFY(w.optionsPanel->isHidden());
+        QVERIFY(!w.playPicture->isEnabled());
 
-        STEP(d->click(w.Image3));
-        STEP(d->click(w.Button1));
-        QCOMPARE(w.Label3->text(), remaining(90));
-        QCOMPARE(w.Label5->text(), QStringLiteral("90"));
-        QVERIFY(!w.Image1->isEnabled());
-        STEP(d->click(w.Button4));
-        QVERIFY(w.Image1->isEnabled());
-        STEP(d->click(w.Image1));
+        STEP(d->click(w.optionsPicture));
+        STEP(d->click(w.newDrawButton));
+        QCOMPARE(w.statusText->text(), remaining(90));
+        QVERIFY(!w.playPicture->isEnabled());
+        STEP(d->click(w.closeButton));
+        QVERIFY(w.playPicture->isEnabled());
+        STEP(d->click(w.playPicture));
         STEP(d->finishTurn());
-        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("1"));
-        QCOMPARE(w.Label3->text(), remaining(89));
+        QCOMPARE(w.ballView->text(), QStringLiteral("1"));
+        QCOMPARE(w.statusText->text(), remaining(89));
     }
 
     void newDrawWhileTheNumberShows()
     {
-        TForm1 &w = d->w;
+        TestingDrawWindow &w = d->w;
         d->soundOff();
         QVERIFY(d->show());
         STEP(d->startDraw());
         STEP(d->finishTurn());
         STEP(d->tickDisplay(2));
 
-        STEP(d->click(w.Image3));
-        STEP(d->click(w.Button1));
-        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("?"));
-        QVERIFY(w.Rectangle8->isVisible());
-        QVERIFY(w.Timer1->isActive());
-        QCOMPARE(w.Memo1.count(), 0);
-        QCOMPARE(w.Memo3.count(), 90);
-        QCOMPARE(w.Label3->text(), remaining(90));
+        STEP(d->click(w.optionsPicture));
+        STEP(d->click(w.newDrawButton));
+        QCOMPARE(w.ballView->text(), QStringLiteral("?"));
+        QVERIFY(w.ballPanel->isVisible());
+        QVERIFY(w.displayCountdown->isActive());
+        QCOMPARE(w.drawnList.count(), 0);
+        QCOMPARE(w.basket.count(), 90);
+        QCOMPARE(w.statusText->text(), remaining(90));
 
         // The running display countdown goes on with its count.
         STEP(d->tickDisplay(d->displaySeconds() - 3));
-        QVERIFY(w.Rectangle8->isVisible());
+        QVERIFY(w.ballPanel->isVisible());
         STEP(d->tickDisplay());
-        QVERIFY(w.Rectangle8->isHidden());
+        QVERIFY(w.ballPanel->isHidden());
     }
 
     void newDrawWhileTheBallTurns()
     {
-        TForm1 &w = d->w;
+        TestingDrawWindow &w = d->w;
         d->soundOff();
         QVERIFY(d->show());
         STEP(d->startDraw());
         STEP(d->revealOne()); // "1" shown, then the next rotation starts
-        STEP(d->click(w.Image3));
-        STEP(d->click(w.Button1));
-        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("?"));
-        QVERIFY(w.Rectangle8->isVisible());
-        QVERIFY(w.FloatAnimation1->isRunning());
-        QCOMPARE(w.Memo1.count(), 0);
+        STEP(d->click(w.optionsPicture));
+        STEP(d->click(w.newDrawButton));
+        QCOMPARE(w.ballView->text(), QStringLiteral("?"));
+        QVERIFY(w.ballPanel->isVisible());
+        QVERIFY(w.ballRotation->isRunning());
+        QCOMPARE(w.drawnList.count(), 0);
 
         // The rotation goes on and takes the first number of the new basket.
         STEP(d->finishTurn());
-        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("1"));
+        QCOMPARE(w.ballView->text(), QStringLiteral("1"));
         QCOMPARE(d->drawn(), QStringList{QStringLiteral("1")});
-        QCOMPARE(w.Label3->text(), remaining(89));
+        QCOMPARE(w.statusText->text(), remaining(89));
     }
 
     // The play picture is never enabled on an empty basket: pausing during
@@ -524,28 +544,28 @@ private slots:
     {
         QFETCH(int, taken);
         QFETCH(bool, playEnabled);
-        TForm1 &w = d->w;
+        TestingDrawWindow &w = d->w;
         d->soundOff();
         QVERIFY(d->show());
         STEP(d->drawAutomatically(taken));
         STEP(d->tickDisplay(2));
 
-        STEP(d->click(w.Image2));
-        QCOMPARE(w.Image1->isEnabled(), playEnabled);
-        QVERIFY(!w.Image2->isEnabled());
-        QVERIFY(w.Timer1->isActive());
+        STEP(d->click(w.pausePicture));
+        QCOMPARE(w.playPicture->isEnabled(), playEnabled);
+        QVERIFY(!w.pausePicture->isEnabled());
+        QVERIFY(w.displayCountdown->isActive());
 
-        STEP(d->click(w.Image1)); // runs a reveal only when enabled
-        QCOMPARE(w.FloatAnimation1->isRunning(), playEnabled);
+        STEP(d->click(w.playPicture)); // runs a reveal only when enabled
+        QCOMPARE(w.ballRotation->isRunning(), playEnabled);
         if (playEnabled) {
             STEP(d->finishTurn());
-            QCOMPARE(w.Viewport3D1->text(), QStringLiteral("90"));
+            QCOMPARE(w.ballView->text(), QStringLiteral("90"));
         }
         // Either way the draw ends with the countdown that was running.
         STEP(d->tickDisplay(d->displaySeconds() - 2));
-        QCOMPARE(w.Label3->text(), DrawOver);
-        QVERIFY(!w.Image1->isEnabled());
-        QCOMPARE(w.Memo1.count(), 90);
+        QCOMPARE(w.statusText->text(), DrawOver);
+        QVERIFY(!w.playPicture->isEnabled());
+        QCOMPARE(w.drawnList.count(), 90);
     }
 
     // The options opened while one number is left and closed after a reveal
@@ -561,102 +581,101 @@ private slots:
     void optionsOpenAsTheLastNumberIsTaken()
     {
         QFETCH(Moment, closedAt);
-        TForm1 &w = d->w;
+        TestingDrawWindow &w = d->w;
         d->soundOff();
         QVERIFY(d->show());
         STEP(d->drawAutomatically(89));
         STEP(d->showNumberToTheEnd());
-        STEP(d->click(w.Image3));
-        QCOMPARE(w.Label5->text(), QStringLiteral("1"));
+        STEP(d->click(w.optionsPicture));
 
         STEP(d->tickPause(d->pauseSeconds()));
-        QVERIFY(w.FloatAnimation1->isRunning());
+        QVERIFY(w.ballRotation->isRunning());
         if (closedAt == Moment::WhileTurning) {
-            STEP(d->click(w.Button4));
-            QVERIFY(w.Image1->isEnabled()); // one number is still in the basket
+            STEP(d->click(w.closeButton));
+            QVERIFY(w.playPicture->isEnabled()); // one number is still in the basket
         }
         STEP(d->finishTurn());
-        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("90"));
-        QVERIFY(!w.Image1->isEnabled());
+        QCOMPARE(w.ballView->text(), QStringLiteral("90"));
+        QVERIFY(!w.playPicture->isEnabled());
         if (closedAt == Moment::WhileShowing) {
-            STEP(d->click(w.Button4));
-            QVERIFY(!w.Image1->isEnabled());
+            STEP(d->click(w.closeButton));
+            QVERIFY(!w.playPicture->isEnabled());
         }
         STEP(d->showNumberToTheEnd());
-        QCOMPARE(w.Label3->text(), DrawOver);
+        QCOMPARE(w.statusText->text(), DrawOver);
         if (closedAt == Moment::AfterTheEnd)
-            STEP(d->click(w.Button4));
+            STEP(d->click(w.closeButton));
 
-        QVERIFY(w.Rectangle9->isHidden());
-        QVERIFY(!w.Image1->isEnabled());
-        STEP(d->click(w.Image1));
-        QVERIFY(!w.FloatAnimation1->isRunning());
-        QCOMPARE(w.Memo1.count(), 90);
+        QVERIFY(w.optionsPanel->isHidden());
+        QVERIFY(!w.playPicture->isEnabled());
+        STEP(d->click(w.playPicture));
+        QVERIFY(!w.ballRotation->isRunning());
+        QCOMPARE(w.drawnList.count(), 90);
     }
 
     // A pause countdown left running while a reveal started by play takes
     // the last number ends without a reveal.
     void pauseCountdownEndingOnAnEmptyBasket()
     {
-        TForm1 &w = d->w;
+        TestingDrawWindow &w = d->w;
         d->soundOff();
         QVERIFY(d->show());
         STEP(d->drawAutomatically(89));
         STEP(d->showNumberToTheEnd());
         STEP(d->tickPause());
-        STEP(d->click(w.Image3));
-        STEP(d->click(w.Button4));
-        STEP(d->click(w.Image1));
+        STEP(d->click(w.optionsPicture));
+        STEP(d->click(w.closeButton));
+        STEP(d->click(w.playPicture));
         STEP(d->finishTurn());
-        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("90"));
-        QCOMPARE(w.Memo3.count(), 0);
-        QVERIFY(w.Timerauto->isActive());
+        QCOMPARE(w.ballView->text(), QStringLiteral("90"));
+        QCOMPARE(w.basket.count(), 0);
+        QVERIFY(w.pauseCountdown->isActive());
         STEP(d->tickDisplay(2));
 
         STEP(d->tickPause(d->pauseSeconds() - 1));
-        QVERIFY(!w.Timerauto->isActive());
-        QVERIFY(!w.FloatAnimation1->isRunning());
-        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("90"));
-        QVERIFY(w.Rectangle8->isVisible());
+        QVERIFY(!w.pauseCountdown->isActive());
+        QVERIFY(!w.ballRotation->isRunning());
+        QCOMPARE(w.ballView->text(), QStringLiteral("90"));
+        QVERIFY(w.ballPanel->isVisible());
 
         // The pause's end set the display count back to 0: the number shows
         // for the full display seconds from there.
         STEP(d->tickDisplay(d->displaySeconds() - 1));
-        QVERIFY(w.Rectangle8->isVisible());
+        QVERIFY(w.ballPanel->isVisible());
         STEP(d->tickDisplay());
-        QVERIFY(w.Rectangle8->isHidden());
-        QCOMPARE(w.Label3->text(), DrawOver);
-        QVERIFY(!w.Image1->isEnabled());
-        QVERIFY(!w.Image2->isEnabled());
+        QVERIFY(w.ballPanel->isHidden());
+        QCOMPARE(w.statusText->text(), DrawOver);
+        QVERIFY(!w.playPicture->isEnabled());
+        QVERIFY(!w.pausePicture->isEnabled());
     }
 
     // Play pressed while a number shows: the new number is shown for the rest
     // of the running display countdown, which keeps its count and its pace.
     void playWhileANumberShows()
     {
-        TForm1 &w = d->w;
+        TestingDrawWindow &w = d->w;
         d->soundOff();
         QVERIFY(d->show());
         STEP(d->startDraw());
         STEP(d->finishTurn());
         STEP(d->tickDisplay(2));
-        STEP(d->click(w.Image2));
-        STEP(d->click(w.Image1));
-        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("?"));
-        QVERIFY(w.Timer1->isActive());
+        STEP(d->click(w.pausePicture));
+        STEP(d->click(w.playPicture));
+        QCOMPARE(w.ballView->text(), QStringLiteral("?"));
+        QVERIFY(w.displayCountdown->isActive());
 
         d->clock().pass(200); // the display countdown is part way through its second
-        const int remainingBefore = d->clock().remainingMs(w.Timer1);
+        const int remainingBefore = d->clock().remainingMs(w.displayCountdown);
         STEP(d->finishTurn());
-        QCOMPARE(w.Viewport3D1->text(), QStringLiteral("2"));
-        QVERIFY(w.Timer1->isActive());
-        QVERIFY2(d->clock().remainingMs(w.Timer1) <= remainingBefore, "the display timer was restarted");
+        QCOMPARE(w.ballView->text(), QStringLiteral("2"));
+        QVERIFY(w.displayCountdown->isActive());
+        QVERIFY2(d->clock().remainingMs(w.displayCountdown) <= remainingBefore, "the display timer was restarted");
 
         STEP(d->tickDisplay(d->displaySeconds() - 3));
-        QVERIFY(w.Rectangle8->isVisible());
+        QVERIFY(w.ballPanel->isVisible());
         STEP(d->tickDisplay());
-        QVERIFY(w.Rectangle8->isHidden());
-        QVERIFY(w.Timerauto->isActive()); // play chose the automatic draw again
+        QVERIFY(w.ballPanel->isHidden());
+        QVERIFY(w.pauseCountdown->isActive()); // play chose the automatic draw again
     }
 
     // The real clock and the real rotation: the timers and the animation are
@@ -665,18 +684,18 @@ private slots:
     {
         d.reset(); // Qt has one animation clock: the stepped one goes first
         d = std::make_unique<WindowDriver>(WindowDriver::Setup{.clock = support::Clock::Real});
-        TForm1 &w = d->w;
+        TestingDrawWindow &w = d->w;
         d->soundOff();
         QVERIFY(d->show());
         STEP(d->secondsDownToOne());
         STEP(d->startDraw());
 
         using support::WaitTimeoutMs;
-        QTRY_COMPARE_WITH_TIMEOUT(w.Viewport3D1->text(), QStringLiteral("1"), WaitTimeoutMs);
-        QVERIFY(w.Rectangle8->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(w.Rectangle8->isHidden(), WaitTimeoutMs);
-        QTRY_VERIFY_WITH_TIMEOUT(w.Rectangle8->isVisible(), WaitTimeoutMs);
-        QTRY_COMPARE_WITH_TIMEOUT(w.Memo1.count(), 2, WaitTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(w.ballView->text(), QStringLiteral("1"), WaitTimeoutMs);
+        QVERIFY(w.ballPanel->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(w.ballPanel->isHidden(), WaitTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(w.ballPanel->isVisible(), WaitTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(w.drawnList.count(), 2, WaitTimeoutMs);
         QCOMPARE(d->drawn(), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
     }
 };

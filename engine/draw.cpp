@@ -1,0 +1,130 @@
+#include "draw.h"
+
+namespace kalvora {
+
+namespace {
+constexpr const char *Unknown = "?";
+}
+
+Draw::Draw(RandomSource &random, Ball &ball, Voice &voice)
+    : m_random(random)
+    , m_ball(ball)
+    , m_voice(voice)
+{
+}
+
+DrawState Draw::state() const
+{
+    DrawState state = m_state;
+    state.remaining = m_basket.remaining();
+    return state;
+}
+
+void Draw::start()
+{
+    m_state.mode = DrawMode::Automatic;
+    m_basket.drawn().clear();
+    m_state.ballShown = false;
+    newDraw();
+}
+
+void Draw::newDraw()
+{
+    m_ball.showText(Unknown);
+    m_basket.clear();
+    m_basket.shuffle(m_random);
+    m_state.playEnabled = false;
+    m_state.over = false;
+}
+
+void Draw::play(DrawMode chosen)
+{
+    m_state.mode = chosen;
+    m_state.pauseEnabled = chosen == DrawMode::Automatic;
+    m_state.optionsShown = false;
+    m_state.playEnabled = false;
+    startReveal();
+}
+
+void Draw::startReveal()
+{
+    m_state.ballShown = true;
+    m_ball.showText(Unknown);
+    m_ball.startTurn();
+}
+
+void Draw::turnEnded(bool voiceOn)
+{
+    const std::string number = m_basket.next();
+    m_ball.showText(number);
+    if (voiceOn) {
+        m_voice.prepare(number);
+        m_voice.play();
+    }
+    m_basket.take();
+    m_state.displayRunning = true;
+    // Whoever enabled play during this reveal (pause, "Fermer") did so while
+    // the last number was still in the basket.
+    if (m_basket.remaining() == 0)
+        m_state.playEnabled = false;
+}
+
+void Draw::displayTick(int displaySeconds)
+{
+    ++m_state.displayTicks;
+    if (m_state.displayTicks < displaySeconds)
+        return;
+
+    m_state.displayTicks = 0;
+    m_state.ballShown = false;
+    m_state.displayRunning = false;
+    if (m_basket.remaining() == 0) {
+        m_state.mode = DrawMode::Manual;
+        m_state.playEnabled = false;
+        m_state.pauseEnabled = false;
+        m_state.pauseRunning = false;
+        m_state.over = true;
+    } else if (m_state.mode == DrawMode::Manual) {
+        m_state.playEnabled = true;
+    } else {
+        m_state.pauseRunning = true;
+    }
+}
+
+void Draw::pauseTick(int pauseSeconds)
+{
+    ++m_state.pauseTicks;
+    if (m_state.pauseTicks < pauseSeconds)
+        return;
+    m_state.pauseTicks = 0;
+    m_state.displayTicks = 0;
+    m_state.pauseRunning = false;
+    // A reveal started meanwhile by play may have taken the last number.
+    if (m_basket.remaining() > 0)
+        startReveal();
+}
+
+void Draw::pause()
+{
+    m_state.mode = DrawMode::Manual;
+    m_state.pauseRunning = false;
+    m_state.pauseEnabled = false;
+    m_state.playEnabled = m_basket.remaining() > 0;
+}
+
+void Draw::openOptions()
+{
+    m_state.mode = DrawMode::Manual;
+    m_state.playEnabled = false;
+    m_state.pauseEnabled = false;
+    m_state.optionsShown = true;
+}
+
+void Draw::closeOptions()
+{
+    m_state.optionsShown = false;
+    if (m_basket.remaining() > 0)
+        m_state.playEnabled = true;
+}
+
+} // namespace kalvora

@@ -1,0 +1,936 @@
+#include "draw.h"
+#include "scripteddrawoutputs.h"
+#include "scriptedrandom.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+using kalvora::BallCount;
+using kalvora::DrawMode;
+using kalvora::DrawState;
+using kalvora::test::ScriptedDrawOutputs;
+using kalvora::test::ScriptedRandom;
+
+namespace {
+
+using Steps = std::vector<std::string>;
+
+// The design's display and pause seconds.
+constexpr int Seconds = 5;
+constexpr DrawMode Automatic = DrawMode::Automatic;
+constexpr DrawMode Manual = DrawMode::Manual;
+
+// What the draw asks of the ball when a reveal starts.
+const Steps RevealStart = {"show ?", "turn"};
+
+// What it asks of the ball and the voice when a turn ends on `number` with
+// the voice on.
+Steps called(const std::string &number)
+{
+    return {"show " + number, "prepare " + number, "play " + number};
+}
+
+// Where a display countdown's tick left the draw.
+enum class DisplayOutcome {
+    Running,      // still counting
+    DrawOver,     // basket empty: the draw is over
+    WaitForPlay,  // manual draw: play is enabled
+    PauseStarted, // automatic draw: the pause countdown runs
+    Inconsistent  // none of these: the state contradicts itself
+};
+
+// The draw's whole state in one line, with the latest number taken, to
+// compare and to read in a failure.
+std::string describe(const kalvora::Draw &draw)
+{
+    const DrawState s = draw.state();
+    std::ostringstream out;
+    out << (s.mode == Automatic ? "automatic" : "manual") << ", play " << (s.playEnabled ? "on" : "off")
+        << ", pause " << (s.pauseEnabled ? "on" : "off") << ", options " << (s.optionsShown ? "shown" : "hidden")
+        << ", ball " << (s.ballShown ? "shown" : "hidden") << ", display "
+        << (s.displayRunning ? "running " : "stopped ") << s.displayTicks << ", pause countdown "
+        << (s.pauseRunning ? "running " : "stopped ") << s.pauseTicks << ", " << s.remaining << " left";
+    const auto &drawn = draw.basket().drawn().lines();
+    if (!drawn.empty())
+        out << ", latest " << drawn.back();
+    if (s.over)
+        out << ", over";
+    return out.str();
+}
+
+// One window's draw: a source that always picks the smallest number, so the
+// basket holds "1" .. "90" in order, the scripted ball and voice, and the draw
+// after the window's creation. The helpers feed the draw the window's events.
+struct Game
+{
+    explicit Game(ScriptedRandom::Rule rule = kalvora::test::smallestFirst())
+        : random(std::move(rule))
+    {
+        draw.start();
+    }
+    Game(const Game &) = delete;
+    Game &operator=(const Game &) = delete;
+
+    DrawState ui() const { return draw.state(); }
+    int left() const { return draw.state().remaining; }
+    const std::string &latest() const
+    {
+        const auto &drawn = draw.basket().drawn();
+        return drawn.at(drawn.count() - 1);
+    }
+    std::size_t mark() const { return out.log().size(); }
+
+    // The end of the ball's turn, as the window's ball reports it.
+    void finish(bool voiceOn = true)
+    {
+        if (!out.endTurn())
+            ADD_FAILURE() << "a turn ended that the draw never started";
+        draw.turnEnded(voiceOn);
+    }
+    // One second of the display countdown.
+    DisplayOutcome displayTick(int seconds = Seconds)
+    {
+        const std::size_t before = mark();
+        draw.displayTick(seconds);
+        EXPECT_EQ(out.since(before), Steps{}) << "the display countdown asked the ball or the voice";
+        const DrawState s = ui();
+        if (s.displayRunning)
+            return DisplayOutcome::Running;
+        if (s.over)
+            return DisplayOutcome::DrawOver;
+        if (s.mode == Manual && s.playEnabled)
+            return DisplayOutcome::WaitForPlay;
+        if (s.mode == Automatic && s.pauseRunning)
+            return DisplayOutcome::PauseStarted;
+        return DisplayOutcome::Inconsistent;
+    }
+    // Ticks the display countdown until it ends; returns how it ended.
+    DisplayOutcome endDisplay()
+    {
+        for (int tick = 1; tick <= Seconds; ++tick) {
+            const DisplayOutcome end = displayTick();
+            if (end != DisplayOutcome::Running)
+                return end;
+        }
+        ADD_FAILURE() << "the display countdown did not end";
+        return DisplayOutcome::Running;
+    }
+    // One second of the pause countdown; true when it started a reveal.
+    bool pauseTick(int seconds = Seconds)
+    {
+        const std::size_t before = mark();
+        draw.pauseTick(seconds);
+        const Steps asked = out.since(before);
+        if (asked.empty())
+            return false;
+        EXPECT_EQ(asked, RevealStart);
+        return true;
+    }
+    // Ticks the pause countdown until it ends; returns whether a reveal started.
+    bool endPause()
+    {
+        for (int tick = 1; tick <= Seconds; ++tick) {
+            if (pauseTick())
+                return true;
+            if (!ui().pauseRunning)
+                return false;
+        }
+        ADD_FAILURE() << "the pause countdown did not end";
+        return false;
+    }
+    // From waiting for play: an automatic draw that runs until `remaining`
+    // numbers are left, stopping while the last number taken is displayed.
+    void automaticUntil(int remaining)
+    {
+        draw.play(Automatic);
+        for (;;) {
+            finish();
+            if (left() == remaining)
+                return;
+            ASSERT_EQ(endDisplay(), DisplayOutcome::PauseStarted);
+            ASSERT_TRUE(endPause());
+        }
+    }
+    // From waiting for play: a manual draw of every number in the basket,
+    // stopping while the last one is displayed.
+    void manualToLast()
+    {
+        for (;;) {
+            ASSERT_TRUE(ui().playEnabled);
+            draw.play(Manual);
+            finish();
+            if (left() == 0)
+                return;
+            ASSERT_EQ(endDisplay(), DisplayOutcome::WaitForPlay);
+        }
+    }
+
+    ScriptedRandom random;
+    ScriptedDrawOutputs out;
+    kalvora::Draw draw{random, out, out};
+};
+
+// The ended draw: nothing runs, play and pause are disabled, "Fermer" does
+// not give play back; a new draw does.
+void expectDrawOverAndRecoverable(Game &g)
+{
+    const DrawState s = g.ui();
+    EXPECT_TRUE(s.over);
+    EXPECT_EQ(s.remaining, 0);
+    EXPECT_FALSE(s.playEnabled);
+    EXPECT_FALSE(s.pauseEnabled);
+    EXPECT_FALSE(s.displayRunning);
+    EXPECT_FALSE(s.pauseRunning);
+    EXPECT_FALSE(s.ballShown);
+    EXPECT_FALSE(g.out.turning());
+    EXPECT_EQ(s.mode, Manual);
+    EXPECT_EQ(s.displayTicks, 0);
+
+    g.draw.openOptions();
+    g.draw.closeOptions();
+    EXPECT_FALSE(g.ui().playEnabled) << "Fermer enabled play on an empty basket";
+    g.draw.openOptions();
+    g.draw.newDraw();
+    g.draw.closeOptions();
+    EXPECT_TRUE(g.ui().playEnabled);
+    EXPECT_EQ(g.ui().remaining, BallCount);
+    EXPECT_FALSE(g.ui().over);
+}
+
+} // namespace
+
+TEST(DrawStart, showsTheOptionsWithAFullBasketAndNothingRunning)
+{
+    Game g;
+    const DrawState s = g.ui();
+    EXPECT_EQ(g.random.reseeds(), 1);
+    EXPECT_EQ(s.remaining, BallCount);
+    EXPECT_FALSE(s.over);
+    EXPECT_TRUE(g.draw.basket().drawn().isEmpty());
+    EXPECT_EQ(g.out.log(), Steps{"show ?"}) << "the ball shows ? and no turn starts";
+    EXPECT_TRUE(s.optionsShown);
+    EXPECT_FALSE(s.ballShown);
+    EXPECT_FALSE(s.playEnabled);
+    EXPECT_FALSE(s.pauseEnabled);
+    EXPECT_FALSE(s.displayRunning);
+    EXPECT_FALSE(s.pauseRunning);
+    EXPECT_EQ(s.mode, Automatic);
+    EXPECT_EQ(s.displayTicks, 0);
+    EXPECT_EQ(s.pauseTicks, 0);
+
+    g.draw.closeOptions();
+    EXPECT_FALSE(g.ui().optionsShown);
+    EXPECT_TRUE(g.ui().playEnabled);
+}
+
+TEST(NewDraw, inTheOptionsRestartsTheDrawAndDisablesPlay)
+{
+    Game g;
+    g.draw.closeOptions();
+    ASSERT_NO_FATAL_FAILURE(g.automaticUntil(BallCount - 3));
+    g.draw.openOptions();
+    EXPECT_EQ(g.left(), BallCount - 3);
+    // The display countdown goes on and, the draw now manual, enables play
+    // while the panel is open.
+    ASSERT_EQ(g.endDisplay(), DisplayOutcome::WaitForPlay);
+    ASSERT_TRUE(g.ui().playEnabled);
+
+    const std::size_t before = g.mark();
+    g.draw.newDraw();
+    EXPECT_EQ(g.random.reseeds(), 2);
+    EXPECT_EQ(g.left(), BallCount);
+    EXPECT_FALSE(g.ui().over);
+    EXPECT_TRUE(g.draw.basket().drawn().isEmpty());
+    EXPECT_EQ(g.out.since(before), Steps{"show ?"});
+    EXPECT_FALSE(g.ui().playEnabled);
+    EXPECT_TRUE(g.ui().optionsShown);
+}
+
+// The mode is read at each press of play, from waiting for play, from a
+// paused automatic draw and from the options left open alike; play closes
+// the options.
+TEST(Play, takesTheDrawModeChosenClosesTheOptionsAndStartsATurn)
+{
+    enum class From { Waiting, Paused, OptionsOpen };
+    struct Case {
+        const char *name;
+        From from;
+        DrawMode chosen;
+    };
+    const Case cases[] = {
+        {"waiting, automatic", From::Waiting, Automatic},
+        {"waiting, manual", From::Waiting, Manual},
+        {"paused, automatic", From::Paused, Automatic},
+        {"paused, manual", From::Paused, Manual},
+        {"options open, automatic", From::OptionsOpen, Automatic},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Game g;
+        g.draw.closeOptions();
+        if (c.from != From::Waiting) {
+            g.draw.play(Automatic);
+            g.finish();
+        }
+        if (c.from == From::Paused) {
+            ASSERT_EQ(g.endDisplay(), DisplayOutcome::PauseStarted);
+            g.draw.pause();
+        } else if (c.from == From::OptionsOpen) {
+            // Opened during the display, whose end then gives play back.
+            g.draw.openOptions();
+            ASSERT_EQ(g.endDisplay(), DisplayOutcome::WaitForPlay);
+            ASSERT_TRUE(g.ui().optionsShown);
+        }
+        ASSERT_TRUE(g.ui().playEnabled);
+        const std::size_t before = g.mark();
+        g.draw.play(c.chosen);
+        const DrawState s = g.ui();
+        EXPECT_EQ(s.mode, c.chosen);
+        EXPECT_EQ(s.pauseEnabled, c.chosen == Automatic);
+        EXPECT_FALSE(s.playEnabled);
+        EXPECT_FALSE(s.optionsShown);
+        EXPECT_TRUE(s.ballShown);
+        EXPECT_EQ(g.out.since(before), RevealStart);
+        EXPECT_TRUE(g.out.turning());
+    }
+}
+
+// One reveal from the press of play to the press it waits for (manual) or
+// to the next reveal (automatic): every step the draw asks of the ball and
+// the voice, what the draw reads while each is asked, and its state after
+// each event. The number is called before it is taken, and the display
+// countdown starts only once it is taken.
+TEST(OneReveal, runsItsStepsInOrderUpToPlayOrTheNextReveal)
+{
+    struct Stage {
+        const char *event;
+        std::function<void(Game &)> act;
+        Steps asked; // each with the count left and the display countdown when asked
+        const char *after;
+    };
+    const auto ticks = [](int count, bool display) {
+        return [count, display](Game &g) {
+            for (int tick = 1; tick <= count; ++tick) {
+                if (display)
+                    g.draw.displayTick(Seconds);
+                else
+                    g.draw.pauseTick(Seconds);
+            }
+        };
+    };
+    const Stage manual[] = {
+        {"play", [](Game &g) { g.draw.play(Manual); }, {"show ? (90 left)", "turn (90 left)"},
+         "manual, play off, pause off, options hidden, ball shown, display stopped 0, pause countdown stopped 0, "
+         "90 left"},
+        {"turn end", [](Game &g) { g.finish(); }, {"show 1 (90 left)", "prepare 1 (90 left)", "play 1 (90 left)"},
+         "manual, play off, pause off, options hidden, ball shown, display running 0, pause countdown stopped 0, "
+         "89 left, latest 1"},
+        {"4 display ticks", ticks(4, true), {},
+         "manual, play off, pause off, options hidden, ball shown, display running 4, pause countdown stopped 0, "
+         "89 left, latest 1"},
+        {"5th display tick", ticks(1, true), {},
+         "manual, play on, pause off, options hidden, ball hidden, display stopped 0, pause countdown stopped 0, "
+         "89 left, latest 1"},
+    };
+    const Stage automatic[] = {
+        {"play", [](Game &g) { g.draw.play(Automatic); }, {"show ? (90 left)", "turn (90 left)"},
+         "automatic, play off, pause on, options hidden, ball shown, display stopped 0, pause countdown stopped 0, "
+         "90 left"},
+        {"turn end", [](Game &g) { g.finish(); }, {"show 1 (90 left)", "prepare 1 (90 left)", "play 1 (90 left)"},
+         "automatic, play off, pause on, options hidden, ball shown, display running 0, pause countdown stopped 0, "
+         "89 left, latest 1"},
+        {"4 display ticks", ticks(4, true), {},
+         "automatic, play off, pause on, options hidden, ball shown, display running 4, pause countdown stopped 0, "
+         "89 left, latest 1"},
+        {"5th display tick", ticks(1, true), {},
+         "automatic, play off, pause on, options hidden, ball hidden, display stopped 0, pause countdown running 0, "
+         "89 left, latest 1"},
+        {"4 pause ticks", ticks(4, false), {},
+         "automatic, play off, pause on, options hidden, ball hidden, display stopped 0, pause countdown running 4, "
+         "89 left, latest 1"},
+        {"5th pause tick", ticks(1, false), {"show ? (89 left)", "turn (89 left)"},
+         "automatic, play off, pause on, options hidden, ball shown, display stopped 0, pause countdown stopped 0, "
+         "89 left, latest 1"},
+        {"turn end", [](Game &g) { g.finish(); }, {"show 2 (89 left)", "prepare 2 (89 left)", "play 2 (89 left)"},
+         "automatic, play off, pause on, options hidden, ball shown, display running 0, pause countdown stopped 0, "
+         "88 left, latest 2"},
+    };
+    const std::pair<const char *, std::vector<Stage>> runs[] = {
+        {"manual", {std::begin(manual), std::end(manual)}},
+        {"automatic", {std::begin(automatic), std::end(automatic)}},
+    };
+    for (const auto &[name, stages] : runs) {
+        SCOPED_TRACE(name);
+        Game g;
+        g.draw.closeOptions();
+        Steps asked;
+        g.out.onStep = [&](const std::string &step) {
+            const DrawState s = g.ui();
+            asked.push_back(step + " (" + std::to_string(s.remaining) + " left"
+                            + (s.displayRunning ? ", displaying" : "") + ")");
+        };
+        for (const Stage &stage : stages) {
+            SCOPED_TRACE(stage.event);
+            asked.clear();
+            stage.act(g);
+            EXPECT_EQ(asked, stage.asked);
+            EXPECT_EQ(describe(g.draw), stage.after);
+        }
+    }
+}
+
+TEST(TurnEnd, putsTheNextNumberOnTheBallCallsItIfTheVoiceIsOnAndTakesIt)
+{
+    struct Case {
+        const char *name;
+        bool voiceOn;
+        Steps asked;
+    };
+    const Case cases[] = {
+        {"voice on", true, called("1")},
+        {"voice off", false, {"show 1"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Game g;
+        g.draw.closeOptions();
+        g.draw.play(Automatic);
+        const std::size_t before = g.mark();
+        g.finish(c.voiceOn);
+        EXPECT_EQ(g.out.since(before), c.asked);
+        EXPECT_EQ(g.out.text(), "1");
+        EXPECT_EQ(g.draw.basket().drawn().lines(), std::vector<std::string>{"1"});
+        EXPECT_EQ(g.draw.basket().next(), "2");
+        EXPECT_EQ(g.left(), BallCount - 1);
+        EXPECT_TRUE(g.ui().displayRunning);
+        EXPECT_TRUE(g.ui().ballShown);
+    }
+}
+
+// A call that cannot be played (its recording missing or broken) stops the
+// turn's end after the number went on the ball: the number stays in the
+// basket, nothing is taken, no display countdown starts, and the failure
+// reaches the window. Once play is given back, the next turn's end takes
+// that same number, with the voice off or the recording mended.
+TEST(TurnEnd, withAVoiceThatCannotPrepareLeavesTheNumberInTheBasketAndThrows)
+{
+    enum class Then { VoiceOff, Mended };
+    struct Case {
+        const char *name;
+        DrawMode mode;
+        int leftBefore; // numbers in the basket when the failing turn ends
+        Then then;
+        DisplayOutcome finallyEnds;
+    };
+    const Case cases[] = {
+        {"automatic, first number, voice then off", Automatic, 90, Then::VoiceOff, DisplayOutcome::PauseStarted},
+        {"manual, first number, recording then mended", Manual, 90, Then::Mended, DisplayOutcome::WaitForPlay},
+        {"automatic, last number, recording then mended", Automatic, 1, Then::Mended, DisplayOutcome::DrawOver},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Game g;
+        g.draw.closeOptions();
+        if (c.leftBefore == BallCount) {
+            g.draw.play(c.mode);
+        } else {
+            ASSERT_NO_FATAL_FAILURE(g.automaticUntil(c.leftBefore));
+            ASSERT_EQ(g.endDisplay(), DisplayOutcome::PauseStarted);
+            ASSERT_TRUE(g.endPause());
+        }
+        const std::string number = g.draw.basket().next();
+        const std::size_t drawnBefore = g.draw.basket().drawn().lines().size();
+        const std::string before = describe(g.draw);
+        g.out.failOn(number, "Fichier introuvable");
+
+        std::size_t mark = g.mark();
+        try {
+            g.finish(true);
+            ADD_FAILURE() << "the voice's failure did not reach the caller";
+        } catch (const std::runtime_error &error) {
+            EXPECT_STREQ(error.what(), "Fichier introuvable");
+        }
+        EXPECT_EQ(g.out.since(mark), (Steps{"show " + number, "prepare " + number})) << "no play after a failed prepare";
+        EXPECT_EQ(g.out.text(), number);
+        EXPECT_EQ(g.draw.basket().next(), number);
+        EXPECT_EQ(g.draw.basket().drawn().lines().size(), drawnBefore);
+        EXPECT_EQ(describe(g.draw), before) << "the failed turn end changed the draw";
+        EXPECT_FALSE(g.ui().displayRunning);
+
+        // The operator gets play back: pause in an automatic draw, the
+        // options and "Fermer" in a manual one.
+        if (c.mode == Automatic) {
+            g.draw.pause();
+        } else {
+            g.draw.openOptions();
+            g.draw.closeOptions();
+        }
+        ASSERT_TRUE(g.ui().playEnabled);
+        if (c.then == Then::Mended)
+            g.out.mend(number);
+        mark = g.mark();
+        g.draw.play(c.mode);
+        g.finish(c.then == Then::Mended);
+        Steps expected = RevealStart;
+        const Steps end = c.then == Then::Mended ? called(number) : Steps{"show " + number};
+        expected.insert(expected.end(), end.begin(), end.end());
+        EXPECT_EQ(g.out.since(mark), expected);
+        EXPECT_EQ(g.latest(), number);
+        EXPECT_EQ(g.left(), c.leftBefore - 1);
+        EXPECT_EQ(g.endDisplay(), c.finallyEnds);
+    }
+}
+
+// The window never ends a turn on an empty basket (play stays disabled and
+// the pause countdown starts no reveal there); should one end anyway, the
+// draw refuses it before asking anything of the ball or the voice.
+TEST(TurnEnd, onAnEmptyBasketThrowsListIndexErrorAndChangesNothing)
+{
+    for (const bool ended : {false, true}) {
+        SCOPED_TRACE(ended ? "after the draw ended" : "while the last number is displayed");
+        Game g;
+        g.draw.closeOptions();
+        ASSERT_NO_FATAL_FAILURE(g.manualToLast());
+        if (ended) {
+            ASSERT_EQ(g.endDisplay(), DisplayOutcome::DrawOver);
+        }
+        const std::string before = describe(g.draw);
+        const std::size_t mark = g.mark();
+        try {
+            g.draw.turnEnded(true);
+            ADD_FAILURE() << "a turn end on an empty basket was accepted";
+        } catch (const kalvora::ListIndexError &error) {
+            EXPECT_EQ(error.index(), 0);
+        }
+        EXPECT_EQ(g.out.since(mark), Steps{});
+        EXPECT_EQ(g.out.text(), "90");
+        EXPECT_EQ(describe(g.draw), before);
+        EXPECT_EQ(g.draw.basket().drawn().count(), BallCount);
+    }
+}
+
+TEST(PausePicture, stopsThePauseCountdownKeepingItsCountAndEnablesPlay)
+{
+    Game g;
+    g.draw.closeOptions();
+    g.draw.play(Automatic);
+    g.finish();
+    ASSERT_EQ(g.endDisplay(), DisplayOutcome::PauseStarted);
+    ASSERT_FALSE(g.pauseTick());
+    ASSERT_FALSE(g.pauseTick());
+
+    const std::size_t before = g.mark();
+    g.draw.pause();
+    EXPECT_EQ(g.out.since(before), Steps{});
+    EXPECT_FALSE(g.ui().pauseRunning);
+    EXPECT_EQ(g.ui().pauseTicks, 2);
+    EXPECT_FALSE(g.ui().pauseEnabled);
+    EXPECT_TRUE(g.ui().playEnabled);
+    EXPECT_EQ(g.ui().mode, Manual);
+
+    // Play starts the next reveal at once; the pause countdown after it goes
+    // on from the two ticks it kept.
+    g.draw.play(Automatic);
+    EXPECT_TRUE(g.out.turning());
+    g.finish();
+    ASSERT_EQ(g.endDisplay(), DisplayOutcome::PauseStarted);
+    EXPECT_FALSE(g.pauseTick());
+    EXPECT_FALSE(g.pauseTick());
+    EXPECT_TRUE(g.pauseTick());
+}
+
+TEST(OptionsPicture, opensTheOptionsFromWaitingPausedOrEnded)
+{
+    enum class From { Waiting, Paused, Ended };
+    struct Case {
+        const char *name;
+        From from;
+        int remaining;
+    };
+    const Case cases[] = {
+        {"waiting", From::Waiting, 90},
+        {"paused", From::Paused, 89},
+        {"ended", From::Ended, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Game g;
+        g.draw.closeOptions();
+        if (c.from == From::Paused) {
+            g.draw.play(Automatic);
+            g.finish();
+            ASSERT_EQ(g.endDisplay(), DisplayOutcome::PauseStarted);
+            g.draw.pause();
+        } else if (c.from == From::Ended) {
+            ASSERT_NO_FATAL_FAILURE(g.manualToLast());
+            ASSERT_EQ(g.endDisplay(), DisplayOutcome::DrawOver);
+        }
+        const std::size_t before = g.mark();
+        g.draw.openOptions();
+        const DrawState s = g.ui();
+        EXPECT_EQ(g.out.since(before), Steps{});
+        EXPECT_EQ(s.remaining, c.remaining);
+        EXPECT_EQ(s.mode, Manual);
+        EXPECT_FALSE(s.playEnabled);
+        EXPECT_FALSE(s.pauseEnabled);
+        EXPECT_TRUE(s.optionsShown);
+    }
+}
+
+// Opening the options stops nothing: what runs finishes, a turn under way
+// still takes its number, and with the draw now manual it ends in waiting
+// for play, even with the panel still open.
+TEST(OptionsPicture, letsWhatRunsFinishAndTheDrawThenWaitsForPlay)
+{
+    enum class During { Revealing, Displaying, Pausing };
+    struct Case {
+        const char *name;
+        During during;
+        const char *taken;
+    };
+    const Case cases[] = {
+        {"revealing", During::Revealing, "1"},
+        {"displaying", During::Displaying, "1"},
+        {"pausing", During::Pausing, "2"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Game g;
+        g.draw.closeOptions();
+        g.draw.play(Automatic);
+        if (c.during != During::Revealing)
+            g.finish();
+        if (c.during == During::Pausing) {
+            ASSERT_EQ(g.endDisplay(), DisplayOutcome::PauseStarted);
+        }
+
+        g.draw.openOptions();
+        if (c.during == During::Pausing) {
+            ASSERT_TRUE(g.endPause()) << "the running pause countdown still starts a reveal";
+            EXPECT_TRUE(g.ui().optionsShown);
+        }
+        if (c.during != During::Displaying)
+            g.finish();
+        EXPECT_EQ(g.latest(), c.taken);
+        EXPECT_EQ(g.endDisplay(), DisplayOutcome::WaitForPlay);
+        EXPECT_FALSE(g.ui().pauseRunning);
+        EXPECT_TRUE(g.ui().playEnabled);
+        EXPECT_TRUE(g.ui().optionsShown);
+
+        g.draw.closeOptions();
+        EXPECT_TRUE(g.ui().playEnabled);
+        EXPECT_EQ(g.ui().mode, Manual) << "closing must not bring the automatic draw back";
+    }
+}
+
+TEST(PausePicture, duringARevealOrDisplayEnablesPlayAndNoPauseFollows)
+{
+    for (const bool revealing : {true, false}) {
+        SCOPED_TRACE(revealing ? "revealing" : "displaying");
+        Game g;
+        g.draw.closeOptions();
+        g.draw.play(Automatic);
+        if (!revealing)
+            g.finish();
+        const std::size_t before = g.mark();
+        g.draw.pause();
+        EXPECT_EQ(g.out.since(before), Steps{}) << "the pause touched the ball or the voice";
+        EXPECT_TRUE(g.ui().playEnabled);
+        EXPECT_EQ(g.ui().mode, Manual);
+        EXPECT_EQ(g.out.turning(), revealing);
+        if (revealing)
+            g.finish();
+        EXPECT_EQ(g.endDisplay(), DisplayOutcome::WaitForPlay);
+        EXPECT_FALSE(g.ui().pauseRunning);
+    }
+}
+
+TEST(Play, duringTheDisplayWhoseCountdownEndsInTheTurnHidesTheNextNumber)
+{
+    Game g;
+    g.draw.closeOptions();
+    g.draw.play(Automatic);
+    g.finish();
+    g.draw.pause();
+    g.draw.play(Automatic);
+    ASSERT_EQ(g.endDisplay(), DisplayOutcome::PauseStarted);
+    EXPECT_FALSE(g.ui().ballShown);
+
+    g.finish();
+    EXPECT_EQ(g.out.text(), "2");
+    EXPECT_FALSE(g.ui().ballShown);
+    EXPECT_TRUE(g.ui().displayRunning);
+    EXPECT_TRUE(g.ui().pauseRunning);
+}
+
+TEST(Play, duringTheDisplayLeavesItsCountdownRunningForTheNextNumber)
+{
+    Game g;
+    g.draw.closeOptions();
+    g.draw.play(Manual);
+    g.finish();
+    g.displayTick();
+    g.displayTick();
+    g.draw.openOptions();
+    g.draw.closeOptions();
+    g.draw.play(Manual);
+    g.finish();
+    EXPECT_EQ(g.out.text(), "2");
+    EXPECT_EQ(g.displayTick(), DisplayOutcome::Running);
+    EXPECT_EQ(g.displayTick(), DisplayOutcome::Running);
+    EXPECT_EQ(g.displayTick(), DisplayOutcome::WaitForPlay)
+        << "the second number gets only the rest of the first one's countdown";
+}
+
+TEST(PauseCountdown, endingDuringADisplayRestartsThatDisplayCount)
+{
+    Game g;
+    g.draw.closeOptions();
+    g.draw.play(Automatic);
+    g.finish();
+    ASSERT_EQ(g.endDisplay(), DisplayOutcome::PauseStarted);
+    // Reopening the options lets play be pressed while the pause counts on.
+    g.draw.openOptions();
+    g.draw.closeOptions();
+    g.draw.play(Automatic);
+    g.finish();
+    g.displayTick();
+    g.displayTick();
+    g.displayTick();
+
+    ASSERT_TRUE(g.endPause());
+    EXPECT_EQ(g.ui().displayTicks, 0);
+    EXPECT_TRUE(g.ui().displayRunning);
+    for (int tick = 1; tick < Seconds; ++tick)
+        ASSERT_EQ(g.displayTick(), DisplayOutcome::Running);
+    EXPECT_EQ(g.displayTick(), DisplayOutcome::PauseStarted);
+}
+
+TEST(NewDraw, duringARevealLetsItFinishFromTheNewBasket)
+{
+    // The first draw is ascending, every later one descending.
+    Game g([draws = 0](int pass, int n) mutable {
+        if (pass == 0)
+            ++draws;
+        return draws == 1 ? 0 : n - 1;
+    });
+    g.draw.closeOptions();
+    g.draw.play(Automatic);
+    g.finish();
+    g.draw.pause();
+    g.draw.play(Automatic);
+    g.draw.openOptions();
+    g.draw.newDraw();
+    EXPECT_EQ(g.out.text(), "?");
+    EXPECT_TRUE(g.draw.basket().drawn().isEmpty());
+    EXPECT_TRUE(g.out.turning());
+    EXPECT_TRUE(g.ui().ballShown);
+    EXPECT_TRUE(g.ui().displayRunning);
+
+    g.finish();
+    EXPECT_EQ(g.draw.basket().drawn().lines(), std::vector<std::string>{"90"});
+    EXPECT_EQ(g.out.text(), "90");
+    EXPECT_EQ(g.left(), 89);
+    EXPECT_EQ(g.endDisplay(), DisplayOutcome::WaitForPlay);
+    EXPECT_FALSE(g.ui().ballShown);
+}
+
+// A setting is read at every tick; a countdown ends once its count reaches or
+// passes the setting, so lowering the setting below the count cannot leave
+// the countdown running for ever.
+TEST(Countdown, endsWhenItsCountReachesOrPassesTheSettingReadAtEachTick)
+{
+    struct Case {
+        const char *name;
+        int loweredOrRaisedTo; // after 3 ticks at 5 seconds
+        int endTick;
+    };
+    const Case cases[] = {
+        {"unchanged", 5, 5},
+        {"raised to 8", 8, 8},
+        {"lowered to 4", 4, 4},
+        {"lowered to the count", 3, 4},
+        {"lowered below the count", 1, 4},
+    };
+    for (const bool display : {true, false}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(display ? "display: " : "pause: ") + c.name);
+            Game g;
+            g.draw.closeOptions();
+            g.draw.play(Automatic);
+            g.finish();
+            if (!display) {
+                ASSERT_EQ(g.endDisplay(), DisplayOutcome::PauseStarted);
+            }
+            auto tick = [&](int seconds) {
+                if (display)
+                    return g.displayTick(seconds) != DisplayOutcome::Running;
+                g.pauseTick(seconds);
+                return !g.ui().pauseRunning;
+            };
+            for (int t = 1; t <= 3; ++t)
+                ASSERT_FALSE(tick(Seconds));
+            int ended = 0;
+            for (int t = 4; t <= 20 && ended == 0; ++t) {
+                if (tick(c.loweredOrRaisedTo))
+                    ended = t;
+            }
+            EXPECT_EQ(ended, c.endTick);
+        }
+    }
+}
+
+// A whole draw, automatic or manual: every number revealed in the order of
+// the deal, each shown and called on its own turn, then the draw ends.
+TEST(WholeDraw, revealsAllNinetyNumbersThenEndsAndOnlyANewDrawEnablesPlay)
+{
+    for (const DrawMode mode : {Automatic, Manual}) {
+        SCOPED_TRACE(mode == Automatic ? "automatic" : "manual");
+        Game g;
+        g.draw.closeOptions();
+        g.out.clearLog();
+        if (mode == Automatic) {
+            ASSERT_NO_FATAL_FAILURE(g.automaticUntil(0));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(g.manualToLast());
+        }
+        ASSERT_EQ(g.draw.basket().drawn().count(), BallCount);
+        Steps expected;
+        for (int n = 1; n <= BallCount; ++n) {
+            expected.insert(expected.end(), RevealStart.begin(), RevealStart.end());
+            const Steps end = called(std::to_string(n));
+            expected.insert(expected.end(), end.begin(), end.end());
+        }
+        EXPECT_EQ(g.out.log(), expected);
+
+        for (int tick = 1; tick < Seconds; ++tick) {
+            ASSERT_EQ(g.displayTick(), DisplayOutcome::Running);
+            EXPECT_EQ(g.ui().remaining, 0);
+            EXPECT_FALSE(g.ui().over) << "the draw is over only once the last number's display ends";
+            EXPECT_FALSE(g.ui().playEnabled);
+        }
+        EXPECT_EQ(g.displayTick(), DisplayOutcome::DrawOver);
+        EXPECT_EQ(g.out.log().size(), expected.size()) << "the draw's end asked the ball or the voice";
+        expectDrawOverAndRecoverable(g);
+    }
+}
+
+// In each path below a click or a reveal that goes on meanwhile meets a
+// basket that is empty or about to be emptied. Play must stay disabled, so
+// that no reveal can start on an empty basket, and the draw ends normally.
+TEST(EmptyBasket, pauseDuringTheLastDisplayLeavesPlayDisabled)
+{
+    Game g;
+    g.draw.closeOptions();
+    ASSERT_NO_FATAL_FAILURE(g.automaticUntil(0));
+    g.draw.pause();
+    EXPECT_FALSE(g.ui().playEnabled);
+    EXPECT_FALSE(g.ui().pauseEnabled);
+    EXPECT_EQ(g.endDisplay(), DisplayOutcome::DrawOver);
+    expectDrawOverAndRecoverable(g);
+}
+
+// Options opened while the last number is still in the basket and closed
+// once it was taken by a reveal that went on meanwhile.
+TEST(EmptyBasket, fermerAfterTheLastNumberWasTakenLeavesPlayDisabled)
+{
+    enum class LastTakenBy { Turn, PauseCountdown };
+    struct Case {
+        const char *name;
+        LastTakenBy takenBy;
+        bool closeAfterDrawOver;
+    };
+    const Case cases[] = {
+        {"turn, closed while displayed", LastTakenBy::Turn, false},
+        {"turn, closed after the end", LastTakenBy::Turn, true},
+        {"pause countdown, closed while displayed", LastTakenBy::PauseCountdown, false},
+        {"pause countdown, closed after the end", LastTakenBy::PauseCountdown, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Game g;
+        g.draw.closeOptions();
+        ASSERT_NO_FATAL_FAILURE(g.automaticUntil(1));
+        ASSERT_EQ(g.endDisplay(), DisplayOutcome::PauseStarted);
+        if (c.takenBy == LastTakenBy::Turn) {
+            ASSERT_TRUE(g.endPause());
+            g.draw.openOptions();
+        } else {
+            g.draw.openOptions();
+            ASSERT_TRUE(g.endPause());
+        }
+        EXPECT_EQ(g.left(), 1);
+        g.finish();
+        ASSERT_EQ(g.left(), 0);
+        if (c.closeAfterDrawOver) {
+            ASSERT_EQ(g.endDisplay(), DisplayOutcome::DrawOver);
+        }
+        g.draw.closeOptions();
+        EXPECT_FALSE(g.ui().playEnabled);
+        if (!c.closeAfterDrawOver) {
+            EXPECT_EQ(g.endDisplay(), DisplayOutcome::DrawOver);
+        }
+        expectDrawOverAndRecoverable(g);
+    }
+}
+
+// Pause or "Fermer" during the last number's turn enable play while that
+// number is still in the basket; taking it disables play again.
+TEST(EmptyBasket, takingTheLastNumberDisablesPlayEnabledDuringItsTurn)
+{
+    for (const bool byPause : {true, false}) {
+        SCOPED_TRACE(byPause ? "pause" : "options and Fermer");
+        Game g;
+        g.draw.closeOptions();
+        ASSERT_NO_FATAL_FAILURE(g.automaticUntil(1));
+        ASSERT_EQ(g.endDisplay(), DisplayOutcome::PauseStarted);
+        ASSERT_TRUE(g.endPause());
+        if (byPause) {
+            g.draw.pause();
+        } else {
+            g.draw.openOptions();
+            g.draw.closeOptions();
+        }
+        ASSERT_TRUE(g.ui().playEnabled);
+        g.finish();
+        EXPECT_FALSE(g.ui().playEnabled);
+        EXPECT_EQ(g.endDisplay(), DisplayOutcome::DrawOver);
+        expectDrawOverAndRecoverable(g);
+    }
+}
+
+// Play after a pause, pressed while the second-to-last number is displayed:
+// the display ends during the turn and starts a pause countdown, and the
+// turn takes the last number. Whichever countdown ends first, no reveal
+// starts and the draw ends with nothing left running.
+TEST(EmptyBasket, pauseCountdownRunningAfterTheLastNumberStartsNoReveal)
+{
+    for (const bool pauseEndsFirst : {true, false}) {
+        SCOPED_TRACE(pauseEndsFirst ? "pause countdown ends first" : "display countdown ends first");
+        Game g;
+        g.draw.closeOptions();
+        ASSERT_NO_FATAL_FAILURE(g.automaticUntil(1));
+        g.draw.pause();
+        g.draw.play(Automatic);
+        ASSERT_EQ(g.endDisplay(), DisplayOutcome::PauseStarted);
+        g.finish();
+        ASSERT_EQ(g.left(), 0);
+        EXPECT_FALSE(g.ui().playEnabled);
+        ASSERT_TRUE(g.ui().pauseRunning);
+
+        if (pauseEndsFirst) {
+            EXPECT_FALSE(g.endPause()) << "a reveal started on an empty basket";
+            EXPECT_FALSE(g.ui().pauseRunning);
+            EXPECT_FALSE(g.out.turning());
+            EXPECT_EQ(g.ui().pauseTicks, 0);
+        }
+        EXPECT_EQ(g.endDisplay(), DisplayOutcome::DrawOver);
+        expectDrawOverAndRecoverable(g);
+    }
+}

@@ -1,0 +1,56 @@
+#include "testingdrawwindow.h"
+
+namespace {
+
+template<typename Control>
+Control *childNamed(const QObject *parent, const char *objectName)
+{
+    auto *control = parent->findChild<Control *>(QLatin1String(objectName));
+    Q_ASSERT_X(control, "TestingDrawWindow", objectName);
+    return control;
+}
+
+} // namespace
+
+TestingDrawWindow::TestingDrawWindow(std::unique_ptr<kalvora::RandomSource> random)
+    : DrawWindow(std::move(random))
+    , boardArea(m_boardArea)
+    , boardBackground(m_boardBackground)
+    , boardFrame(m_boardFrame)
+    , numberBoard(m_board)
+    , ballPanel(m_ballPanel)
+    , ballView(childNamed<BallView>(m_ballPanel, "ballView"))
+    , ballRotation(childNamed<BallRotation>(m_ballPanel, "ballRotation"))
+    , headerBand(m_headerBand)
+    , headerTitle(m_title)
+    , logo(m_logo)
+    , bottomBand(m_bottomBand)
+    , playPicture(childNamed<PictureButton>(m_bottomBand, "playPicture"))
+    , pausePicture(childNamed<PictureButton>(m_bottomBand, "pausePicture"))
+    , optionsPicture(childNamed<PictureButton>(m_bottomBand, "optionsPicture"))
+    , statusText(childNamed<QLabel>(m_bottomBand, "statusText"))
+    , numberSound(m_sound)
+    , optionsPanel(m_optionsPanel)
+    , newDrawButton(childNamed<QPushButton>(m_optionsPanel, "newDrawButton"))
+    , closeButton(childNamed<QPushButton>(m_optionsPanel, "closeButton"))
+    , automaticRadio(childNamed<QRadioButton>(m_optionsPanel, "automaticRadio"))
+    , manualRadio(childNamed<QRadioButton>(m_optionsPanel, "manualRadio"))
+    , displaySecondsField(childNamed<SecondsField>(m_optionsPanel, "displaySecondsField"))
+    , displayPlusButton(childNamed<StepButton>(displaySecondsField, "displayPlusButton"))
+    , displayMinusButton(childNamed<StepButton>(displaySecondsField, "displayMinusButton"))
+    , pauseSecondsField(childNamed<SecondsField>(m_optionsPanel, "pauseSecondsField"))
+    , pausePlusButton(childNamed<StepButton>(pauseSecondsField, "pausePlusButton"))
+    , pauseMinusButton(childNamed<StepButton>(pauseSecondsField, "pauseMinusButton"))
+    , optionsHeading(childNamed<QLabel>(m_optionsPanel, "optionsHeading"))
+    , newDrawHeading(childNamed<QLabel>(m_optionsPanel, "newDrawHeading"))
+    , titleField(childNamed<QLineEdit>(m_optionsPanel, "titleField"))
+    , displaySecondsLabel(childNamed<QLabel>(m_optionsPanel, "displaySecondsLabel"))
+    , pauseSecondsLabel(childNamed<QLabel>(m_optionsPanel, "pauseSecondsLabel"))
+    , soundBox(childNamed<QCheckBox>(m_optionsPanel, "soundBox"))
+    , displayCountdown(m_displayCountdown)
+    , pauseCountdown(m_pauseCountdown)
+    , drawnList(m_draw.basket().drawn())
+    , shufflePool(m_draw.basket().pool())
+    , basket(m_draw.basket().basket())
+{
+}

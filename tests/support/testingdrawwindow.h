@@ -1,0 +1,91 @@
+#pragma once
+
+// The window as the tests and the benchmarks see it: the one window of the
+// program, with its controls, its draw and its handlers reachable by their
+// roles. Everything here goes through the window's own code paths; nothing
+// of it exists in the program.
+
+#include <ballpanel.h>
+#include <ballrotation.h>
+#include <ballview.h>
+#include <boardlayout.h>
+#include <bottomband.h>
+#include <drawwindow.h>
+#include <numberboard.h>
+#include <numbersound.h>
+#include <optionspanel.h>
+#include <picturebutton.h>
+#include <rectangleshape.h>
+#include <secondsfield.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class TestingDrawWindow : public DrawWindow
+{
+public:
+    explicit TestingDrawWindow(std::unique_ptr<kalvora::RandomSource> random = {});
+
+    // The controls, in the order the window makes them.
+    QWidget *const boardArea;
+    RectangleShape *const boardBackground;
+    RectangleShape *const boardFrame;
+    NumberBoard *const numberBoard;
+    BallPanel *const ballPanel;
+    BallView *const ballView;
+    BallRotation *const ballRotation;
+    RectangleShape *const headerBand;
+    QLabel *const headerTitle;
+    PictureButton *const logo;
+    BottomBand *const bottomBand;
+    PictureButton *const playPicture;
+    PictureButton *const pausePicture;
+    PictureButton *const optionsPicture;
+    QLabel *const statusText;
+    NumberSound *const numberSound;
+    OptionsPanel *const optionsPanel;
+    QPushButton *const newDrawButton;
+    QPushButton *const closeButton;
+    QRadioButton *const automaticRadio;
+    QRadioButton *const manualRadio;
+    SecondsField *const displaySecondsField;
+    StepButton *const displayPlusButton;
+    StepButton *const displayMinusButton;
+    SecondsField *const pauseSecondsField;
+    StepButton *const pausePlusButton;
+    StepButton *const pauseMinusButton;
+    QLabel *const optionsHeading;
+    QLabel *const newDrawHeading;
+    QLineEdit *const titleField;
+    QLabel *const displaySecondsLabel;
+    QLabel *const pauseSecondsLabel;
+    QCheckBox *const soundBox;
+    QTimer *const displayCountdown;
+    QTimer *const pauseCountdown;
+
+    // The draw's lists: drawn numbers (oldest first), the shuffle pool (empty
+    // between events) and the basket (next number first).
+    const kalvora::LineList &drawnList;
+    const kalvora::LineList &shufflePool;
+    const kalvora::LineList &basket;
+
+    const kalvora::Draw &draw() const { return m_draw; }
+    kalvora::DrawState state() const { return m_draw.state(); }
+    const BoardLayout &boardLayout() const { return m_layout; }
+
+    // The folder whose numeros/ the window takes the numbers' recordings
+    // from (the program's own unless a test points it elsewhere).
+    QString programFolder() const { return m_programFolder; }
+    void setProgramFolder(const QString &folder) { m_programFolder = folder; }
+
+    // A handler run the way every event enters the window: an error is
+    // reported in the error box, then the window shows the draw's state.
+    void runAsEvent(const std::function<void()> &handler) { runGuarded(handler); }
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "rectangleshape.h"
+
+#include <draw.h>
+
+class PictureButton;
+class QLabel;
+
+// The bottom band: the options picture at the left, the status text, the
+// pause and the play pictures at the right. It shows what the draw's state
+// says of them and passes on their clicks.
+class BottomBand : public RectangleShape
+{
+    Q_OBJECT
+
+public:
+    explicit BottomBand(QWidget *parent);
+
+    // Play and pause enabled as the draw says, and the status text: the
+    // numbers left in the basket, or the end of the draw.
+    void render(const kalvora::DrawState &state);
+
+    // The status text for a state.
+    static QString statusText(const kalvora::DrawState &state);
+
+signals:
+    void playClicked();
+    void pauseClicked();
+    void optionsClicked();
+
+private:
+    PictureButton *m_optionsPicture;
+    PictureButton *m_pausePicture;
+    PictureButton *m_playPicture;
+    QLabel *m_statusText;
+};

@@ -1,0 +1,332 @@
+#include "drawwindow.h"
+
+#include "ballpanel.h"
+#include "bottomband.h"
+#include "colors.h"
+#include "errorreport.h"
+#include "numberboard.h"
+#include "numbersound.h"
+#include "optionspanel.h"
+#include "picturebutton.h"
+#include "rectangleshape.h"
+#include "textstyle.h"
+#include "windowkeys.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace {
+
+constexpr int DesignWidth = 975;
+constexpr int DesignHeight = 535;
+
+void setTimerRunning(QTimer *timer, bool running)
+{
+    // Enabling a running timer changes nothing: its ticks keep their pace.
+    if (running && !timer->isActive())
+        timer->start();
+    else if (!running && timer->isActive())
+        timer->stop();
+}
+
+QTimer *countdown(QObject *parent, const char *objectName)
+{
+    auto *timer = new QTimer(parent);
+    timer->setObjectName(QLatin1String(objectName));
+    timer->setInterval(1000);
+    return timer;
+}
+
+} // namespace
+
+DrawWindow::DrawWindow(std::unique_ptr<kalvora::RandomSource> random, QWidget *parent)
+    : QWidget(parent)
+    , m_random(random ? std::move(random) : std::make_unique<kalvora::ClockRandom>())
+    , m_boardArea(new QWidget(this))
+    , m_ballPanel(new BallPanel(m_boardArea))
+    , m_sound(new NumberSound(this))
+    , m_draw(*m_random, *m_ballPanel, *this)
+    , m_programFolder(QCoreApplication::applicationDirPath())
+{
+    setObjectName(QStringLiteral("drawWindow"));
+    setWindowTitle(QStringLiteral("Kalvora 90 - V1.0"));
+    // A ready image, made from the icon's SVG at build time.
+    setWindowIcon(QIcon(QStringLiteral(":/pictures/icon48.png")));
+    // The window keeps its designed size unless maximised; where the edges
+    // cannot be locked, the design size is the smallest it gets.
+    setMinimumSize(DesignWidth, DesignHeight);
+    resize(DesignWidth, DesignHeight);
+
+    // Creation order is drawing order: later siblings lie above earlier ones.
+    createBoardArea();
+    createHeader();
+    m_bottomBand = new BottomBand(this);
+
+    auto *bands = new QVBoxLayout(this);
+    bands->setContentsMargins(0, 0, 0, 0);
+    bands->setSpacing(0);
+    bands->addWidget(m_headerBand);
+    bands->addWidget(m_boardArea, 1);
+    bands->addWidget(m_bottomBand);
+
+    m_sound->setObjectName(QStringLiteral("numberSound"));
+    m_optionsPanel = new OptionsPanel(this);
+    m_displayCountdown = countdown(this, "displayCountdown");
+    m_pauseCountdown = countdown(this, "pauseCountdown");
+
+    connectHandlers();
+
+    runGuarded([this] {
+        m_draw.start();
+        m_board->refresh();
+    });
+    // The first layout pass comes before anything is painted.
+    layout()->activate();
+    runGuarded([this] { layOut(); });
+}
+
+DrawWindow::~DrawWindow() = default;
+
+void DrawWindow::createBoardArea()
+{
+    m_boardArea->setObjectName(QStringLiteral("boardArea"));
+
+    m_boardBackground = new RectangleShape(m_boardArea);
+    m_boardBackground->setObjectName(QStringLiteral("boardBackground"));
+    m_boardBackground->setFill(QColor::fromRgba(Colors::White));
+    m_boardBackground->setStroke(QColor::fromRgba(Colors::Black), 0);
+
+    m_boardFrame = new RectangleShape(m_boardBackground);
+    m_boardFrame->setObjectName(QStringLiteral("boardFrame"));
+    m_boardFrame->setFill(QColor::fromRgba(Colors::Gold));
+    m_boardFrame->setStroke(QColor::fromRgba(Colors::Blue), 1);
+    m_boardFrame->setCornerRadius(3);
+
+    m_board = new NumberBoard(m_draw.basket().drawn(), m_boardArea);
+    // The ball panel lies over the board.
+    m_ballPanel->raise();
+}
+
+void DrawWindow::createHeader()
+{
+    m_headerBand = new RectangleShape(this);
+    m_headerBand->setObjectName(QStringLiteral("headerBand"));
+    m_headerBand->setFill(QColor::fromRgba(Colors::DarkRed));
+    m_headerBand->setStroke(QColor::fromRgba(Colors::White), 0);
+    m_headerBand->setFixedHeight(static_cast<int>(BoardLayout::HeaderHeight));
+
+    m_title = plainLabel(QStringLiteral("KALVORA - TIRAGE N°1"), m_headerBand, "headerTitle");
+    m_title->setFont(fontOf(m_title, 26, QFont::Bold));
+    setTextColor(m_title, Colors::White);
+    m_title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_title->setWordWrap(true);
+    m_title->setMinimumWidth(1);
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+
+    m_logo = new PictureButton(QStringLiteral(":/pictures/logo.svg"), QSizeF(400, BoardLayout::HeaderHeight),
+                               PictureButton::Fit::ScaleToFit, m_headerBand);
+    m_logo->setObjectName(QStringLiteral("logo"));
+    m_logo->setFixedWidth(400);
+    m_logo->setCursor(Qt::ArrowCursor);
+    m_logo->setAccessibleName(QStringLiteral("Logo Kalvora"));
+
+    auto *row = new QHBoxLayout(m_headerBand);
+    row->setContentsMargins(20, 0, 20, 0);
+    row->setSpacing(0);
+    row->addWidget(m_logo);
+    row->addWidget(m_title, 1);
+}
+
+void DrawWindow::connectHandlers()
+{
+    connect(m_bottomBand, &BottomBand::playClicked, this, guarded(&DrawWindow::playPressed));
+    connect(m_bottomBand, &BottomBand::pauseClicked, this, guarded(&DrawWindow::pausePressed));
+    connect(m_bottomBand, &BottomBand::optionsClicked, this, guarded(&DrawWindow::optionsPressed));
+    connect(m_optionsPanel, &OptionsPanel::newDrawClicked, this, guarded(&DrawWindow::newDrawPressed));
+    connect(m_optionsPanel, &OptionsPanel::closeClicked, this, guarded(&DrawWindow::closePressed));
+    connect(m_optionsPanel, &OptionsPanel::titleTyped, this,
+            [this](const QString &title) { runGuarded([this, &title] { titleTyped(title); }); });
+    for (SecondsField *field : m_optionsPanel->secondsFields())
+        connect(field, &SecondsField::stepRequested, this,
+                [this, field](SecondsField::Step step) { runGuarded([field, step] { field->step(step); }); });
+    connect(m_displayCountdown, &QTimer::timeout, this, guarded(&DrawWindow::displayTick));
+    connect(m_pauseCountdown, &QTimer::timeout, this, guarded(&DrawWindow::pauseTick));
+    connect(m_ballPanel, &BallPanel::turnEnded, this, guarded(&DrawWindow::turnEnded));
+}
+
+void DrawWindow::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    // Opening the audio output is the dearest step of start-up; it waits
+    // until the first frame is on screen. The output then stays open, so
+    // every voice starts as promptly.
+    if (!m_firstFrameShown) {
+        m_firstFrameShown = true;
+        QTimer::singleShot(0, this, [this] { m_sound->openOutput(); });
+    }
+}
+
+void DrawWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    runGuarded([this] { layOut(); });
+}
+
+void DrawWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Every key the window gets passes its platform window first, before the
+    // focused control sees it. Installing again changes nothing.
+    if (QWindow *window = windowHandle())
+        window->installEventFilter(this);
+}
+
+bool DrawWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched == windowHandle()
+        && windowKeyPressed(*static_cast<QKeyEvent *>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+bool DrawWindow::windowKeyPressed(const QKeyEvent &event)
+{
+    // A picture that is disabled, or text being typed, leaves the key to the
+    // focused control: the title field and a board cell being edited keep
+    // every key, the board moves its current cell, a button its focus.
+    const kalvora::DrawState state = m_draw.state();
+    switch (windowKeyOf(event)) {
+    case WindowKey::Play:
+        if (!state.playEnabled || isEditingText(focusWidget()))
+            return false;
+        runGuarded([this] { playPressed(); });
+        return true;
+    case WindowKey::Pause:
+        if (!state.pauseEnabled || isEditingText(focusWidget()))
+            return false;
+        runGuarded([this] { pausePressed(); });
+        return true;
+    case WindowKey::FullScreen:
+        // The maximised flag stays in the state under the full screen, so
+        // leaving it gives back the maximised or the normal window.
+        setWindowState(windowState() ^ Qt::WindowFullScreen);
+        return true;
+    case WindowKey::Escape:
+    case WindowKey::None:
+        break;
+    }
+    return false;
+}
+
+void DrawWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Escape comes here only when the focused control had no use for it (a
+    // board cell being edited takes it back to its old text first).
+    if (isFullScreen() && windowKeyOf(*event) == WindowKey::Escape) {
+        setWindowState(windowState() & ~Qt::WindowFullScreen);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void DrawWindow::render()
+{
+    const kalvora::DrawState state = m_draw.state();
+    m_bottomBand->render(state);
+    m_optionsPanel->setVisible(state.optionsShown);
+    m_ballPanel->setVisible(state.ballShown);
+    const kalvora::LineList &drawn = m_draw.basket().drawn();
+    m_ballPanel->nameLatest(drawn.isEmpty() ? QString() : QString::fromStdString(drawn.at(drawn.count() - 1)));
+    setTimerRunning(m_displayCountdown, state.displayRunning);
+    setTimerRunning(m_pauseCountdown, state.pauseRunning);
+}
+
+void DrawWindow::playPressed()
+{
+    m_draw.play(m_optionsPanel->chosenMode());
+}
+
+void DrawWindow::pausePressed()
+{
+    m_draw.pause();
+}
+
+void DrawWindow::optionsPressed()
+{
+    m_draw.openOptions();
+}
+
+void DrawWindow::newDrawPressed()
+{
+    m_draw.newDraw();
+    m_board->refresh();
+}
+
+void DrawWindow::closePressed()
+{
+    m_draw.closeOptions();
+}
+
+void DrawWindow::turnEnded()
+{
+    m_draw.turnEnded(m_optionsPanel->soundOn());
+    m_board->restoreFirstNumber();
+    m_board->refresh();
+}
+
+void DrawWindow::displayTick()
+{
+    m_draw.displayTick(m_optionsPanel->displaySeconds());
+}
+
+void DrawWindow::pauseTick()
+{
+    m_draw.pauseTick(m_optionsPanel->pauseSeconds());
+}
+
+void DrawWindow::titleTyped(const QString &title)
+{
+    m_title->setText(title);
+}
+
+void DrawWindow::prepare(const std::string &number)
+{
+    m_sound->setFileName(NumberSound::soundPath(m_programFolder, QString::fromStdString(number)));
+}
+
+void DrawWindow::play()
+{
+    m_sound->play();
+}
+
+void DrawWindow::layOut()
+{
+    const float width = static_cast<float>(this->width());
+    const float height = static_cast<float>(this->height()) - BoardLayout::HeaderHeight - BoardLayout::BottomHeight;
+    m_layout = BoardLayout::compute(width, height, QSizeF(BallPanel::Size), QSizeF(OptionsPanel::Size));
+
+    m_boardBackground->setGeometry(m_layout.background.toRect());
+    m_board->setGeometry(m_layout.board.toRect());
+    m_boardFrame->setGeometry(m_layout.frame.toRect());
+    m_board->setCellSize(m_layout.columnWidth, m_layout.cellHeight);
+    m_ballPanel->move(m_layout.ballPanel.toPoint());
+    m_optionsPanel->move(m_layout.optionsPanel.toPoint());
+}
+
+void DrawWindow::reportError(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const AbortError &) {
+        // Dropped silently.
+    } catch (const std::exception &e) {
+        showErrorBox(this, QString::fromUtf8(e.what()));
+    } catch (...) {
+        showErrorBox(this, QStringLiteral("Erreur inconnue"));
+    }
+}

@@ -1,0 +1,147 @@
+#pragma once
+
+// Kalvora 90's one window.
+//
+// DrawWindow composes the parts of the screen and runs the draw:
+// - the header band: the logo and the title the operator types;
+// - the number board (NumberBoard) on its white background inside a gold
+//   frame, with the ball panel (BallPanel: the turning 3D ball, BallView and
+//   BallRotation) over it;
+// - the bottom band (BottomBand): the options, pause and play pictures and
+//   the status text;
+// - the options panel (OptionsPanel) over everything: a new draw, the title,
+//   the draw mode, the display and pause seconds (SecondsField), the sound.
+//
+// The draw itself is kalvora::Draw (engine/): it holds the basket and the
+// drawn list and decides every step and its order. The window feeds it the
+// operator's presses, the ticks of its two countdown timers and the ends of
+// the ball's turns, with the settings as the options panel reads them at
+// that moment; the draw drives the ball panel and the window's voice (the
+// number's recording, NumberSound) itself. After every event the window
+// renders the draw's state: what is enabled and shown, the status text, the
+// board's colours.
+//
+// A reveal: play -> the ball panel shows "?" and turns -> at the turn's end
+// the number lands on the ball and is called -> it is taken, turns gold on
+// the board, and stays on the ball for the display seconds -> the panel
+// hides; in an automatic draw the pause seconds follow, then the next
+// reveal.
+//
+// Every event enters through runGuarded(): an error ends the handler at the
+// failing step and is shown in the "Erreur" box; the program goes on.
+//
+// Keys (windowkeys.h): a presenter remote's or the keyboard's "next" and
+// "blank" keys press the play and the pause pictures, F11 and Escape take
+// the window in and out of full screen. They are caught on the window's way
+// in, before the focused control, so the board's own use of the arrows and
+// Page Down gives way to them, except while text is being typed.
+
+#include "boardlayout.h"
+
+#include <draw.h>
+#include <random.h>
+#include <voice.h>
+
+#include <QWidget>
+
+#include <exception>
+#include <memory>
+#include <utility>
+
+class BallPanel;
+class BottomBand;
+class NumberBoard;
+class NumberSound;
+class OptionsPanel;
+class PictureButton;
+class QLabel;
+class QTimer;
+class RectangleShape;
+
+class DrawWindow : public QWidget, private kalvora::Voice
+{
+    Q_OBJECT
+
+public:
+    // The shuffle's source of randomness; by default the kernel's.
+    explicit DrawWindow(std::unique_ptr<kalvora::RandomSource> random = {}, QWidget *parent = nullptr);
+    ~DrawWindow() override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    friend class TestingDrawWindow;
+
+    // Runs one event's handler: an error ends it and is reported; the
+    // window then shows the draw's state.
+    template<typename Handler>
+    void runGuarded(Handler &&handler)
+    {
+        try {
+            std::forward<Handler>(handler)();
+        } catch (...) {
+            reportError(std::current_exception());
+        }
+        render();
+    }
+    // Wraps a handler for connect(): every event enters through runGuarded.
+    auto guarded(void (DrawWindow::*handler)())
+    {
+        return [this, handler] { runGuarded([this, handler] { (this->*handler)(); }); };
+    }
+
+    void createHeader();
+    void createBoardArea();
+    void connectHandlers();
+
+    // The operator's presses, the countdowns' ticks, the ball's turn end.
+    void playPressed();
+    void pausePressed();
+    void optionsPressed();
+    void newDrawPressed();
+    void closePressed();
+    void turnEnded();
+    void displayTick();
+    void pauseTick();
+    void titleTyped(const QString &title);
+
+    // Where everything over the board goes at the window's size.
+    void layOut();
+    void render();
+    bool windowKeyPressed(const QKeyEvent &event);
+    void reportError(std::exception_ptr error);
+
+    // The voice: the number's recording beside the program.
+    void prepare(const std::string &number) override;
+    void play() override;
+
+    // Declared in the order they are made: the draw drives the ball panel
+    // and the voice from its start.
+    std::unique_ptr<kalvora::RandomSource> m_random;
+    QWidget *m_boardArea;
+    BallPanel *m_ballPanel;
+    NumberSound *m_sound;
+    kalvora::Draw m_draw;
+    // The numbers' recordings are looked for in numeros/ in this folder, the
+    // program's own.
+    QString m_programFolder;
+
+    RectangleShape *m_headerBand = nullptr;
+    PictureButton *m_logo = nullptr;
+    QLabel *m_title = nullptr;
+    RectangleShape *m_boardBackground = nullptr;
+    RectangleShape *m_boardFrame = nullptr;
+    NumberBoard *m_board = nullptr;
+    BottomBand *m_bottomBand = nullptr;
+    OptionsPanel *m_optionsPanel = nullptr;
+    QTimer *m_displayCountdown = nullptr;
+    QTimer *m_pauseCountdown = nullptr;
+
+    BoardLayout m_layout;
+    bool m_firstFrameShown = false;
+};

@@ -1,0 +1,190 @@
+#include "numberboard.h"
+
+#include "boardlayout.h"
+#include "colors.h"
+#include "textstyle.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace {
+
+constexpr int Columns = BoardLayout::Columns;
+constexpr int Rows = BoardLayout::Rows;
+
+// What a screen reader says of a cell after its number: its look, in words.
+constexpr char CellNotDrawn[] = "Numéro non tiré";
+constexpr char CellDrawn[] = "Numéro tiré";
+constexpr char CellLatest[] = "Dernier numéro tiré";
+
+enum class CellState { NotDrawn, Drawn, Latest };
+
+// A cell's state, by its text (an edited cell is what its text says).
+CellState cellState(const kalvora::LineList &drawn, const QTableWidgetItem *item)
+{
+    const std::string cell = item ? item->text().toStdString() : std::string();
+    const int drawnCount = drawn.count();
+    if (drawnCount > 0 && cell == drawn.at(drawnCount - 1))
+        return CellState::Latest;
+    return drawn.contains(cell) ? CellState::Drawn : CellState::NotDrawn;
+}
+
+// Every cell's paint goes to the board's own painter, which covers the whole
+// cell, so the grid's own text, selection and focus marks would never show:
+// they are not drawn at all. The grid's editing stays the standard one.
+class CellDelegate final : public QStyledItemDelegate
+{
+public:
+    explicit CellDelegate(const NumberBoard *board)
+        : QStyledItemDelegate(const_cast<NumberBoard *>(board))
+        , m_board(board)
+    {
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        painter->save();
+        m_board->paintCell(*painter, index.column(), QRectF(option.rect), index.row());
+        painter->restore();
+    }
+
+private:
+    const NumberBoard *m_board;
+};
+
+} // namespace
+
+NumberBoard::NumberBoard(const kalvora::LineList &drawn, QWidget *parent)
+    : QTableWidget(Rows, Columns, parent)
+    , m_drawn(drawn)
+{
+    setObjectName(QStringLiteral("numberBoard"));
+    setAccessibleName(QStringLiteral("Tableau des numéros"));
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    horizontalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setMinimumSectionSize(1);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameShape(QFrame::NoFrame);
+    setItemDelegate(new CellDelegate(this));
+    fill();
+
+    // A cell the operator edits is described again by its new text.
+    connect(model(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) {
+                if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole) && !roles.contains(Qt::EditRole))
+                    return;
+                for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
+                    for (int column = topLeft.column(); column <= bottomRight.column(); ++column)
+                        describeCell(item(row, column));
+            });
+}
+
+NumberBoard::~NumberBoard()
+{
+    // A cell still being edited commits its text while the board's items
+    // are destroyed, after this board's own part is gone.
+    disconnect(model(), nullptr, this, nullptr);
+}
+
+void NumberBoard::fill()
+{
+    for (int i = 1; i <= 9; ++i) {
+        setItem(0, i - 1, new QTableWidgetItem(QString::number(i)));
+        for (int row = 1; row <= 8; ++row)
+            setItem(row, i - 1, new QTableWidgetItem(QString::number(row) + QString::number(i)));
+    }
+    for (int i = 1; i <= Rows; ++i)
+        setItem(i - 1, Columns - 1, new QTableWidgetItem(QString::number(10 * i)));
+    for (int row = 0; row < Rows; ++row)
+        for (int column = 0; column < Columns; ++column)
+            item(row, column)->setTextAlignment(Qt::AlignCenter);
+}
+
+void NumberBoard::setCellSize(float columnWidth, float cellHeight)
+{
+    m_cellHeight = cellHeight;
+    for (int column = 0; column < Columns; ++column)
+        setColumnWidth(column, BoardLayout::edge(columnWidth, column + 1) - BoardLayout::edge(columnWidth, column));
+    for (int row = 0; row < Rows; ++row)
+        setRowHeight(row, BoardLayout::edge(cellHeight, row + 1) - BoardLayout::edge(cellHeight, row));
+    // The cell editor shows the number as the board paints it.
+    setFont(numberFont(false));
+}
+
+QFont NumberBoard::numberFont(bool bold) const
+{
+    // The platform's own user-interface font, 20 px less than the cells are
+    // high.
+    QFont font = QApplication::font();
+    setPixelSize(font, clampTextSize(m_cellHeight - 20));
+    font.setBold(bold);
+    return font;
+}
+
+void NumberBoard::refresh()
+{
+    for (int row = 0; row < Rows; ++row)
+        for (int column = 0; column < Columns; ++column)
+            describeCell(item(row, column));
+    viewport()->update();
+}
+
+void NumberBoard::restoreFirstNumber()
+{
+    QTableWidgetItem *first = item(0, 0);
+    if (first->text() != QLatin1String("1"))
+        first->setText(QStringLiteral("1"));
+}
+
+void NumberBoard::describeCell(QTableWidgetItem *cell)
+{
+    if (!cell)
+        return;
+    const char *state = CellNotDrawn;
+    switch (cellState(m_drawn, cell)) {
+    case CellState::NotDrawn:
+        break;
+    case CellState::Drawn:
+        state = CellDrawn;
+        break;
+    case CellState::Latest:
+        state = CellLatest;
+        break;
+    }
+    const QString description = QString::fromUtf8(state);
+    // Only a change reaches the view and the screen reader.
+    if (cell->data(Qt::AccessibleDescriptionRole).toString() != description)
+        cell->setData(Qt::AccessibleDescriptionRole, description);
+}
+
+void NumberBoard::paintCell(QPainter &painter, int column, const QRectF &bounds, int row) const
+{
+    QColor background = QColor::fromRgba(Colors::CellGrey);
+    QColor text = QColor::fromRgba(Colors::SlateGrey);
+    bool bold = false;
+
+    const QTableWidgetItem *cell = item(row, column);
+    switch (cellState(m_drawn, cell)) {
+    case CellState::NotDrawn:
+        break;
+    case CellState::Drawn:
+        bold = true;
+        background = QColor::fromRgba(Colors::Blue);
+        text = QColor::fromRgba(Colors::White);
+        break;
+    case CellState::Latest:
+        bold = true;
+        background = QColor::fromRgba(Colors::Gold);
+        text = QColor::fromRgba(Colors::Black);
+        break;
+    }
+
+    painter.fillRect(bounds, background);
+    painter.setFont(numberFont(bold));
+    painter.setPen(text);
+    painter.drawText(bounds, Qt::AlignCenter | Qt::TextWordWrap, cell ? cell->text() : QString());
+}

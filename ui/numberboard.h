@@ -1,0 +1,45 @@
+#pragma once
+
+#include <linelist.h>
+
+#include <QTableWidget>
+
+class QPainter;
+
+// The board of the 90 numbers, nine rows of ten: column c holds c+1, 1(c+1),
+// ..., 8(c+1) and the last column the tens 10 to 90. Each cell is painted in
+// one of three looks by what its text is in the drawn list: not drawn (grey),
+// drawn (blue), the latest drawn (gold); a screen reader hears the same
+// state after the cell's number. The operator may edit a cell's text: the
+// cell is then painted and described by its new text.
+class NumberBoard : public QTableWidget
+{
+    Q_OBJECT
+
+public:
+    // `drawn` is the draw's drawn list, oldest first; it outlives the board.
+    NumberBoard(const kalvora::LineList &drawn, QWidget *parent);
+    ~NumberBoard() override;
+
+    // Cells of that height and columns of that width, the numbers sized to
+    // the cells; both the painting and the cell editor use the one font.
+    void setCellSize(float columnWidth, float cellHeight);
+    float cellHeight() const { return m_cellHeight; }
+    // The font the numbers are painted and edited in, by look.
+    QFont numberFont(bool bold) const;
+
+    // After the drawn list changed: every cell described and painted again.
+    void refresh();
+    // Brings back the top-left number if the operator edited that cell.
+    void restoreFirstNumber();
+
+    // Paints one cell whole, covering its rectangle.
+    void paintCell(QPainter &painter, int column, const QRectF &bounds, int row) const;
+
+private:
+    void fill();
+    void describeCell(QTableWidgetItem *item);
+
+    const kalvora::LineList &m_drawn;
+    float m_cellHeight = 0;
+};

@@ -1,0 +1,214 @@
+#include "optionspanel.h"
+
+#include "colors.h"
+#include "textstyle.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <limits>
+
+namespace {
+
+// Where each control sits inside the panel, by object name: the one place
+// these are written down.
+struct Place
+{
+    const char *name;
+    QRect rect;
+};
+constexpr Place Places[] = {
+    {"newDrawHeading", {24, 8, 369, 25}},
+    {"newDrawButton", {24, 44, 153, 29}},
+    {"titleField", {24, 96, 513, 22}},
+    {"optionsHeading", {24, 128, 369, 25}},
+    {"automaticRadio", {25, 174, 176, 19}},
+    {"manualRadio", {225, 174, 200, 19}},
+    {"displaySecondsField", {29, 219, 100, 22}},
+    {"displaySecondsLabel", {136, 224, 385, 17}},
+    {"pauseSecondsField", {29, 259, 100, 22}},
+    {"pauseSecondsLabel", {136, 264, 417, 17}},
+    {"soundBox", {32, 296, 321, 19}},
+    {"closeButton", {465, 323, 80, 22}},
+};
+
+// A mode radio that stays a Tab stop when it is not the selected one, so that
+// Tab visits both radios in the panel's order. Qt keeps only the focused
+// radio of an exclusive group in the Tab chain and drops the others from it
+// at every focus-in; this puts them back.
+class ModeRadioButton final : public QRadioButton
+{
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QRadioButton::focusInEvent(event);
+        for (QRadioButton *radio : parentWidget()->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly))
+            radio->setFocusPolicy(Qt::StrongFocus);
+    }
+};
+
+QRadioButton *modeRadio(const QString &text, QWidget *parent, const char *objectName)
+{
+    auto *radio = new ModeRadioButton(text, parent);
+    radio->setObjectName(QLatin1String(objectName));
+    radio->setFont(fontOf(radio, 16));
+    return radio;
+}
+
+QLabel *heading(const QString &text, QWidget *parent, const char *objectName)
+{
+    QFont font = fontOf(parent, 18, QFont::Bold);
+    font.setItalic(true);
+    font.setUnderline(true);
+    QLabel *label = plainLabel(text, parent, objectName);
+    label->setFont(font);
+    setTextColor(label, Colors::Blue);
+    return label;
+}
+
+// Disabled, the control is drawn at the dimmed opacity, in its enabled
+// colours.
+void setDimmed(QWidget *control, bool dimmed)
+{
+    control->setEnabled(!dimmed);
+    if (!dimmed) {
+        control->setGraphicsEffect(nullptr);
+        return;
+    }
+    auto *effect = new QGraphicsOpacityEffect(control);
+    effect->setOpacity(Colors::DisabledOpacity);
+    control->setGraphicsEffect(effect);
+}
+
+} // namespace
+
+OptionsPanel::OptionsPanel(QWidget *parent)
+    : RectangleShape(parent)
+{
+    setObjectName(QStringLiteral("optionsPanel"));
+    setFill(QColor::fromRgba(Colors::White));
+    setStroke(QColor::fromRgba(Colors::OptionsOutline), 3);
+    resize(Size);
+    // The panel is white and its texts black whatever the platform's colours
+    // are; a disabled control keeps them too, and is dimmed by its opacity.
+    QPalette light = palette();
+    light.setColor(QPalette::Window, Qt::white);
+    light.setColor(QPalette::WindowText, Qt::black);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::Base, QPalette::Button,
+                                           QPalette::ButtonText})
+        light.setColor(QPalette::Disabled, role, light.color(QPalette::Active, role));
+    setPalette(light);
+
+    m_newDrawButton = new QPushButton(QStringLiteral("Nouveau tirage"), this);
+    m_newDrawButton->setObjectName(QStringLiteral("newDrawButton"));
+    m_newDrawButton->setFont(fontOf(m_newDrawButton, 16));
+    setTextColor(m_newDrawButton, Colors::Black);
+    m_newDrawButton->setCursor(Qt::PointingHandCursor);
+    m_newDrawButton->setToolTip(QStringLiteral("Cette action effacera les données du tirage en cours."));
+
+    m_closeButton = new QPushButton(QStringLiteral("Fermer"), this);
+    m_closeButton->setObjectName(QStringLiteral("closeButton"));
+    m_closeButton->setCursor(Qt::PointingHandCursor);
+
+    m_automaticRadio = modeRadio(QStringLiteral("Tirage automatique"), this, "automaticRadio");
+    m_automaticRadio->setChecked(true);
+    m_manualRadio = modeRadio(QStringLiteral("Tirage manuel"), this, "manualRadio");
+
+    m_displaySecondsField = new SecondsField(QStringLiteral("display"), QStringLiteral("Temps d'affichage en secondes"),
+                                             QStringLiteral("Augmenter le temps d'affichage"),
+                                             QStringLiteral("Diminuer le temps d'affichage"), this);
+    m_pauseSecondsField = new SecondsField(QStringLiteral("pause"), QStringLiteral("Temps de pause en secondes"),
+                                           QStringLiteral("Augmenter le temps de pause"),
+                                           QStringLiteral("Diminuer le temps de pause"), this);
+    for (SecondsField *field : secondsFields())
+        field->setFont(fontOf(field, 16));
+
+    m_optionsHeading = heading(QStringLiteral("Options pour le tirage"), this, "optionsHeading");
+    m_newDrawHeading = heading(QStringLiteral("Créer un nouveau tirage"), this, "newDrawHeading");
+
+    m_titleField = new QLineEdit(this);
+    m_titleField->setObjectName(QStringLiteral("titleField"));
+    m_titleField->setPlaceholderText(QStringLiteral("Titre pour le tirage (Exemple : Kalvora - Tirage N°1)."));
+    m_titleField->setAccessibleName(QStringLiteral("Titre pour le tirage"));
+    // A title has no length limit (QLineEdit would cut a paste at 32767).
+    m_titleField->setMaxLength(std::numeric_limits<int>::max());
+    m_titleField->installEventFilter(this);
+
+    m_displaySecondsLabel = plainLabel(QStringLiteral("Temps d'affichage en secondes du dernier numéro tiré."), this,
+                                       "displaySecondsLabel");
+    m_pauseSecondsLabel = plainLabel(QStringLiteral("Temps de pause en secondes entre 2 numéros. (Tirage automatique)"),
+                                     this, "pauseSecondsLabel");
+
+    m_soundBox = new QCheckBox(QStringLiteral("Lire le son du numéro"), this);
+    m_soundBox->setObjectName(QStringLiteral("soundBox"));
+    m_soundBox->setFont(fontOf(m_soundBox, 16));
+    m_soundBox->setChecked(true);
+
+    for (const Place &place : Places)
+        findChild<QWidget *>(QLatin1String(place.name), Qt::FindDirectChildrenOnly)->setGeometry(place.rect);
+
+    setTabOrder(m_newDrawButton, m_closeButton);
+    setTabOrder(m_closeButton, m_automaticRadio);
+    setTabOrder(m_automaticRadio, m_manualRadio);
+    setTabOrder(m_manualRadio, m_displaySecondsField);
+    setTabOrder(m_displaySecondsField, m_pauseSecondsField);
+    setTabOrder(m_pauseSecondsField, m_titleField);
+    setTabOrder(m_titleField, m_soundBox);
+
+    connect(m_newDrawButton, &QPushButton::clicked, this, &OptionsPanel::newDrawClicked);
+    connect(m_closeButton, &QPushButton::clicked, this, &OptionsPanel::closeClicked);
+    // The pause seconds count only in an automatic draw.
+    connect(m_automaticRadio, &QRadioButton::clicked, this, [this] { choosePauseSetting(true); });
+    connect(m_manualRadio, &QRadioButton::clicked, this, [this] { choosePauseSetting(false); });
+}
+
+kalvora::DrawMode OptionsPanel::chosenMode() const
+{
+    return m_automaticRadio->isChecked() ? kalvora::DrawMode::Automatic : kalvora::DrawMode::Manual;
+}
+
+int OptionsPanel::displaySeconds() const
+{
+    return m_displaySecondsField->seconds();
+}
+
+int OptionsPanel::pauseSeconds() const
+{
+    return m_pauseSecondsField->seconds();
+}
+
+bool OptionsPanel::soundOn() const
+{
+    return m_soundBox->isChecked();
+}
+
+QString OptionsPanel::title() const
+{
+    return m_titleField->text();
+}
+
+QList<SecondsField *> OptionsPanel::secondsFields() const
+{
+    return {m_displaySecondsField, m_pauseSecondsField};
+}
+
+bool OptionsPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_titleField && event->type() == QEvent::KeyRelease)
+        emit titleTyped(m_titleField->text());
+    return RectangleShape::eventFilter(watched, event);
+}
+
+void OptionsPanel::choosePauseSetting(bool enabled)
+{
+    setDimmed(m_pauseSecondsField, !enabled);
+    setDimmed(m_pauseSecondsLabel, !enabled);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "rectangleshape.h"
+#include "secondsfield.h"
+
+#include <draw.h>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+// The options panel over the board: a new draw, the header's title, the draw
+// mode, the display and pause seconds, the sound, and "Fermer". It keeps its
+// own controls' looks (the pause seconds dim while a manual draw is chosen);
+// the window asks it for the settings when it needs them and hears its
+// buttons through its signals.
+class OptionsPanel : public RectangleShape
+{
+    Q_OBJECT
+
+public:
+    static constexpr QSize Size{561, 361};
+
+    explicit OptionsPanel(QWidget *parent);
+
+    kalvora::DrawMode chosenMode() const;
+    // The seconds as their fields read now; they throw
+    // kalvora::ConversionError on a field that holds no integer.
+    int displaySeconds() const;
+    int pauseSeconds() const;
+    bool soundOn() const;
+    QString title() const;
+
+    // The two seconds fields, for the window to wire their steps through its
+    // error report.
+    QList<SecondsField *> secondsFields() const;
+
+signals:
+    void newDrawClicked();
+    void closeClicked();
+    // The title field's text, each time a key is released in it.
+    void titleTyped(const QString &title);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void choosePauseSetting(bool enabled);
+
+    QPushButton *m_newDrawButton;
+    QPushButton *m_closeButton;
+    QRadioButton *m_automaticRadio;
+    QRadioButton *m_manualRadio;
+    SecondsField *m_displaySecondsField;
+    SecondsField *m_pauseSecondsField;
+    QLabel *m_optionsHeading;
+    QLabel *m_newDrawHeading;
+    QLineEdit *m_titleField;
+    QLabel *m_displaySecondsLabel;
+    QLabel *m_pauseSecondsLabel;
+    QCheckBox *m_soundBox;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+// Fonts and text colours shared by the window's parts. Sizes are in
+// device-independent pixels (1/96 inch), as the window is designed.
+
+#include <QFont>
+#include <QRgb>
+
+class QLabel;
+class QString;
+class QWidget;
+
+// Qt's points are 1/72 inch.
+void setPixelSize(QFont &font, qreal pixels);
+// The widget's own family at that size and weight.
+QFont fontOf(const QWidget *widget, qreal pixels, QFont::Weight weight = QFont::Normal);
+// Arial (Liberation Sans where Arial is not installed) at that size and weight.
+QFont arial(qreal pixels, QFont::Weight weight);
+void setTextColor(QWidget *widget, QRgb color);
+// A label that shows its text exactly as text, never as markup.
+QLabel *plainLabel(const QString &text, QWidget *parent, const char *objectName);
