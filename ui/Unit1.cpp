@@ -203,7 +203,7 @@ void setTimerRunning(QTimer *timer, bool running)
 
 TForm1::TForm1(std::unique_ptr<kalvora::RandomSource> random, QWidget *parent)
     : QWidget(parent)
-    , m_random(random ? std::move(random) : std::make_unique<kalvora::ClockRandom>())
+    , m_random(random ? std::move(random) : std::make_unique<kalvora::KernelRandom>())
     , m_seq(*m_random)
     , Memo1(m_seq.basket().drawn())
     , Memo2(m_seq.basket().pool())
