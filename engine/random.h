@@ -43,8 +43,9 @@ void readKernelWords(std::span<std::uint32_t> words, const GetRandomCall &call);
 // std::uniform_int_distribution throws an answer away), and its order depends
 // on 179 of the words: 0-89 and 397-485 (word 0 only through its top bit,
 // the one bit of it the generator keeps). The whole state is filled anyway:
-// it is one read from the kernel, and every answer the generator could give
-// then rests on fresh words.
+// it is one read from the kernel, and with all of it random the first 623
+// answers are independent and uniform (the generator's 623-dimensional
+// equidistribution), however many of them (up to 533) a draw throws away.
 class KernelRandom final : public RandomSource
 {
 public:
