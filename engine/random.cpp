@@ -1,15 +1,19 @@
 #include "random.h"
 
+#include <sys/random.h>
+
 #include <array>
-#include <chrono>
-#include <memory>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace kalvora {
 
 namespace {
 
-using StateWords = std::array<std::uint32_t, ClockRandom::SeedWords>;
+using State = std::array<std::uint32_t, KernelRandom::StateWords>;
 
 // A seed sequence that hands its words to the engine unchanged: seeding
 // std::mt19937 with it sets the state to exactly these words. (std::seed_seq
@@ -20,7 +24,7 @@ class VerbatimSeed
 public:
     using result_type = std::uint32_t;
 
-    explicit VerbatimSeed(const StateWords &words) : m_words(words) {}
+    explicit VerbatimSeed(const State &words) : m_words(words) {}
 
     template<typename Iterator>
     void generate(Iterator begin, Iterator end) const
@@ -40,50 +44,64 @@ public:
     }
 
 private:
-    const StateWords &m_words;
+    const State &m_words;
 };
 
-ClockRandom::WordSource systemDevice()
+[[noreturn]] void kernelRefused(const std::string &reason)
 {
-    // std::random_device can be neither copied nor moved; the function holds
-    // it through a shared pointer.
-    return [device = std::make_shared<std::random_device>()] {
-        return static_cast<std::uint32_t>((*device)());
-    };
-}
-
-std::uint64_t systemTicks()
-{
-    return static_cast<std::uint64_t>(
-        std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    throw std::runtime_error("Impossible de lire le hasard du noyau Linux (getrandom) : " + reason);
 }
 
 } // namespace
 
-ClockRandom::ClockRandom() : ClockRandom(systemDevice(), systemTicks) {}
+void readKernelWords(std::span<std::uint32_t> words)
+{
+    readKernelWords(words, [](void *buffer, std::size_t length, unsigned int flags) -> long {
+        return ::getrandom(buffer, length, flags);
+    });
+}
 
-ClockRandom::ClockRandom(WordSource device, TickSource clock)
-    : m_device(std::move(device))
-    , m_clock(std::move(clock))
+void readKernelWords(std::span<std::uint32_t> words, const GetRandomCall &call)
+{
+    auto *at = reinterpret_cast<unsigned char *>(words.data());
+    std::size_t left = words.size_bytes();
+    while (left > 0) {
+        errno = 0;
+        const long got = call(at, left, 0);
+        if (got < 0) {
+            const int error = errno;
+            if (error == EINTR)
+                continue;
+            kernelRefused(std::strerror(error));
+        }
+        // Never seen from the kernel; without this a read that gives nothing
+        // would be asked again for ever.
+        if (got == 0)
+            kernelRefused("aucun octet rendu");
+        at += got;
+        left -= static_cast<std::size_t>(got);
+    }
+}
+
+KernelRandom::KernelRandom()
+    : KernelRandom([](std::span<std::uint32_t> words) { readKernelWords(words); })
+{
+}
+
+KernelRandom::KernelRandom(WordSource device) : m_device(std::move(device))
 {
     reseed();
 }
 
-void ClockRandom::reseed()
+void KernelRandom::reseed()
 {
-    StateWords words;
-    for (std::uint32_t &word : words)
-        word = m_device();
-    // Words 1 and 2 take the clock: the generator ignores all but the top bit
-    // of word 0, and these two feed its first outputs.
-    const std::uint64_t ticks = m_clock();
-    words[1] ^= static_cast<std::uint32_t>(ticks);
-    words[2] ^= static_cast<std::uint32_t>(ticks >> 32);
+    State words;
+    m_device(words);
     VerbatimSeed seed(words);
     m_engine.seed(seed);
 }
 
-int ClockRandom::below(int n)
+int KernelRandom::below(int n)
 {
     std::uniform_int_distribution<int> pick(0, n - 1);
     return pick(m_engine);

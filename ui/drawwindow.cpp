@@ -46,7 +46,7 @@ QTimer *countdown(QObject *parent, const char *objectName)
 
 DrawWindow::DrawWindow(std::unique_ptr<kalvora::RandomSource> random, QWidget *parent)
     : QWidget(parent)
-    , m_random(random ? std::move(random) : std::make_unique<kalvora::ClockRandom>())
+    , m_random(random ? std::move(random) : std::make_unique<kalvora::KernelRandom>())
     , m_boardArea(new QWidget(this))
     , m_ballPanel(new BallPanel(m_boardArea))
     , m_sound(new NumberSound(this))

@@ -1,34 +1,40 @@
-// Statistical checks of the real shuffle: the entropy-seeded source through
-// the new draw, exactly as the window makes it; and what a reseed takes from
-// the system's randomness.
+// Statistical checks of the real shuffle: the kernel-seeded source through
+// the new draw, exactly as the window makes it; what a reseed takes from the
+// kernel's randomness, and which of those words a draw depends on.
 //
 // Set KALVORA_FAIRNESS_DRAWS to measure on a larger sample by hand; the
 // statistics are printed with the chance that a fair draw scatters more, and
-// recorded as test properties. Two disabled tests, run by hand, show the
-// statistics' spread over KALVORA_CALIBRATION_SAMPLES samples: of simulated
-// fair draws (the limits' calibration) and of the program's own draws.
+// recorded as test properties, followed by how often each number came out
+// first (scripts/fairness-plot.sh draws those counts). Two disabled tests,
+// run by hand, show the statistics' spread over KALVORA_CALIBRATION_SAMPLES
+// samples: of simulated fair draws (the limits' calibration) and of the
+// program's own draws.
 
-#include "random.h"
 #include "basket.h"
+#include "random.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <iomanip>
 #include <iostream>
 #include <limits>
 #include <numeric>
 #include <random>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 using kalvora::BallCount;
-using kalvora::ClockRandom;
+using kalvora::KernelRandom;
 using kalvora::DrawBasket;
 
 namespace {
@@ -53,14 +59,20 @@ constexpr int DefaultDraws = 15000;
 constexpr double PairsScale = 7921.0 / 8009.0;
 constexpr double PairsDegrees = 7921.0 * 7921.0 / 8009.0; // 7833.97
 
-// Upper 0.1 % points of the chi-square distribution, from the regularized
-// incomplete gamma function (limitsAreTheTenthOfAPercentPoints checks them):
-//   89 degrees of freedom (90 equally likely outcomes):      135.98
-//   7921 = 89 x 89 degrees of freedom (the position table):  8315.66
-//   7833.97 degrees of freedom (the scaled pair table):      8226.48
-constexpr double Critical89 = 135.98;
-constexpr double Critical7921 = 8315.66;
-constexpr double CriticalPairs = 8226.48;
+// Lower and upper 0.1 % points of the chi-square distribution, from the
+// regularized incomplete gamma function (limitsAreTheTenthOfAPercentPoints
+// checks them):
+//   89 degrees of freedom (90 equally likely outcomes):        53.39   135.98
+//   7921 = 89 x 89 degrees of freedom (the position table):  7537.74  8315.66
+//   7833.97 degrees of freedom (the scaled pair table):      7452.85  8226.48
+// A statistic below its lower limit means draws more even than chance makes
+// them: as much a fault as one above the upper limit.
+constexpr double Lower89 = 53.39;
+constexpr double Upper89 = 135.98;
+constexpr double Lower7921 = 7537.74;
+constexpr double Upper7921 = 8315.66;
+constexpr double LowerPairs = 7452.85;
+constexpr double UpperPairs = 8226.48;
 
 int envCount(const char *name, int fallback)
 {
@@ -116,7 +128,7 @@ Tally tallyOrders(int draws, const std::function<void(Order &)> &makeOrder)
 // Real draws, as the window makes them.
 Tally tallyDraws(int draws)
 {
-    ClockRandom random;
+    KernelRandom random;
     DrawBasket drawBasket;
     return tallyOrders(draws, [&](Order &order) {
         newDraw(drawBasket, random);
@@ -154,7 +166,7 @@ struct Statistics
 // N, (90/89) times a chi-square with 89 x 89 = 7921 degrees of freedom: the
 // sum scaled by 89/90 is tested against chi-square(7921). (Without the
 // scaling its mean would be 8010, not 7921, and a fair shuffle would exceed
-// the critical value in 0.9 % of runs instead of 0.1 %.)
+// the upper limit in 0.9 % of runs instead of 0.1 %.)
 //
 // Pairs: one draw puts 89 ones in the 90 x 89 table of ordered pairs (a, b),
 // a != b; each cell is 1 with chance 1/90, so the expected count is N/90.
@@ -172,8 +184,8 @@ struct Statistics
 //                                   by one other unless it came out last)
 // with mean 7921 and variance 2 x 8009. It is scaled by 7921/8009 and tested
 // against a chi-square with the matching 7921^2/8009 = 7833.97 degrees of
-// freedom; the exact 0.1 % point of the weighted sum (Imhof's formula)
-// differs from this one by 0.002.
+// freedom; the exact lower and upper 0.1 % points of the weighted sum
+// (Imhof's formula) differ from these ones by 0.002.
 Statistics measure(const Tally &tally)
 {
     const double expected = static_cast<double>(tally.draws) / BallCount;
@@ -202,18 +214,85 @@ struct Check
     const char *what;
     double Statistics::*value;
     double degrees;
-    double critical;
+    double lower;
+    double upper;
 };
 
 constexpr std::array<Check, 3> Checks = {{
-    {"first number", &Statistics::firstNumber, 89, Critical89},
-    {"positions", &Statistics::positions, 7921, Critical7921},
-    {"pairs", &Statistics::pairs, PairsDegrees, CriticalPairs},
+    {"first number", &Statistics::firstNumber, 89, Lower89, Upper89},
+    {"positions", &Statistics::positions, 7921, Lower7921, Upper7921},
+    {"pairs", &Statistics::pairs, PairsDegrees, LowerPairs, UpperPairs},
 }};
 
-// Regularized upper incomplete gamma function Q(a, x), by its series below
-// x = a + 1 and its continued fraction (modified Lentz) above.
-double upperGamma(double a, double x)
+// Where a statistic fell against its limits.
+enum class Verdict { Within, TooEven, TooScattered };
+
+Verdict verdictOf(const Check &check, const Statistics &s)
+{
+    const double value = s.*check.value;
+    if (value < check.lower)
+        return Verdict::TooEven;
+    if (value > check.upper)
+        return Verdict::TooScattered;
+    return Verdict::Within;
+}
+
+const char *describe(Verdict verdict)
+{
+    switch (verdict) {
+    case Verdict::Within:
+        return "within the limits";
+    case Verdict::TooEven:
+        return "too even (below the lower limit)";
+    case Verdict::TooScattered:
+        return "too scattered (above the upper limit)";
+    }
+    return "?";
+}
+
+using Verdicts = std::array<Verdict, Checks.size()>;
+
+// A fair shuffle falls outside each statistic's limits in two runs out of a
+// thousand, one below and one above. So that a fair draw does not fail that
+// often, a statistic outside its limits is measured again on a second, fresh
+// sample, and it fails only when it falls outside on the same side both
+// times: a fair draw then fails about twice in a million runs per statistic
+// (about six in a million for the three), while a faulty draw falls outside
+// both times. Returns each statistic's verdict; `seen` is told every sample's
+// figures.
+Verdicts judge(const std::function<Tally()> &sample,
+               const std::function<void(int, const Tally &, const Statistics &)> &seen)
+{
+    Verdicts first{};
+    Verdicts verdicts{};
+    for (int n = 1; n <= 2; ++n) {
+        const Tally tally = sample();
+        const Statistics s = measure(tally);
+        seen(n, tally, s);
+        for (std::size_t i = 0; i < Checks.size(); ++i) {
+            const Verdict verdict = verdictOf(Checks[i], s);
+            if (n == 1)
+                first[i] = verdict;
+            else
+                verdicts[i] = verdict == first[i] ? verdict : Verdict::Within;
+        }
+        if (n == 1 && std::all_of(first.begin(), first.end(),
+                                  [](Verdict v) { return v == Verdict::Within; }))
+            return first;
+    }
+    return verdicts;
+}
+
+// Regularized incomplete gamma functions P(a, x) and Q(a, x) = 1 - P(a, x),
+// by the series of P below x = a + 1 and the continued fraction of Q
+// (modified Lentz) above, each the side it is accurate on.
+struct Gamma
+{
+    double lower; // P(a, x)
+    double upper; // Q(a, x)
+};
+
+Gamma incompleteGamma(double a, double x)
 {
     const double logPrefix = a * std::log(x) - x - std::lgamma(a);
     if (x < a + 1) {
@@ -223,7 +302,8 @@ double upperGamma(double a, double x)
             term *= x / (a + n);
             sum += term;
         }
-        return 1 - sum * std::exp(logPrefix);
+        const double p = sum * std::exp(logPrefix);
+        return {p, 1 - p};
     }
     constexpr double Tiny = 1e-300;
     double b = x + 1 - a;
@@ -245,36 +325,69 @@ double upperGamma(double a, double x)
         if (std::abs(delta - 1) < 1e-16)
             break;
     }
-    return std::exp(logPrefix) * h;
+    const double q = std::exp(logPrefix) * h;
+    return {1 - q, q};
 }
 
-// The chance that a chi-square with `degrees` degrees of freedom exceeds x.
+// The chance that a chi-square with `degrees` degrees of freedom falls below
+// x, and above it.
+double lowerTail(double x, double degrees)
+{
+    return incompleteGamma(degrees / 2, x / 2).lower;
+}
 double upperTail(double x, double degrees)
 {
-    return upperGamma(degrees / 2, x / 2);
+    return incompleteGamma(degrees / 2, x / 2).upper;
 }
 
+// The figures of one sample, then how often each number came out first, in
+// the order 1 to 90 (the line scripts/fairness-plot.sh reads).
 void print(int sample, const Tally &tally, const Statistics &s)
 {
     std::cout << "sample " << sample << ", " << tally.draws << " draws:\n";
     for (const Check &check : Checks) {
         const double value = s.*check.value;
         std::cout << std::fixed << std::setprecision(2) << "  " << check.what
-                  << " chi2 = " << value << " (" << check.degrees << " df, limit "
-                  << check.critical << "), a fair draw scatters more in "
-                  << std::setprecision(1) << 100 * upperTail(value, check.degrees) << " %\n";
+                  << " chi2 = " << value << " (" << check.degrees << " df, limits "
+                  << check.lower << " and " << check.upper
+                  << "), a fair draw scatters more in " << std::setprecision(1)
+                  << 100 * upperTail(value, check.degrees) << " %\n";
     }
+    std::cout << "  first number counts, 1 to 90:";
+    for (const auto &places : tally.positions)
+        std::cout << ' ' << places[0];
+    std::cout << '\n';
+}
+
+// A source of orders for a run of draws, made afresh for each run.
+using OrderMaker = std::function<void(Order &)>;
+
+// A fair shuffle on a fixed seed.
+OrderMaker fairDraws()
+{
+    return [engine = std::mt19937_64(20240611)](Order &order) mutable { fairOrder(order, engine); };
+}
+
+// The numbers in order, rotated by one more place at every draw: 1, 2, ...,
+// 90, then 2, 3, ..., 90, 1, and so on. Every number comes first and at every
+// place in turn, far more evenly than chance would have it; each number is
+// always followed by the next.
+OrderMaker drawsRotatedByOnePlace()
+{
+    return [d = 0](Order &order) mutable {
+        for (int place = 0; place < BallCount; ++place)
+            order[static_cast<std::size_t>(place)] = (place + d) % BallCount + 1;
+        ++d;
+    };
 }
 
 // Draws that are fair except that every hundredth one runs through the
 // numbers in order, from a random start: r+1, r+2, ..., 90, 1, ..., r. Such a
 // round puts each number at each place equally often, so the first number
-// and the places stay exactly uniform; only what follows what gives it away.
-Tally tallyDrawsSometimesInRounds(int draws)
+// and the places stay uniform; only what follows what gives it away.
+OrderMaker drawsSometimesInRounds()
 {
-    std::mt19937_64 engine(20240611);
-    int d = 0;
-    return tallyOrders(draws, [&](Order &order) {
+    return [engine = std::mt19937_64(20240611), d = 0](Order &order) mutable {
         if (d++ % 100 != 0) {
             fairOrder(order, engine);
             return;
@@ -282,33 +395,37 @@ Tally tallyDrawsSometimesInRounds(int draws)
         const int start = std::uniform_int_distribution<int>(0, BallCount - 1)(engine);
         for (int place = 0; place < BallCount; ++place)
             order[static_cast<std::size_t>(place)] = (start + place) % BallCount + 1;
-    });
+    };
 }
 
-// The device words and the clock that a ClockRandom under test is given.
-struct FakeSystem
+// Device words that a KernelRandom under test is given: the same words at
+// every reseed, and a count of how many were taken.
+struct FakeKernel
 {
     std::vector<std::uint32_t> words;
-    std::size_t next = 0;
     long taken = 0;
 
-    ClockRandom::WordSource device()
+    KernelRandom::WordSource device()
     {
-        return [this] {
-            ++taken;
-            const std::uint32_t word = words.empty() ? 0 : words[next % words.size()];
-            ++next;
-            return word;
+        return [this](std::span<std::uint32_t> out) {
+            for (std::size_t i = 0; i < out.size(); ++i)
+                out[i] = words.empty() ? 0 : words[i % words.size()];
+            taken += static_cast<long>(out.size());
         };
-    }
-    static ClockRandom::TickSource fixedClock()
-    {
-        return [] { return std::uint64_t{0x0123456789abcdef}; };
     }
 };
 
+std::vector<std::uint32_t> someStateWords()
+{
+    std::vector<std::uint32_t> words(KernelRandom::StateWords);
+    std::mt19937 wordMaker(7);
+    for (std::uint32_t &word : words)
+        word = static_cast<std::uint32_t>(wordMaker());
+    return words;
+}
+
 // The generator's next outputs, enough to show every word of its state.
-std::vector<int> fingerprint(ClockRandom &random)
+std::vector<int> fingerprint(KernelRandom &random)
 {
     std::vector<int> outputs(std::mt19937::state_size);
     for (int &output : outputs)
@@ -316,49 +433,67 @@ std::vector<int> fingerprint(ClockRandom &random)
     return outputs;
 }
 
+// The order of the new draw made from these state words.
+std::vector<int> drawFrom(const std::vector<std::uint32_t> &words)
+{
+    FakeKernel kernel{words};
+    KernelRandom random(kernel.device());
+    DrawBasket drawBasket;
+    newDraw(drawBasket, random);
+    return drawBasket.order();
+}
+
 } // namespace
 
-// A fair shuffle exceeds each 0.1 % critical value once in a thousand runs.
-// So that the test does not fail spuriously that often, an excess is checked
-// on a second, fresh sample and only a repeated excess fails: the false
-// alarm rate is then 0.001^2 = one run in a million per statistic (about
-// three in a million for the test), while a biased shuffle exceeds both
-// times.
 TEST(Fairness, firstNumberPositionsAndConsecutivePairsAreUniform)
 {
     const int draws = drawCount();
-    std::array<bool, Checks.size()> high{};
-    for (int sample = 1; sample <= 2; ++sample) {
-        const Tally tally = tallyDraws(draws);
-        const Statistics s = measure(tally);
-        print(sample, tally, s);
-        const std::string prefix = "sample" + std::to_string(sample);
-        RecordProperty(prefix + "_draws", draws);
-        RecordProperty(prefix + "_first_number_chi2", std::to_string(s.firstNumber));
-        RecordProperty(prefix + "_positions_chi2", std::to_string(s.positions));
-        RecordProperty(prefix + "_pairs_chi2", std::to_string(s.pairs));
-
-        for (std::size_t i = 0; i < Checks.size(); ++i) {
-            const bool above = s.*Checks[i].value > Checks[i].critical;
-            if (sample == 1)
-                high[i] = above;
-            else
-                EXPECT_FALSE(high[i] && above)
-                    << "the " << Checks[i].what << " are not uniform in two samples running";
-        }
-        if (sample == 1 && std::none_of(high.begin(), high.end(), [](bool h) { return h; }))
-            return;
-    }
+    const Verdicts verdicts = judge(
+        [&] { return tallyDraws(draws); },
+        [](int sample, const Tally &tally, const Statistics &s) {
+            print(sample, tally, s);
+            const std::string prefix = "sample" + std::to_string(sample);
+            ::testing::Test::RecordProperty(prefix + "_draws", tally.draws);
+            ::testing::Test::RecordProperty(prefix + "_first_number_chi2", std::to_string(s.firstNumber));
+            ::testing::Test::RecordProperty(prefix + "_positions_chi2", std::to_string(s.positions));
+            ::testing::Test::RecordProperty(prefix + "_pairs_chi2", std::to_string(s.pairs));
+        });
+    for (std::size_t i = 0; i < Checks.size(); ++i)
+        EXPECT_EQ(verdicts[i], Verdict::Within)
+            << "the " << Checks[i].what << " are " << describe(verdicts[i])
+            << " in two samples running";
 }
 
-// A draw whose order sometimes runs in sequence is invisible to the first
-// number and the places; the pairs must catch it.
-TEST(Fairness, pairsCatchDrawsThatSometimesRunInSequence)
+// Faulty draws fail the checks, each on the side it is faulty: a draw too
+// even falls below the lower limits, one whose order sometimes runs in
+// sequence is invisible to the first number and the places and shows only
+// in the pairs. A fair draw on a fixed seed passes, so the failures are the
+// faults'.
+TEST(Fairness, theChecksCatchDrawsTooEvenOrTooScattered)
 {
-    const Statistics s = measure(tallyDrawsSometimesInRounds(DefaultDraws));
-    EXPECT_LT(s.firstNumber, Critical89);
-    EXPECT_LT(s.positions, Critical7921);
-    EXPECT_GT(s.pairs, CriticalPairs);
+    struct Case
+    {
+        const char *name;
+        std::function<OrderMaker()> source;
+        Verdicts expected; // first number, positions, pairs
+    };
+    constexpr Verdict In = Verdict::Within;
+    constexpr Verdict Even = Verdict::TooEven;
+    constexpr Verdict Scattered = Verdict::TooScattered;
+    const Case cases[] = {
+        {"fair", fairDraws, {In, In, In}},
+        {"rotated by one place from draw to draw", drawsRotatedByOnePlace, {Even, Even, Scattered}},
+        {"in sequence once in a hundred", drawsSometimesInRounds, {In, In, Scattered}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const OrderMaker makeOrder = c.source();
+        const Verdicts verdicts = judge([&] { return tallyOrders(DefaultDraws, makeOrder); },
+                                        [](int, const Tally &, const Statistics &) {});
+        for (std::size_t i = 0; i < Checks.size(); ++i)
+            EXPECT_EQ(verdicts[i], c.expected[i])
+                << Checks[i].what << ": " << describe(verdicts[i]);
+    }
 }
 
 TEST(Fairness, limitsAreTheTenthOfAPercentPoints)
@@ -366,60 +501,175 @@ TEST(Fairness, limitsAreTheTenthOfAPercentPoints)
     for (const Check &check : Checks) {
         SCOPED_TRACE(check.what);
         // The limits are rounded to two decimals, which moves the tail by
-        // at most 0.0000005 (at 89 degrees of freedom).
-        EXPECT_NEAR(upperTail(check.critical, check.degrees), 0.001, 0.000001);
+        // at most 0.0000018 (the lower one at 89 degrees of freedom).
+        EXPECT_NEAR(lowerTail(check.lower, check.degrees), 0.001, 0.000002);
+        EXPECT_NEAR(upperTail(check.upper, check.degrees), 0.001, 0.000002);
     }
 }
 
 // 90 numbers have 90! orders; for every one of them to be possible, a draw
 // must rest on at least log2(90!) = 458.997 bits of randomness. A new draw
-// fills the generator's whole state from the device.
-TEST(Fairness, aNewDrawTakesTheWholeGeneratorStateFromTheDevice)
+// fills the generator's whole state from the kernel.
+TEST(Fairness, aNewDrawTakesTheWholeGeneratorStateFromTheKernel)
 {
-    FakeSystem system;
-    ClockRandom random(system.device(), FakeSystem::fixedClock());
+    FakeKernel kernel;
+    KernelRandom random(kernel.device());
     DrawBasket drawBasket;
-    const long before = system.taken;
+    const long before = kernel.taken;
     newDraw(drawBasket, random);
-    const long taken = system.taken - before;
+    const long taken = kernel.taken - before;
 
     const double bitsNeeded = std::lgamma(BallCount + 1.0) / std::log(2.0);
     EXPECT_GE(static_cast<double>(taken * 32), bitsNeeded);
-    EXPECT_GE(taken, static_cast<long>(std::mt19937::state_size));
+    EXPECT_EQ(taken, static_cast<long>(std::mt19937::state_size));
 }
 
-// Taking the words is not enough: each must reach the generator. Changing any
-// one of them must change what the generator gives.
-TEST(Fairness, everyDeviceWordReachesTheGenerator)
+// Taking the words is not enough: each must reach the generator's state.
+// Changing any one of them must change what the generator gives over its
+// next 624 outputs (a draw reads far fewer: see the next test).
+TEST(Fairness, everyKernelWordReachesTheGeneratorState)
 {
-    std::vector<std::uint32_t> words(std::mt19937::state_size);
-    std::mt19937 wordMaker(7);
-    for (std::uint32_t &word : words)
-        word = static_cast<std::uint32_t>(wordMaker());
-
-    auto fingerprintOf = [](const std::vector<std::uint32_t> &deviceWords) {
-        FakeSystem system{deviceWords};
-        ClockRandom random(system.device(), FakeSystem::fixedClock());
+    const std::vector<std::uint32_t> words = someStateWords();
+    auto fingerprintOf = [](const std::vector<std::uint32_t> &kernelWords) {
+        FakeKernel kernel{kernelWords};
+        KernelRandom random(kernel.device());
         return fingerprint(random);
     };
     const std::vector<int> reference = fingerprintOf(words);
-    // The same words and clock give the same outputs: the device and the
-    // clock are the generator's only inputs, so the comparisons below mean
-    // something.
+    // The same words give the same outputs: the words are the generator's
+    // only input, so the comparisons below mean something.
     ASSERT_EQ(fingerprintOf(words), reference);
 
     for (std::size_t position = 0; position < words.size(); ++position) {
         std::vector<std::uint32_t> changed = words;
         changed[position] = ~changed[position];
-        EXPECT_NE(fingerprintOf(changed), reference) << "device word " << position;
+        EXPECT_NE(fingerprintOf(changed), reference) << "word " << position;
     }
 }
 
-// Clock-only seeding repeats a draw when two new draws fall in one clock
-// tick; the system's entropy must keep them apart.
+// What a draw's order depends on. The generator's answer i is made of the
+// top bit of word i, the other 31 bits of word i + 1 and the whole of word
+// i + 397 (for i < 227). The 90 picks of a draw read answers 0 to 89, but the
+// last pick chooses among one number, so answer 89 changes nothing: the
+// order depends on words 0-89 and 397-485 (word 0 only through its top bit),
+// and on no other. Each word is changed one bit at a time and as a whole; a
+// word the order depends on changes it for some of those changes, any other
+// word for none. (About once in 2.3 million draws a pick throws an answer
+// away and reads one more; these words make no such draw.)
+TEST(Fairness, aDrawDependsOnWords0To89And397To485)
+{
+    const std::vector<std::uint32_t> words = someStateWords();
+    const std::vector<int> reference = drawFrom(words);
+    ASSERT_EQ(drawFrom(words), reference);
+
+    std::vector<std::uint32_t> changes;
+    for (int bit = 0; bit < 32; ++bit)
+        changes.push_back(std::uint32_t{1} << bit);
+    changes.push_back(~std::uint32_t{0});
+
+    for (std::size_t position = 0; position < words.size(); ++position) {
+        const bool dependsOn = position <= 89 || (position >= 397 && position <= 485);
+        std::vector<std::uint32_t> bitsThatCount; // the changes that change the order
+        for (std::uint32_t change : changes) {
+            std::vector<std::uint32_t> changed = words;
+            changed[position] ^= change;
+            if (drawFrom(changed) != reference)
+                bitsThatCount.push_back(change);
+        }
+        if (dependsOn)
+            EXPECT_FALSE(bitsThatCount.empty()) << "no change of word " << position << " changes the draw";
+        else
+            EXPECT_TRUE(bitsThatCount.empty()) << "changing word " << position << " changes the draw";
+        if (position == 0) {
+            // Of word 0 the generator keeps the top bit only.
+            const std::vector<std::uint32_t> topBit = {std::uint32_t{1} << 31, ~std::uint32_t{0}};
+            EXPECT_EQ(bitsThatCount, topBit);
+        }
+    }
+}
+
+// The kernel's words arrive whatever getrandom(2) does on the way: all at
+// once, in short reads, after a call interrupted by a signal. When it
+// refuses, the draw stops with a message that says so, rather than going on
+// with words that are not random. Every call asks with no flags: blocking
+// until the kernel's pool is ready, and from the same pool as /dev/urandom.
+TEST(KernelWords, arriveWholeOrTheReadFailsWithAClearMessage)
+{
+    constexpr long All = std::numeric_limits<long>::max();
+    struct Reply
+    {
+        long bytes; // at most what is asked; -1: fails with `error`
+        int error;
+    };
+    struct Case
+    {
+        const char *name;
+        std::vector<Reply> replies; // the last one repeats
+        bool succeeds;
+        std::size_t calls;
+    };
+    const Case cases[] = {
+        {"one read", {{All, 0}}, true, 1},
+        {"short reads", {{7, 0}, {1000, 0}, {All, 0}}, true, 3},
+        {"a signal, then the words", {{-1, EINTR}, {-1, EINTR}, {All, 0}}, true, 3},
+        {"a signal in the middle", {{100, 0}, {-1, EINTR}, {All, 0}}, true, 3},
+        {"no getrandom in the kernel", {{-1, ENOSYS}}, false, 1},
+        {"a fault after a short read", {{100, 0}, {-1, EFAULT}}, false, 2},
+        {"nothing read", {{0, 0}}, false, 1},
+    };
+    // The bytes the kernel hands out, in order.
+    auto byteAt = [](std::size_t i) { return static_cast<unsigned char>(i * 37 + 11); };
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::size_t calls = 0;
+        std::size_t handedOut = 0;
+        std::vector<unsigned int> flags;
+        const kalvora::GetRandomCall call = [&](void *buffer, std::size_t length,
+                                                unsigned int flag) -> long {
+            const Reply reply = c.replies[std::min(calls, c.replies.size() - 1)];
+            ++calls;
+            flags.push_back(flag);
+            if (reply.bytes < 0) {
+                errno = reply.error;
+                return -1;
+            }
+            const std::size_t n = std::min(length, static_cast<std::size_t>(reply.bytes));
+            for (std::size_t i = 0; i < n; ++i)
+                static_cast<unsigned char *>(buffer)[i] = byteAt(handedOut + i);
+            handedOut += n;
+            return static_cast<long>(n);
+        };
+
+        std::vector<std::uint32_t> words(KernelRandom::StateWords);
+        std::string message;
+        try {
+            kalvora::readKernelWords(words, call);
+        } catch (const std::runtime_error &error) {
+            message = error.what();
+        }
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(flags, std::vector<unsigned int>(calls, 0u));
+        if (c.succeeds) {
+            EXPECT_EQ(message, "");
+            std::vector<unsigned char> expected(words.size() * sizeof(std::uint32_t));
+            for (std::size_t i = 0; i < expected.size(); ++i)
+                expected[i] = byteAt(i);
+            EXPECT_EQ(std::memcmp(words.data(), expected.data(), expected.size()), 0);
+        } else {
+            EXPECT_NE(message.find("Impossible de lire le hasard du noyau Linux (getrandom)"),
+                      std::string::npos)
+                << message;
+        }
+    }
+}
+
+// Two new draws made back to back, as fast as they can be, come from
+// different kernel words and so differ (two equal orders of 90 numbers by
+// chance: 1 in 90!).
 TEST(Fairness, drawsMadeBackToBackDiffer)
 {
-    ClockRandom random;
+    KernelRandom random;
     DrawBasket drawBasket;
     newDraw(drawBasket, random);
     for (int pair = 0; pair < 1000; ++pair) {
@@ -431,8 +681,9 @@ TEST(Fairness, drawsMadeBackToBackDiffer)
 
 // The three statistics over many samples, against what their limits assume:
 // each statistic's mean should be close to its degrees of freedom, its
-// variance close to twice that, and about one sample in a thousand above its
-// limit. A spread too narrow is as suspect as one too wide.
+// variance close to twice that, and about one sample in a thousand below its
+// lower limit and one above its upper limit. A spread too narrow is as
+// suspect as one too wide.
 void summarize(const char *source, int samples, int draws, const std::function<Tally()> &sample)
 {
     std::array<std::vector<double>, Checks.size()> values;
@@ -449,13 +700,16 @@ void summarize(const char *source, int samples, int draws, const std::function<T
         for (double x : v)
             squares += (x - mean) * (x - mean);
         const double variance = squares / (samples - 1);
+        const auto below = std::count_if(v.begin(), v.end(),
+                                         [&](double x) { return x < Checks[i].lower; });
         const auto above = std::count_if(v.begin(), v.end(),
-                                         [&](double x) { return x > Checks[i].critical; });
+                                         [&](double x) { return x > Checks[i].upper; });
         std::cout << std::fixed << std::setprecision(2) << "  " << Checks[i].what
                   << ": mean " << mean << " (expected " << Checks[i].degrees << " +- "
                   << std::sqrt(2 * Checks[i].degrees / samples) << "), variance " << variance
-                  << " (expected " << 2 * Checks[i].degrees << "), " << above
-                  << " above the limit (expected " << samples / 1000.0 << ")\n";
+                  << " (expected " << 2 * Checks[i].degrees << "), " << below
+                  << " below the lower limit and " << above << " above the upper (expected "
+                  << samples / 1000.0 << " each)\n";
     }
 }
 
