@@ -88,10 +88,14 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://kalvora.org/kalvora90/")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The Qt libraries, libmpg123 (which decodes the sounds), libc and
 # libstdc++ come from dpkg-shlibdeps (dpkg-dev). What it cannot see, one
-# package a line: the font the board is drawn in.
+# package a line: the fonts the window is drawn in. fontconfig gives Liberation
+# Sans for the Arial of the ball and the status text, and DejaVu Sans for the
+# platform's own "Sans Serif", in which the board's numbers and the options
+# panel are drawn.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(kalvora_depends
-  fonts-liberation)
+  fonts-liberation
+  fonts-dejavu-core)
 list(JOIN kalvora_depends ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 # Qt's French texts, and a sound server for Qt's audio output (without one
 # the draw runs silently).
