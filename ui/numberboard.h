@@ -24,9 +24,6 @@ public:
     // Cells of that height and columns of that width, the numbers sized to
     // the cells; both the painting and the cell editor use the one font.
     void setCellSize(float columnWidth, float cellHeight);
-    float cellHeight() const { return m_cellHeight; }
-    // The font the numbers are painted and edited in, by look.
-    QFont numberFont(bool bold) const;
 
     // After the drawn list changed: every cell described and painted again.
     void refresh();
@@ -37,6 +34,8 @@ public:
     void paintCell(QPainter &painter, int column, const QRectF &bounds, int row) const;
 
 private:
+    // The font the numbers are painted and edited in, by look.
+    QFont numberFont(bool bold) const;
     void fill();
     void describeCell(QTableWidgetItem *item);
 

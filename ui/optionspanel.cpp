@@ -190,11 +190,6 @@ bool OptionsPanel::soundOn() const
     return m_soundBox->isChecked();
 }
 
-QString OptionsPanel::title() const
-{
-    return m_titleField->text();
-}
-
 QList<SecondsField *> OptionsPanel::secondsFields() const
 {
     return {m_displaySecondsField, m_pauseSecondsField};

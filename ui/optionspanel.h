@@ -31,7 +31,6 @@ public:
     int displaySeconds() const;
     int pauseSeconds() const;
     bool soundOn() const;
-    QString title() const;
 
     // The two seconds fields, for the window to wire their steps through its
     // error report.

@@ -4,6 +4,9 @@
 
 #include "windowdriver.h"
 
+#include <QFontInfo>
+#include <QLineEdit>
+
 #include <QHash>
 #include <QPainter>
 
@@ -257,6 +260,24 @@ private slots:
         d->w.numberBoard->setCellSize(d->w.boardLayout().columnWidth, cellHeight);
         const float painted = support::paintedTextSize(d->w);
         QVERIFY2(painted == textSize, qPrintable(QString::number(painted, 'g', 9)));
+    }
+
+    // A cell the operator edits shows its number in the font the board
+    // paints it in, so the number does not jump in face or size.
+    void cellEditorShowsThePaintedFont()
+    {
+        STEP(start());
+        TestingDrawWindow &w = d->w;
+        w.numberBoard->editItem(w.numberBoard->item(2, 3));
+        QLineEdit *editor = nullptr;
+        QTRY_VERIFY((editor = w.numberBoard->findChild<QLineEdit *>()) != nullptr);
+        QImage cell(200, 200, QImage::Format_ARGB32);
+        QPainter painter(&cell);
+        w.numberBoard->paintCell(painter, 3, QRectF(0, 0, 200, 200), 2);
+        const QFont painted = painter.font();
+        QCOMPARE(QFontInfo(editor->font()).family(), QFontInfo(painted).family());
+        QCOMPARE(editor->font().pointSizeF(), painted.pointSizeF());
+        QVERIFY(editor->font().pointSizeF() > 1);
     }
 
     // At the smallest size a number is a dot at most.

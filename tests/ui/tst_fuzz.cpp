@@ -289,7 +289,7 @@ struct FuzzRun
             static_cast<float>(w.width()),
             static_cast<float>(w.height()) - BoardLayout::HeaderHeight - BoardLayout::BottomHeight,
             QSizeF(w.ballPanel->size()), QSizeF(w.optionsPanel->size()));
-        if (w.boardLayout().board != expected.board || w.numberBoard->cellHeight() != expected.cellHeight)
+        if (w.boardLayout().board != expected.board || w.boardLayout().cellHeight != expected.cellHeight)
             return QStringLiteral("the board is not laid out for %1 x %2").arg(w.width()).arg(w.height());
         return {};
     }

@@ -61,7 +61,7 @@ struct Placement
 
     static Placement of(const TestingDrawWindow &w)
     {
-        Placement p{w.boardLayout(), w.numberBoard->cellHeight(), w.boardBackground->geometry(), w.numberBoard->geometry(),
+        Placement p{w.boardLayout(), w.boardLayout().cellHeight, w.boardBackground->geometry(), w.numberBoard->geometry(),
                     w.boardFrame->geometry(), w.ballPanel->geometry(), w.optionsPanel->geometry(), {}, {}};
         for (int c = 0; c < w.numberBoard->columnCount(); ++c)
             p.columns << w.numberBoard->columnWidth(c);
@@ -143,7 +143,7 @@ private slots:
         COMPARE_EXACT_RECT(l.frame, frame);
         COMPARE_EXACT(l.columnWidth, columnWidth);
         COMPARE_EXACT(l.cellHeight, cellHeight);
-        COMPARE_EXACT(w.numberBoard->cellHeight(), cellHeight);
+        COMPARE_EXACT(w.boardLayout().cellHeight, cellHeight);
         COMPARE_EXACT(support::paintedTextSize(w), textSize);
         COMPARE_EXACT_POINT(l.ballPanel, ballPanel);
         COMPARE_EXACT_POINT(l.optionsPanel, optionsPanel);
@@ -194,7 +194,7 @@ private slots:
         TestingDrawWindow &w = d->w;
         const Placement first = Placement::of(w);
         STEP(resizeTo(QSize(1920, 1017)));
-        QVERIFY(w.numberBoard->cellHeight() != first.cellHeight);
+        QVERIFY(w.boardLayout().cellHeight != first.cellHeight);
         STEP(resizeTo(QSize(975, 535)));
         const Placement again = Placement::of(w);
 
