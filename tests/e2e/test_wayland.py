@@ -72,8 +72,8 @@ def stop(process):
 # What a screen reader sees, read by a client of the accessibility bus in a
 # process of its own (the bus is the test's, not this process's):
 #   tree           one line per accessible object: role, name, description,
-#                  "enabled" or "disabled", tab separated
-#   press NAME     the press action of the enabled object named NAME
+#                  "enabled" or "disabled", "showing" or "hidden", tab separated
+#   press NAME     the press action of the enabled, showing object named NAME
 ATSPI_CLIENT = r"""
 import sys
 import pyatspi
@@ -99,17 +99,20 @@ def clean(text):
 
 if sys.argv[1] == "tree":
     for node in nodes(app):
-        enabled = node.getState().contains(pyatspi.STATE_ENABLED)
+        states = node.getState()
         print("\t".join([clean(node.getRoleName()), clean(node.name), clean(node.description),
-                         "enabled" if enabled else "disabled"]))
+                         "enabled" if states.contains(pyatspi.STATE_ENABLED) else "disabled",
+                         "showing" if states.contains(pyatspi.STATE_SHOWING) else "hidden"]))
 else:
     for node in nodes(app):
-        if node.name == sys.argv[2] and node.getState().contains(pyatspi.STATE_ENABLED):
+        states = node.getState()
+        if (node.name == sys.argv[2] and states.contains(pyatspi.STATE_ENABLED)
+                and states.contains(pyatspi.STATE_SHOWING)):
             action = node.queryAction()
             for index in range(action.nActions):
                 if action.getName(index) == "Press":
                     sys.exit(0 if action.doAction(index) else "the press action failed")
-    sys.exit("no enabled object with a press action named " + sys.argv[2])
+    sys.exit("no enabled, showing object with a press action named " + sys.argv[2])
 """
 
 
@@ -122,12 +125,12 @@ class Accessibility:
                               capture_output=True, text=True, timeout=60 * SCALE)
 
     def tree(self):
-        """The accessible objects as (role, name, description, state), or
-        None while the program is not on the bus."""
+        """The accessible objects as (role, name, description, enabled,
+        showing), or None while the program is not on the bus."""
         result = self.run("tree")
         if result.returncode != 0:
             return None
-        return [tuple(line.split("\t")) for line in result.stdout.splitlines() if line.count("\t") == 3]
+        return [tuple(line.split("\t")) for line in result.stdout.splitlines() if line.count("\t") == 4]
 
     def press(self, name):
         result = self.run("press", name)
@@ -232,8 +235,9 @@ def test_window_on_wayland_has_the_menu_entry_id_and_reveals(kalvora):
     reader = Accessibility(client_env)
 
     def find(tree, role, name=None, description=None):
+        """The showing objects of this role (and name, description)."""
         return [o for o in tree if o[0] == role and (name is None or o[1] == name)
-                and (description is None or o[2] == description)]
+                and (description is None or o[2] == description) and o[4] == "showing"]
 
     def play_enabled():
         tree = reader.tree()
