@@ -19,6 +19,9 @@
 
 set(KALVORA_PROGRAM_DIR "lib/games/kalvora90" CACHE STRING "Install folder of the program and its numeros/ folder")
 set(KALVORA_LAUNCHER_DIR "games" CACHE STRING "Install folder of the link that starts the program")
+# The menu entry's id, the one source of it: the names of the desktop entry and
+# the AppStream file, the AppStream id, and the window's app id on Wayland
+# (ui/ gives it to the program as the compile definition KALVORA_APP_ID).
 set(KALVORA_APP_ID "org.kalvora.kalvora90")
 
 # games/kalvora90 -> ../lib/games/kalvora90/kalvora90, whatever the prefix.
@@ -33,12 +36,14 @@ if(NOT KALVORA_PROGRAM_DIR STREQUAL KALVORA_LAUNCHER_DIR)
 endif()
 
 # The desktop menu entry, its icon and the software centres' description.
-install(FILES "${CMAKE_CURRENT_SOURCE_DIR}/packaging/${KALVORA_APP_ID}.desktop"
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES "${CMAKE_CURRENT_SOURCE_DIR}/packaging/kalvora90.desktop"
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications RENAME ${KALVORA_APP_ID}.desktop)
 install(FILES "${CMAKE_CURRENT_SOURCE_DIR}/ui/pictures/icon.svg"
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
   RENAME kalvora90.svg)
-install(FILES "${CMAKE_CURRENT_SOURCE_DIR}/packaging/${KALVORA_APP_ID}.metainfo.xml"
+configure_file("${CMAKE_CURRENT_SOURCE_DIR}/packaging/kalvora90.metainfo.xml.in"
+  "${kalvora_generated}/${KALVORA_APP_ID}.metainfo.xml" @ONLY)
+install(FILES "${kalvora_generated}/${KALVORA_APP_ID}.metainfo.xml"
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The changelog and the manual page are installed compressed, without a name
@@ -97,8 +102,9 @@ set(kalvora_depends
   fonts-liberation
   fonts-dejavu-core)
 list(JOIN kalvora_depends ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
-# Qt's French texts, and a sound server for Qt's audio output (without one
-# the draw runs silently).
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, pulseaudio | pipewire-pulse")
+# Qt's French texts, a sound server for Qt's audio output (without one the
+# draw runs silently), and Qt's Wayland platform, so that a Wayland session
+# runs the program natively instead of through XWayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, pulseaudio | pipewire-pulse, qt6-wayland")
 
 include(CPack)

@@ -26,6 +26,9 @@ int runKalvora90(int argc, char **argv)
 {
     prepareApplicationEnvironment();
     QApplication application(argc, argv);
+    // The menu entry's id: on Wayland the window's app id, through which the
+    // desktop finds the window's icon and its menu entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral(KALVORA_APP_ID));
     installFrenchQtTexts(application);
 
     DrawWindow window;
