@@ -13,6 +13,7 @@ PACKAGES=(
   xvfb xauth xdotool openbox x11-utils imagemagick tesseract-ocr tesseract-ocr-fra
   dpkg-dev file desktop-file-utils lintian appstream
   at-spi2-core python3-pyatspi dbus-daemon
+  orca speech-dispatcher speech-dispatcher-espeak-ng python3-pytest
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "announcer.h"
 #include "drawwindow.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@ int runKalvora90(int argc, char **argv)
     prepareApplicationEnvironment();
     QApplication application(argc, argv);
     installFrenchQtTexts(application);
+    installAccessibleRoles();
 
     DrawWindow window;
     window.show();
