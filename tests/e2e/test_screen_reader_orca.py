@@ -258,7 +258,8 @@ class Session:
         return self.orca_log.read_text(errors="replace") if self.orca_log.exists() else ""
 
     def utterances(self):
-        return re.findall(r"^SPEECH OUTPUT: '(.*)'\s*$", self.orca_text(), re.MULTILINE)
+        # "18:36:55.672758 - SPEECH OUTPUT: 'Screen reader on.'{'established': False}"
+        return re.findall(r"SPEECH OUTPUT: '(.*)'(?:\{.*\})?\s*$", self.orca_text(), re.MULTILINE)
 
     def start_program(self, program):
         env = dict(self.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
