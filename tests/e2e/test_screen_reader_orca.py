@@ -244,12 +244,22 @@ class Session:
 
     def start_orca(self):
         self.orca_log = self.work / "orca-debug.out"
+        # Orca writes its debug file through a block buffer: each line is
+        # written out as it comes, from Orca's own customizations file.
+        prefs = self.work / "data" / "orca"
+        prefs.mkdir(parents=True)
+        (prefs / "orca-customizations.py").write_text(
+            "import orca.debug\n"
+            "if orca.debug.debugFile:\n"
+            "    orca.debug.debugFile.reconfigure(line_buffering=True)\n"
+            "    orca.debug.debugFile.write('KALVORA: debug file line-buffered\\n')\n")
         orca = self.start("orca", ["orca", f"--debug-file={self.orca_log}"])
 
         def ready():
             self.alive("orca", orca)
             text = self.orca_text()
-            return "SPEECH OUTPUT" in text or "nothing spoken yet"
+            return ("KALVORA: debug file line-buffered" in text and "SPEECH OUTPUT" in text
+                    or "not line-buffered or nothing spoken yet")
 
         wait_for("Orca speaking", 60, ready)
         return orca
@@ -351,9 +361,9 @@ def reveal(session, previous_ball_name):
         if isinstance(tree, str):
             return tree
         names = [o[1] for o in tree if o[1].startswith("Numéro tiré : ") and o[1] != previous_ball_name]
-        return names[0] if names else "no number on the ball yet"
+        return names[:1] or "no number on the ball yet"
 
-    ball_name = wait_for("a number landed on the ball", 60, landed)
+    ball_name = wait_for("a number landed on the ball", 60, landed)[0]
     number = ball_name.removeprefix("Numéro tiré : ")
     # Heard, then the number's display to its end: play enabled again.
     wait_for(f"Orca speaking {number}", 30,
