@@ -13,7 +13,7 @@ PACKAGES=(
   xvfb xauth xdotool openbox x11-utils imagemagick tesseract-ocr tesseract-ocr-fra
   dpkg-dev file desktop-file-utils lintian appstream
   at-spi2-core python3-pyatspi dbus-daemon
-  weston qt6-wayland python3-pytest
+  python3-pytest weston qt6-wayland orca speech-dispatcher speech-dispatcher-espeak-ng
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "drawwindow.h"
 
+#include "announcer.h"
 #include "ballpanel.h"
 #include "bottomband.h"
 #include "colors.h"
@@ -53,6 +54,9 @@ DrawWindow::DrawWindow(std::unique_ptr<kalvora::RandomSource> random, QWidget *p
     , m_draw(*m_random, *m_ballPanel, *this)
     , m_programFolder(QCoreApplication::applicationDirPath())
 {
+    // The QApplication exists by now; the program installs the roles at its
+    // start already, before anything is made.
+    installAccessibleRoles();
     setObjectName(QStringLiteral("drawWindow"));
     setWindowTitle(QStringLiteral("Kalvora 90 - V1.0"));
     // A ready image, made from the icon's SVG at build time.
@@ -75,6 +79,7 @@ DrawWindow::DrawWindow(std::unique_ptr<kalvora::RandomSource> random, QWidget *p
     bands->addWidget(m_bottomBand);
 
     m_sound->setObjectName(QStringLiteral("numberSound"));
+    m_announcer = new Announcer(this);
     m_optionsPanel = new OptionsPanel(this);
     m_displayCountdown = countdown(this, "displayCountdown");
     m_pauseCountdown = countdown(this, "pauseCountdown");
@@ -241,9 +246,27 @@ void DrawWindow::render()
     m_optionsPanel->setVisible(state.optionsShown);
     m_ballPanel->setVisible(state.ballShown);
     const kalvora::LineList &drawn = m_draw.basket().drawn();
-    m_ballPanel->nameLatest(drawn.isEmpty() ? QString() : QString::fromStdString(drawn.at(drawn.count() - 1)));
+    const QString latest = drawn.isEmpty() ? QString() : QString::fromStdString(drawn.at(drawn.count() - 1));
+    m_ballPanel->nameLatest(latest);
+    announce(latest, state.over);
     setTimerRunning(m_displayCountdown, state.displayRunning);
     setTimerRunning(m_pauseCountdown, state.pauseRunning);
+}
+
+void DrawWindow::announce(const QString &latest, bool over)
+{
+    // A number is taken at the end of its turn: nothing is said while the
+    // ball turns. A new draw empties the list and says nothing.
+    if (latest != m_announcedNumber) {
+        m_announcedNumber = latest;
+        if (!latest.isEmpty())
+            m_announcer->announce(numberAnnouncement(latest));
+    }
+    if (over != m_announcedOver) {
+        m_announcedOver = over;
+        if (over)
+            m_announcer->announce(drawOverAnnouncement());
+    }
 }
 
 void DrawWindow::playPressed()

@@ -27,6 +27,10 @@
 // hides; in an automatic draw the pause seconds follow, then the next
 // reveal.
 //
+// A screen reader hears each number once, when it lands, and the end of the
+// draw, whatever has the focus (Announcer); the window is a frame to it,
+// named by its title.
+//
 // Every event enters through runGuarded(): an error ends the handler at the
 // failing step and is shown in the "Erreur" box; the program goes on.
 //
@@ -48,6 +52,7 @@
 #include <memory>
 #include <utility>
 
+class Announcer;
 class BallPanel;
 class BottomBand;
 class NumberBoard;
@@ -113,6 +118,8 @@ private:
     // Where everything over the board goes at the window's size.
     void layOut();
     void render();
+    // Tells a screen reader of a newly landed number and of the draw's end.
+    void announce(const QString &latest, bool over);
     bool windowKeyPressed(const QKeyEvent &event);
     void reportError(std::exception_ptr error);
 
@@ -141,6 +148,11 @@ private:
     OptionsPanel *m_optionsPanel = nullptr;
     QTimer *m_displayCountdown = nullptr;
     QTimer *m_pauseCountdown = nullptr;
+    // What a screen reader says at once: each number as it lands, the end
+    // of the draw.
+    Announcer *m_announcer = nullptr;
+    QString m_announcedNumber;
+    bool m_announcedOver = false;
 
     BoardLayout m_layout;
     bool m_firstFrameShown = false;

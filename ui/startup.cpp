@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "announcer.h"
 #include "drawwindow.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@ int runKalvora90(int argc, char **argv)
     // desktop finds the window's icon and its menu entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(KALVORA_APP_ID));
     installFrenchQtTexts(application);
+    installAccessibleRoles();
 
     DrawWindow window;
     window.show();

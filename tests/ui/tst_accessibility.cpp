@@ -1,7 +1,9 @@
 // What a screen reader is told about the window: every control the operator
 // can act on, and the board and the status text, carry a French name; the
 // status text is read as what it says, and each board cell says whether its
-// number is drawn.
+// number is drawn. The window is a frame named by its title, and a
+// notification is shown once for each number as it lands and at the draw's
+// end, which a screen reader speaks wherever the focus is.
 
 #include "windowdriver.h"
 
@@ -56,11 +58,16 @@ struct NameChange
     QString name;
 };
 QList<NameChange> nameChanges;
+// The objects shown, with their names then: a screen reader speaks a
+// notification when it is shown.
+QList<NameChange> shown;
 
 void recordNameChanges(QAccessibleEvent *event)
 {
     if (event->type() == QAccessible::NameChanged)
         nameChanges.append({event->object(), accessibleText(event->object(), QAccessible::Name)});
+    if (event->type() == QAccessible::ObjectShow)
+        shown.append({event->object(), accessibleText(event->object(), QAccessible::Name)});
 }
 
 // Qt hands out its accessibility events only while an assistive client is
@@ -71,6 +78,7 @@ public:
     RecordedNameChanges() : m_previous(QAccessible::installUpdateHandler(recordNameChanges))
     {
         nameChanges.clear();
+        shown.clear();
         if (QPlatformAccessibility *platform = QGuiApplicationPrivate::platformIntegration()->accessibility())
             platform->setActive(true);
     }
@@ -80,6 +88,7 @@ public:
             platform->setActive(false);
         QAccessible::installUpdateHandler(m_previous);
         nameChanges.clear();
+        shown.clear();
     }
 
     bool active() const { return QAccessible::isActive(); }
@@ -90,6 +99,16 @@ public:
         for (const NameChange &change : std::as_const(nameChanges))
             if (change.object == object)
                 names << change.name;
+        return names;
+    }
+
+    // What the object said each time it was shown.
+    QStringList shownAs(QObject *object) const
+    {
+        QStringList names;
+        for (const NameChange &show : std::as_const(shown))
+            if (show.object == object)
+                names << show.name;
         return names;
     }
 
@@ -149,6 +168,10 @@ private slots:
     void cellsSayWhetherTheyAreDrawn_data();
     void cellsSayWhetherTheyAreDrawn();
     void editedCellIsDescribedByItsNewText();
+    void windowIsAFrameNamedByItsTitle();
+    void announcerIsAnUnseenNotification();
+    void eachNumberIsAnnouncedOnceWhenItLands();
+    void wholeDrawIsAnnouncedNumberByNumberThenItsEnd();
 };
 
 void TestAccessibility::everyControlHasAName()
@@ -285,6 +308,107 @@ void TestAccessibility::editedCellIsDescribedByItsNewText()
     QCOMPARE(table->cellAt(0, 4)->text(QAccessible::Description), Drawn);
     QCOMPARE(table->cellAt(0, 1)->text(QAccessible::Description), Drawn);
     QCOMPARE(table->cellAt(3, 2)->text(QAccessible::Description), NotDrawn); // "33" itself
+}
+
+void TestAccessibility::windowIsAFrameNamedByItsTitle()
+{
+    WindowDriver d;
+    QVERIFY(d.show());
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&d.w);
+    QVERIFY(window);
+    // QAccessible::Window is what AT-SPI publishes as a frame.
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Kalvora 90 - V1.0"));
+}
+
+namespace {
+QWidget *announcerOf(TestingDrawWindow &w)
+{
+    return w.findChild<QWidget *>(QStringLiteral("announcer"));
+}
+} // namespace
+
+void TestAccessibility::announcerIsAnUnseenNotification()
+{
+    WindowDriver d;
+    QVERIFY(d.show());
+    d.soundOff();
+    QWidget *announcer = announcerOf(d.w);
+    QVERIFY(announcer);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(announcer);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::Notification);
+    QCOMPARE(announcer->focusPolicy(), Qt::NoFocus);
+
+    STEP(d.drawManually(1));
+    // Shown to be heard, never seen nor clicked.
+    QVERIFY(announcer->isVisible());
+    QCOMPARE(announcer->size(), QSize(0, 0));
+    QVERIFY(announcer->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QCOMPARE(accessible->role(), QAccessible::Notification);
+}
+
+// Nothing while the ball turns; the number once when it lands, however long
+// it stays on the ball; nothing for a new draw.
+void TestAccessibility::eachNumberIsAnnouncedOnceWhenItLands()
+{
+    WindowDriver d; // deals 1, 2, 3, ...
+    QVERIFY(d.show());
+    d.soundOff();
+    QWidget *announcer = announcerOf(d.w);
+    QVERIFY(announcer);
+    RecordedNameChanges changes;
+    QVERIFY(changes.active());
+
+    STEP(d.clickBox(d.w.manualRadio));
+    STEP(d.click(d.w.closeButton));
+    STEP(d.click(d.w.playPicture));
+    QVERIFY(d.w.ballRotation->isRunning());
+    d.clock().pass(200);
+    QVERIFY(d.w.ballRotation->isRunning());
+    QCOMPARE(changes.shownAs(announcer), QStringList());
+
+    STEP(d.finishTurn());
+    QCOMPARE(changes.shownAs(announcer), QStringList({QStringLiteral("Numéro 1")}));
+    STEP(d.showNumberToTheEnd());
+    QCOMPARE(changes.shownAs(announcer), QStringList({QStringLiteral("Numéro 1")}));
+
+    STEP(d.click(d.w.playPicture));
+    d.clock().pass(200);
+    QVERIFY(d.w.ballRotation->isRunning());
+    QCOMPARE(changes.shownAs(announcer), QStringList({QStringLiteral("Numéro 1")}));
+    STEP(d.finishTurn());
+    STEP(d.showNumberToTheEnd());
+    QCOMPARE(changes.shownAs(announcer), QStringList({QStringLiteral("Numéro 1"), QStringLiteral("Numéro 2")}));
+    // The ball keeps its own name for those who look for it.
+    QCOMPARE(accessibleName(d.w.ballView), QStringLiteral("Numéro tiré : 2"));
+
+    STEP(d.newDraw());
+    STEP(d.click(d.w.playPicture));
+    QCOMPARE(changes.shownAs(announcer), QStringList({QStringLiteral("Numéro 1"), QStringLiteral("Numéro 2")}));
+    // The new draw deals 1 first again: it is a new landing, told again.
+    STEP(d.finishTurn());
+    QCOMPARE(changes.shownAs(announcer), QStringList({QStringLiteral("Numéro 1"), QStringLiteral("Numéro 2"),
+                                                      QStringLiteral("Numéro 1")}));
+}
+
+void TestAccessibility::wholeDrawIsAnnouncedNumberByNumberThenItsEnd()
+{
+    WindowDriver d;
+    QVERIFY(d.show());
+    d.soundOff();
+    QWidget *announcer = announcerOf(d.w);
+    QVERIFY(announcer);
+    RecordedNameChanges changes;
+
+    STEP(d.drawManually(kalvora::BallCount));
+    QVERIFY(d.w.state().over);
+    QStringList expected;
+    for (int n = 1; n <= kalvora::BallCount; ++n)
+        expected << QStringLiteral("Numéro %1").arg(n);
+    expected << QStringLiteral("Tirage terminé");
+    QCOMPARE(changes.shownAs(announcer), expected);
+    QCOMPARE(d.w.statusText->text(), QStringLiteral("Tirage terminé"));
 }
 
 QTEST_MAIN(TestAccessibility)

@@ -1,0 +1,58 @@
+#include "announcer.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+
+Announcer::Announcer(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("announcer"));
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFixedSize(0, 0);
+    hide();
+}
+
+void Announcer::announce(const QString &text)
+{
+    setAccessibleName(text);
+    // Showing again what is already shown tells nothing: hidden first.
+    hide();
+    show();
+}
+
+QString numberAnnouncement(const QString &number)
+{
+    return QStringLiteral("Numéro ") + number;
+}
+
+QString drawOverAnnouncement()
+{
+    return QStringLiteral("Tirage terminé");
+}
+
+namespace {
+
+QAccessibleInterface *accessibleRole(const QString &className, QObject *object)
+{
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    auto *widget = static_cast<QWidget *>(object);
+    if (className == QLatin1String("Announcer"))
+        return new QAccessibleWidget(widget, QAccessible::Notification);
+    // Published over AT-SPI as a frame, named by its title.
+    if (className == QLatin1String("DrawWindow") && widget->isWindow())
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    return nullptr;
+}
+
+} // namespace
+
+void installAccessibleRoles()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleRole);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
