@@ -119,8 +119,7 @@ def launch(request, desk, screen, colours, program, work, artifacts):
     started = []
 
     def start(path=program):
-        folder = work / f"program{len(started)}"
-        folder.mkdir()
+        folder = tempfile.mkdtemp(prefix="program.", dir=work)
         kalvora = Kalvora(desk, screen, colours, path, folder)
         started.append(kalvora)
         kalvora.start()

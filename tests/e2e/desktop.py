@@ -20,6 +20,12 @@ import time
 from pathlib import Path
 
 TIMEOUT_SCALE = float(os.environ.get("KALVORA_E2E_TIMEOUT_SCALE") or 1)
+STARTED = time.monotonic()
+
+
+def log(text):
+    """A line of the test's story, shown with a failing test's output."""
+    print(f"[{time.monotonic() - STARTED:6.1f} s] {text}", flush=True)
 
 # What the desktop needs, and the Debian package that brings it.
 TOOLS = {
@@ -56,7 +62,9 @@ def wait_until(condition, timeout, what, every=0.1, guard=None):
         if guard:
             guard(what)
         try:
-            return condition()
+            result = condition()
+            log(f"ok: {what}")
+            return result
         except AssertionError as complaint:
             last = str(complaint).split("\nassert ")[0]
         if time.monotonic() >= deadline:
