@@ -155,8 +155,14 @@ def tail(path, lines=20):
 
 
 def run(argv, timeout=30, check=True):
-    """A short command's output (a tool of the desktop: xdotool, xprop)."""
-    done = subprocess.run(argv, capture_output=True, text=True, timeout=timeout * TIMEOUT_SCALE)
+    """A short command's output (a tool of the desktop: xdotool, xprop).
+    Unchecked, a failure or a time-out gives what it printed, if anything."""
+    try:
+        done = subprocess.run(argv, capture_output=True, text=True, timeout=timeout * TIMEOUT_SCALE)
+    except subprocess.TimeoutExpired as expired:
+        if check:
+            raise AssertionError(f"{' '.join(argv)} did not end in {timeout * TIMEOUT_SCALE:g} s") from None
+        return expired.stdout.decode(errors="replace") if isinstance(expired.stdout, bytes) else ""
     if check and done.returncode != 0:
         raise AssertionError(f"{' '.join(argv)} failed ({done.returncode}): {done.stderr.strip()}")
     return done.stdout
