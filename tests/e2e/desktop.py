@@ -57,7 +57,7 @@ def wait_until(condition, timeout, what, every=0.1, guard=None):
     KALVORA_E2E_TIMEOUT_SCALE) with `what` and the last complaint. guard(what),
     called before each try, may end the wait at once by raising."""
     deadline = time.monotonic() + timeout * TIMEOUT_SCALE
-    last = None
+    said = []  # the complaints, each once, latest last
     while True:
         if guard:
             guard(what)
@@ -66,10 +66,14 @@ def wait_until(condition, timeout, what, every=0.1, guard=None):
             log(f"ok: {what}")
             return result
         except AssertionError as complaint:
-            last = str(complaint).split("\nassert ")[0]
+            text = str(complaint).split("\nassert ")[0]
+            if text in said:
+                said.remove(text)
+            said.append(text)
         if time.monotonic() >= deadline:
             raise AssertionError(f"timed out after {timeout * TIMEOUT_SCALE:g} s waiting for {what}"
-                                 + (f" (last: {last})" if last else ""))
+                                 + "".join(f"\n  {'last' if i == 0 else 'before'}: {text}"
+                                           for i, text in enumerate(reversed(said[-4:]))))
         time.sleep(every)
 
 
