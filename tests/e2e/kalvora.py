@@ -14,9 +14,7 @@ method serves a check made at once and a wait (wait_until), which polls it
 until it holds or its deadline passes.
 """
 
-import os
 import re
-import subprocess
 import time
 from pathlib import Path
 
@@ -123,7 +121,8 @@ class Kalvora:
         import pyatspi
 
         for window in self.app:
-            if window.getState().contains(pyatspi.STATE_SHOWING) and self._search(window, "table", BOARD):
+            if window.getState().contains(pyatspi.STATE_SHOWING) and \
+                    self._first(window, lambda n: n.getRoleName() == "table" and n.name == BOARD):
                 return window
         raise AssertionError("no window with the board shown")
 
@@ -194,83 +193,62 @@ class Kalvora:
 
     # --- The accessibility tree ------------------------------------------------
 
-    def _search(self, node, role, name):
-        if node.getRoleName() == role and node.name == name:
+    @staticmethod
+    def _first(node, wanted):
+        """The first accessible object at or under node, depth first, for
+        which wanted(object) holds."""
+        if wanted(node):
             return node
         for child in node:
-            if child is not None:
-                found = self._search(child, role, name)
-                if found is not None:
-                    return found
+            found = Kalvora._first(child, wanted) if child is not None else None
+            if found is not None:
+                return found
         return None
+
+    def _found(self, key, wanted, what):
+        """An object of the window found once, then kept: it stays the same
+        object while the program runs."""
+        if key not in self._nodes:
+            self._nodes[key] = self._first(self.window, wanted)
+            assert self._nodes[key] is not None, f"a screen reader finds no {what} in the window"
+        return self._nodes[key]
 
     def find(self, role, name):
         """The window's accessible object of that role and name."""
-        key = (role, name)
-        if key not in self._nodes:
-            node = self._search(self.window, role, name)
-            assert node is not None, f'a screen reader finds no {role} named "{name}" in the window'
-            self._nodes[key] = node
-        return self._nodes[key]
+        return self._found((role, name), lambda n: n.getRoleName() == role and n.name == name,
+                           f'{role} named "{name}"')
 
     def button(self, name):
         return self.find("push button", name)
 
     def has(self, role, name, description=None):
-        node = self._search(self.window, role, name)
+        """A screen reader finds this object now (and hears it so described)."""
+        node = self._first(self.window, lambda n: n.getRoleName() == role and n.name == name)
         assert node is not None, f'a screen reader finds no {role} named "{name}"'
-        if description is not None:
-            assert node.description == description, \
-                f'the {role} "{name}" is described "{node.description}", not "{description}"'
+        assert description is None or node.description == description, \
+            f'the {role} "{name}" is described "{node.description}", not "{description}"'
 
-    def _ball_node(self):
-        # The ball is named "Boule" until a number lands on it, then after
-        # the number: found once by either name.
-        if "ball" not in self._nodes:
-            node = self._search_ball(self.window)
-            assert node is not None, "a screen reader finds no ball"
-            self._nodes["ball"] = node
-        return self._nodes["ball"]
-
-    def _search_ball(self, node):
-        if node.name == BALL or node.name.startswith(NUMBER_DRAWN.format("")):
-            return node
-        for child in node:
-            if child is not None:
-                found = self._search_ball(child)
-                if found is not None:
-                    return found
-        return None
+    def _ball(self):
+        # Named "Boule" until a number lands on it, then after the number.
+        return self._found("ball", lambda n: n.name == BALL or n.name.startswith(NUMBER_DRAWN.format("")),
+                           "ball")
 
     def ball_name(self):
-        return self._ball_node().name
+        return self._ball().name
 
     def status_label(self):
-        if "status" not in self._nodes:
-            found = []
-
-            def walk(node):
-                if node.getRoleName() == "label" and node.description == STATUS:
-                    found.append(node)
-                for child in node:
-                    walk(child)
-
-            walk(self.window)
-            assert len(found) == 1, f'{len(found)} labels described "{STATUS}"'
-            self._nodes["status"] = found[0]
-        return self._nodes["status"]
-
-    def panel_of(self, node):
-        """The panel a control lies in: the ball's, or the options panel."""
-        return node.parent
+        return self._found("status", lambda n: n.getRoleName() == "label" and n.description == STATUS,
+                           f'label described "{STATUS}"')
 
     @property
     def ball_panel(self):
-        return self.panel_of(self._ball_node())
+        """The panel the ball lies in."""
+        return self._ball().parent
 
     @property
     def options_panel(self):
-        return self.panel_of(self.button(CLOSE))
+        """The panel "Fermer" lies in."""
+        return self.button(CLOSE).parent
 
     def rect(self, node):
         import pyatspi
@@ -409,10 +387,10 @@ class Kalvora:
         assert near(colour, self.colours.DarkRed), f"the header reads {hex_colour(colour)} beside the logo"
 
     def picture_state(self, name, shot=None):
-        """"enabled" or "dimmed", as the picture of the bottom band shows it
-        along the row through its middle, and as a screen reader is told:
-        enabled, a white part of it is white; dimmed, its white parts are
-        white laid over the band's brown at part opacity."""
+        """A picture of the bottom band, "enabled" or "dimmed", as the screen
+        shows it along the row through its middle and as a screen reader is
+        told. Enabled, a white part of it is white; dimmed, its white parts
+        are white laid over the band's brown at part opacity."""
         picture = self.button(name)
         place = self.rect(picture)
         shot = shot or self.shot()
@@ -481,7 +459,7 @@ class Kalvora:
         in between, which a busy program may not see; so before each press
         of a button comes a press on the field's text, which does nothing."""
         for field, target in ((DISPLAY_SECONDS, display), (PAUSE_SECONDS, pause)):
-            now = self.seconds(field)
+            now = self.wait_until(lambda: self.seconds(field), 20, f'the field "{field}" read')
             button = self.button(PLUS[field] if target >= now else MINUS[field])
             box = self.rect(self.find("text", field))
             for _ in range(abs(target - now)):
@@ -569,7 +547,7 @@ class Kalvora:
         "?" or digits. Two scalings of the picture, as each misreads a few of
         the 91 texts the other reads right; the first that reads as a ball's
         text wins."""
-        ball = shot.crop(self.rect(self._ball_node()))
+        ball = shot.crop(self.rect(self._ball()))
         blue = "#" + hex_colour(self.colours.Blue)
         text = ""
         for scaling in (["-resize", "33%"], ["-resize", "25%", "-bordercolor", "white", "-border", "10"]):
@@ -595,7 +573,7 @@ class Kalvora:
         quarter of a second of screenshots."""
         shot = self.shot()
         self.expect_panel_painted(self.ball_panel, "ball panel", shot)
-        place = self.rect(self._ball_node())
+        place = self.rect(self._ball())
         pixels = shot.crop(place).data
         last_place, last_pixels, since = self._still
         if (place, pixels) != (last_place, last_pixels):

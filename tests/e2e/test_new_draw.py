@@ -1,4 +1,4 @@
-""""Nouveau tirage" clears the board. After two numbers, the options picture
+"""A new draw ("Nouveau tirage") clears the board. After two numbers, the options picture
 opens the panel (play and pause dimmed); the new draw puts the status text
 back to 90 at once, and after "Fermer" all 90 cells are light grey and play is
 enabled; the next reveal takes a number from the full basket. The display

@@ -18,7 +18,7 @@ from pathlib import Path
 import pytest
 
 import desktop
-from kalvora import CLOSE, ERROR_BOX, PLAY, status_left
+from kalvora import ERROR_BOX, PLAY, status_left
 
 TOOLS = {"cpack": "cmake", "dpkg-deb": "dpkg", "desktop-file-validate": "desktop-file-utils",
          "appstreamcli": "appstream", "man": "man-db"}

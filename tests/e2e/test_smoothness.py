@@ -5,7 +5,6 @@ turns."""
 
 import os
 import subprocess
-from pathlib import Path
 
 import pytest
 
