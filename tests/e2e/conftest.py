@@ -112,7 +112,7 @@ def keep_artifacts(request, artifacts, screen, logs):
 
 
 @pytest.fixture
-def launch(request, desk, screen, colours, program, work, artifacts):
+def launch(request, program, colours, desk, screen, work, artifacts):
     """Starts a copy of the program (the build's unless told) and waits for
     its window; every one started is stopped after the test, its screen and
     output kept first if the test failed."""
