@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the end-to-end suite several times in a row (10 unless told) under
 # `ctest -j2` beside a CPU load of stress-ng on two workers, and prints one line
-# a run with its count of passes. Builds the tests first, as scripts/test.sh does.
+# a run with its count of passes. Installs stress-ng where it can
+# (scripts/deps.sh) and builds the tests first, as scripts/test.sh does.
 # A failing run's screenshots and program output are kept in
 # build/e2e-load/artifactsN.
 set -euo pipefail
@@ -10,12 +11,9 @@ build="${KALVORA_BUILD_DIR:-$here/build}"
 runs="${1:-10}"
 [[ $runs =~ ^[1-9][0-9]*$ ]] || { echo "usage: $0 [runs]" >&2; exit 2; }
 
-bash "$here/scripts/build.sh" -DKALVORA_BUILD_TESTS=ON
-if ! command -v stress-ng >/dev/null; then
-  SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends stress-ng
-fi
+bash "$here/scripts/deps.sh" stress-ng
+command -v stress-ng >/dev/null || { echo "stress-ng is missing: it makes the CPU load" >&2; exit 1; }
+bash "$here/scripts/build.sh"
 
 out="$build/e2e-load"
 rm -rf "$out"

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds Kalvora 90 and starts it. With no display, starts it on a virtual X
-# server (Xvfb) instead, so that it can be looked at with a screenshot.
+# Builds Kalvora 90 (the program and its sounds, in the build folder that
+# scripts/test.sh uses) and starts it. With no display, starts it on a virtual
+# X server (Xvfb) instead, so that it can be looked at with a screenshot.
+# Extra arguments go to cmake's configure step.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-bash "$here/scripts/build.sh" -DKALVORA_BUILD_TESTS=OFF -DKALVORA_BUILD_BENCH=OFF
+KALVORA_BUILD_TARGETS="kalvora90 number_sounds" bash "$here/scripts/build.sh" "$@"
 program="${KALVORA_BUILD_DIR:-$here/build}/bin/kalvora90"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "Pas d'écran : Kalvora 90 démarre sur un serveur X virtuel (Xvfb)."

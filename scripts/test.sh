@@ -4,6 +4,6 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${KALVORA_BUILD_DIR:-$here/build}"
-bash "$here/scripts/build.sh" -DKALVORA_BUILD_TESTS=ON "$@"
+bash "$here/scripts/build.sh" "$@"
 cd "$build"
 ctest --output-on-failure --timeout 900 -j "$(nproc)"

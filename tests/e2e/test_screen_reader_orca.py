@@ -306,8 +306,8 @@ class Session:
 
 
 @pytest.fixture
-def program():
-    path = os.environ.get("KALVORA90")
+def program(pytestconfig):
+    path = pytestconfig.getoption("--program") or os.environ.get("KALVORA90")
     if not path:
         pytest.fail("the program's path: KALVORA90=PATH")
     if not os.access(path, os.X_OK):

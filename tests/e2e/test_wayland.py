@@ -138,8 +138,8 @@ class Accessibility:
 
 
 @pytest.fixture
-def program():
-    path = os.environ.get("KALVORA90")
+def program(pytestconfig):
+    path = pytestconfig.getoption("--program") or os.environ.get("KALVORA90")
     if not path:
         pytest.fail("KALVORA90 names no program (KALVORA90=build/bin/kalvora90)")
     assert os.access(path, os.X_OK), f"{path} is not an executable program"
