@@ -284,9 +284,17 @@ class Kalvora:
     def heard(self):
         """The names a screen reader was told of since the program started,
         leaving out the status text's (a screen reader reads the status text
-        as it says, and is told each change of it)."""
+        as it says, and is told each change of it) and the announcements
+        (announced())."""
         self.desk.pump()
-        return [name for role, name, description in self.desk.heard if description != STATUS]
+        return [name for role, name, description in self.desk.heard
+                if description != STATUS and role != "notification"]
+
+    def announced(self):
+        """What the window announced for a screen reader to speak, in order:
+        each number as it lands, and the end of the draw."""
+        self.desk.pump()
+        return [name for role, name, description in self.desk.heard if role == "notification"]
 
     def heard_status(self):
         self.desk.pump()

@@ -80,4 +80,6 @@ def at(kalvora, place):
 def heard(kalvora, *numbers):
     told = kalvora.heard()
     assert told == [NUMBER_DRAWN.format(n) for n in numbers], f"a screen reader was told {told}"
+    announced = kalvora.announced()
+    assert announced == [f"Numéro {n}" for n in numbers], f"the window announced {announced}"
     return True
