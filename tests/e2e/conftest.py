@@ -10,6 +10,7 @@ pytest runs in).
 import os
 import re
 import shutil
+import signal
 import sys
 import tempfile
 from pathlib import Path
@@ -34,6 +35,9 @@ def pytest_addoption(parser):
 def pytest_configure(config):
     # pyatspi calls what its own library has deprecated: not this suite's.
     config.addinivalue_line("filterwarnings", "ignore::DeprecationWarning:pyatspi.*")
+    # Ended from outside (ctest's time-out), the tests still stop what they
+    # started, as after Ctrl+C.
+    signal.signal(signal.SIGTERM, signal.default_int_handler)
 
 
 @pytest.hookimpl(hookwrapper=True)

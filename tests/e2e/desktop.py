@@ -11,6 +11,7 @@ generous, for a sanitizer build, and KALVORA_E2E_TIMEOUT_SCALE stretches
 them. Every process started here is stopped at the end.
 """
 
+import ctypes
 import os
 import select
 import shutil
@@ -26,6 +27,7 @@ STARTED = time.monotonic()
 def log(text):
     """A line of the test's story, shown with a failing test's output."""
     print(f"[{time.monotonic() - STARTED:6.1f} s] {text}", flush=True)
+
 
 # What the desktop needs, and the Debian package that brings it.
 TOOLS = {
@@ -93,6 +95,12 @@ def find_bus_launcher():
     raise SetUpError("at-spi-bus-launcher is missing (Debian package at-spi2-core; bash scripts/deps.sh installs it)")
 
 
+def end_with_this_process():
+    """Run in a started process before its program: the kernel ends it when
+    the test process ends, however that ends (PR_SET_PDEATHSIG)."""
+    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM, 0, 0, 0)
+
+
 class Processes:
     """Processes started for a test, each in a process group of its own with
     its output in a log file; stop() ends them and their children."""
@@ -105,7 +113,8 @@ class Processes:
         log_path = Path(log) if log else self.folder / f"{name}.log"
         log = open(log_path, "wb")
         process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
-                                   env=env, pass_fds=pass_fds, start_new_session=True)
+                                   env=env, pass_fds=pass_fds, start_new_session=True,
+                                   preexec_fn=end_with_this_process)
         log.close()
         process.name = name
         process.log = log_path
