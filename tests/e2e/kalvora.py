@@ -140,7 +140,10 @@ class Kalvora:
         self.key("alt+F4")
 
         def ended():
-            assert self.process.poll() is not None, "the program still runs"
+            if self.process.poll() is None:
+                active = desktop.run(["xdotool", "getactivewindow", "getwindowname"], check=False).strip()
+                raise AssertionError(f'the program still runs; the active window is "{active}", '
+                                     f"the window manager {self.desk.window_manager_state()}")
 
         desktop.wait_until(ended, 60, "the program to end after its window was closed")
         report = self.log.read_text(errors="replace")
@@ -313,11 +316,23 @@ class Kalvora:
         self.pointer_to(x, y)
         desktop.run(["xdotool", "click", "1"])
 
+    def activate(self):
+        """Makes the program's window the active one, as a click on it does,
+        and waits until the window manager says it is."""
+
+        def active():
+            now = desktop.run(["xdotool", "getactivewindow"], check=False).strip()
+            if now != self.xid:
+                desktop.run(["xdotool", "windowactivate", self.xid], check=False)
+            assert now == self.xid, f"the active window is {now or 'none'}, not the program's {self.xid}"
+
+        desktop.wait_until(active, 20, "the program's window active")
+
     def key(self, *keys):
         """Presses keys (xdotool's names: Next, Right, b, period, F11,
         Escape) as the keyboard does: to the window that has the focus, the
         program's window made the active one first."""
-        desktop.run(["xdotool", "windowactivate", "--sync", self.xid], check=False, timeout=10)
+        self.activate()
         desktop.run(["xdotool", "key", "--clearmodifiers", *keys])
 
     def frame_extents(self):
