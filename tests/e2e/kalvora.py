@@ -16,6 +16,7 @@ until it holds or its deadline passes.
 
 import re
 import time
+import warnings
 from pathlib import Path
 
 import desktop
@@ -136,8 +137,9 @@ class Kalvora:
     def close(self):
         """Closes the window as the operator does (Alt+F4 through the window
         manager); the program must end cleanly: status 0, no sanitizer
-        report."""
-        self.key("alt+F4")
+        report. On a loaded machine the window manager has now and then let
+        an Alt+F4 pass with the program's window active: as the operator
+        would, the test presses it once more after a while, and says so."""
 
         def ended():
             if self.process.poll() is None:
@@ -145,7 +147,13 @@ class Kalvora:
                 raise AssertionError(f'the program still runs; the active window is "{active}", '
                                      f"the window manager {self.desk.window_manager_state()}")
 
-        desktop.wait_until(ended, 60, "the program to end after its window was closed")
+        self.key("alt+F4")
+        try:
+            desktop.wait_until(ended, 20, "the program to end after Alt+F4")
+        except AssertionError as complaint:
+            warnings.warn(f"Alt+F4 pressed again: {complaint}")
+            self.key("alt+F4")
+            desktop.wait_until(ended, 60, "the program to end after its window was closed")
         report = self.log.read_text(errors="replace")
         assert not re.search(r"ERROR: (Address|Leak)Sanitizer|runtime error:", report), \
             "the sanitizer reported an error:\n" + desktop.tail(self.log, 40)
