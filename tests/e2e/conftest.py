@@ -108,7 +108,7 @@ def keep_artifacts(request, artifacts, screen, logs):
         kept.append(screen.shot().save(artifacts / f"{name}.png"))
     except Exception as error:  # the X server itself may be what failed
         print(f"no screenshot: {error}", file=sys.stderr)
-    for log in logs:
+    for log in dict.fromkeys(logs):
         if log.exists():
             kept.append(shutil.copy(log, artifacts / f"{name}.{log.stem}.log"))
             print(f"--- {log.stem} output (last lines) ---\n{desktop.tail(log)}", file=sys.stderr)
@@ -131,7 +131,8 @@ def launch(request, program, colours, desk, screen, work, artifacts):
 
     yield start
     if failed(request):
-        keep_artifacts(request, artifacts, screen, [k.log for k in started if getattr(k, "log", None)])
+        keep_artifacts(request, artifacts, screen, [k.log for k in started if getattr(k, "log", None)]
+                       + [p.log for p in desk.processes.running])
     for kalvora in started:
         kalvora.stop()
 

@@ -238,6 +238,10 @@ class Desktop:
             assert "window id" in run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False)
 
         wait_until(managed, 30, "openbox to manage the screen")
+        self.openbox = openbox
+
+    def window_manager_state(self):
+        return "runs" if self.openbox.poll() is None else f"has ended ({self.openbox.returncode})"
 
     def _start_buses(self):
         """A session bus of the test's own, and on it the accessibility bus

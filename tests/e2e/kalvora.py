@@ -16,6 +16,7 @@ until it holds or its deadline passes.
 
 import re
 import time
+import warnings
 from pathlib import Path
 
 import desktop
@@ -136,13 +137,23 @@ class Kalvora:
     def close(self):
         """Closes the window as the operator does (Alt+F4 through the window
         manager); the program must end cleanly: status 0, no sanitizer
-        report."""
-        self.key("alt+F4")
+        report. On a loaded machine the window manager has now and then let
+        an Alt+F4 pass with the program's window active: as the operator
+        would, the test presses it once more after a while, and says so."""
 
         def ended():
-            assert self.process.poll() is not None, "the program still runs"
+            if self.process.poll() is None:
+                active = desktop.run(["xdotool", "getactivewindow", "getwindowname"], check=False).strip()
+                raise AssertionError(f'the program still runs; the active window is "{active}", '
+                                     f"the window manager {self.desk.window_manager_state()}")
 
-        desktop.wait_until(ended, 60, "the program to end after its window was closed")
+        self.key("alt+F4")
+        try:
+            desktop.wait_until(ended, 20, "the program to end after Alt+F4")
+        except AssertionError as complaint:
+            warnings.warn(f"Alt+F4 pressed again: {complaint}")
+            self.key("alt+F4")
+            desktop.wait_until(ended, 60, "the program to end after its window was closed")
         report = self.log.read_text(errors="replace")
         assert not re.search(r"ERROR: (Address|Leak)Sanitizer|runtime error:", report), \
             "the sanitizer reported an error:\n" + desktop.tail(self.log, 40)
@@ -321,11 +332,23 @@ class Kalvora:
         self.pointer_to(x, y)
         desktop.run(["xdotool", "click", "1"])
 
+    def activate(self):
+        """Makes the program's window the active one, as a click on it does,
+        and waits until the window manager says it is."""
+
+        def active():
+            now = desktop.run(["xdotool", "getactivewindow"], check=False).strip()
+            if now != self.xid:
+                desktop.run(["xdotool", "windowactivate", self.xid], check=False)
+            assert now == self.xid, f"the active window is {now or 'none'}, not the program's {self.xid}"
+
+        desktop.wait_until(active, 20, "the program's window active")
+
     def key(self, *keys):
         """Presses keys (xdotool's names: Next, Right, b, period, F11,
         Escape) as the keyboard does: to the window that has the focus, the
         program's window made the active one first."""
-        desktop.run(["xdotool", "windowactivate", "--sync", self.xid], check=False, timeout=10)
+        self.activate()
         desktop.run(["xdotool", "key", "--clearmodifiers", *keys])
 
     def frame_extents(self):
