@@ -54,8 +54,9 @@ DrawWindow::DrawWindow(std::unique_ptr<kalvora::RandomSource> random, QWidget *p
     , m_draw(*m_random, *m_ballPanel, *this)
     , m_programFolder(QCoreApplication::applicationDirPath())
 {
-    // The QApplication exists by now; the program installs the roles at its
-    // start already, before anything is made.
+    // Before any of the window's widgets is made: a screen reader sees the
+    // window as a frame and the announcer as a notification. The
+    // QApplication exists by now, as the roles need.
     installAccessibleRoles();
     setObjectName(QStringLiteral("drawWindow"));
     setWindowTitle(QStringLiteral("Kalvora 90 - V1.0"));

@@ -1,6 +1,5 @@
 #include "startup.h"
 
-#include "announcer.h"
 #include "drawwindow.h"
 
 #include <QApplication>
@@ -31,7 +30,6 @@ int runKalvora90(int argc, char **argv)
     // desktop finds the window's icon and its menu entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(KALVORA_APP_ID));
     installFrenchQtTexts(application);
-    installAccessibleRoles();
 
     DrawWindow window;
     window.show();
