@@ -59,8 +59,9 @@ TEST(CardEntry, parsesValidListsAndRefusesTheRest)
         const kalvora::CardEntry entry = parseCard(c.text);
         EXPECT_EQ(entry.numbers, c.numbers);
         EXPECT_EQ(entry.valid(), c.numbers.size() > 0);
-        if (!entry.valid())
+        if (!entry.valid()) {
             EXPECT_NE(entry.error.find(c.error), std::string::npos) << entry.error;
+        }
     }
 }
 
