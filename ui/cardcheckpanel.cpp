@@ -35,6 +35,8 @@ CardCheckPanel::CardCheckPanel(QWidget *parent)
 
     m_closeButton = new QPushButton(QStringLiteral("Fermer"), this);
     m_closeButton->setObjectName(QStringLiteral("cardCloseButton"));
+    // Told apart from the options panel's "Fermer".
+    m_closeButton->setAccessibleName(QStringLiteral("Fermer la vérification"));
     m_closeButton->setCursor(Qt::PointingHandCursor);
 
     m_verdict = plainLabel(QString(), this, "cardVerdict");

@@ -83,9 +83,10 @@ DrawWindow::DrawWindow(std::unique_ptr<kalvora::RandomSource> random, QWidget *p
 
     m_sound->setObjectName(QStringLiteral("numberSound"));
     m_announcer = new Announcer(this);
-    m_optionsPanel = new OptionsPanel(this);
+    // The options panel lies over the card check, when both are open.
     m_cardPanel = new CardCheckPanel(this);
     m_cardPanel->hide();
+    m_optionsPanel = new OptionsPanel(this);
     m_pointerTimer = new QTimer(this);
     m_pointerTimer->setObjectName(QStringLiteral("pointerTimer"));
     m_pointerTimer->setSingleShot(true);
@@ -363,7 +364,6 @@ void DrawWindow::cardCheckPressed()
         m_draw.pause();
     if (!m_cardPanel->isVisible()) {
         m_cardPanel->show();
-        m_cardPanel->raise();
         layOut();
     }
     m_cardPanel->focusEntry();
@@ -472,6 +472,9 @@ void DrawWindow::layOut()
 {
     const float width = static_cast<float>(this->width());
     float height = static_cast<float>(this->height()) - BoardLayout::HeaderHeight - BoardLayout::BottomHeight;
+    // The options panel keeps its place in the whole board area.
+    const QPointF optionsPlace =
+        BoardLayout::compute(width, height, QSizeF(BallPanel::Size), QSizeF(OptionsPanel::Size)).optionsPanel;
     // The card check's band takes the foot of the board area.
     if (m_cardPanel->isVisible()) {
         height -= static_cast<float>(CardCheckPanel::Height);
@@ -485,7 +488,8 @@ void DrawWindow::layOut()
     m_boardFrame->setGeometry(m_layout.frame.toRect());
     m_board->setCellSize(m_layout.columnWidth, m_layout.cellHeight);
     m_ballPanel->move(m_layout.ballPanel.toPoint());
-    m_optionsPanel->move(m_layout.optionsPanel.toPoint());
+    m_layout.optionsPanel = optionsPlace;
+    m_optionsPanel->move(optionsPlace.toPoint());
 }
 
 void DrawWindow::reportError(std::exception_ptr error)

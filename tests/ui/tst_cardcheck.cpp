@@ -195,7 +195,7 @@ private slots:
         QVERIFY(!w.pausePicture->isEnabled());
         QTest::keyClicks(w.cardField, QStringLiteral("2 3"));
         QCOMPARE(announced(), QStringLiteral("1 numéro sur 2 est sorti. Manquent : 3. "
-                                             "Le dernier numéro sorti, 2, n'est pas sur le carton"));
+                                             "Le dernier numéro sorti, 2, est sur le carton"));
 
         STEP(d->finishTurn());
         QCOMPARE(d->drawn(), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
