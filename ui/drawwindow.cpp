@@ -360,7 +360,9 @@ void DrawWindow::cardCheckPressed()
     const kalvora::DrawState state = m_draw.state();
     if (state.optionsShown)
         m_draw.closeOptions();
-    if (state.mode == kalvora::DrawMode::Automatic)
+    // The options picture leaves a running pause countdown running: the
+    // check stops it too.
+    if (state.mode == kalvora::DrawMode::Automatic || state.pauseRunning)
         m_draw.pause();
     if (!m_cardPanel->isVisible()) {
         m_cardPanel->show();

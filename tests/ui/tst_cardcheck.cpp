@@ -210,6 +210,23 @@ private slots:
         QCOMPARE(d->drawn().size(), 3);
     }
 
+    // Options opened during the pause countdown leave it running; the
+    // check opened from there stops it: no reveal starts while checking.
+    void openedFromTheOptionsDuringThePause()
+    {
+        TestingDrawWindow &w = d->w;
+        STEP(d->drawAutomatically(1));
+        STEP(d->showNumberToTheEnd());
+        QVERIFY(w.pauseCountdown->isActive());
+        STEP(d->click(w.optionsPicture));
+        QVERIFY(w.pauseCountdown->isActive());
+        STEP(d->click(w.cardCheckButton));
+        QVERIFY(!w.pauseCountdown->isActive());
+        d->clock().pass(30 * 1000);
+        QVERIFY(w.ballPanel->isHidden());
+        QCOMPARE(d->drawn(), QStringList{QStringLiteral("1")});
+    }
+
     // The options panel's button opens the check in the options' place;
     // the options' own controls keep their places and Tab order, the new
     // button last.

@@ -659,7 +659,7 @@ private slots:
 
     // R asks the voice for the latest number again and changes nothing of
     // the draw. The window's program folder here has no recordings: asking
-    // for one shows the missing file's error, naming the number's file.
+    // for one shows the missing file's error, with that file asked for.
     void repeatKey()
     {
         QFETCH(QString, situation);
@@ -685,11 +685,29 @@ private slots:
         support::flushEvents();
         if (said == 0) {
             QCOMPARE(d.errorBox(), nullptr);
+            QCOMPARE(w.numberSound->fileName(), QString());
         } else {
-            const QString error = d.takeErrorBox();
-            QVERIFY2(error.contains(d.soundFile(said)), qPrintable(error));
+            QCOMPARE(d.takeErrorBox(), QStringLiteral("Fichier introuvable."));
+            QCOMPARE(w.numberSound->fileName(), d.soundFile(said));
         }
         COMPARE_STATE(DrawState::of(d), before);
+    }
+
+    // In full screen, the first Escape closes an open card check and the
+    // window stays full screen; the next leaves full screen.
+    void escapeClosesTheCardCheckBeforeFullScreen()
+    {
+        TestingDrawWindow &w = window();
+        press(Qt::Key_F11);
+        STEP(waitForFullScreen(true));
+        press(Qt::Key_V);
+        QTRY_COMPARE(QApplication::focusWidget(), w.cardField);
+        press(Qt::Key_Escape);
+        QVERIFY(w.cardCheckPanel->isHidden());
+        support::flushEvents();
+        QVERIFY(w.isFullScreen());
+        press(Qt::Key_Escape);
+        STEP(waitForFullScreen(false));
     }
 
     // In full screen the pointer hides after 3 s without a move and comes
