@@ -100,9 +100,9 @@ std::string CardVerdict::text(const LineList &drawn) const
     if (drawn.isEmpty())
         text += "\nAucun numéro n'est encore sorti";
     else if (latestOnCard)
-        text += "\nLe dernier numéro sorti, " + drawn.at(drawn.count() - 1) + ", est sur le carton";
+        text += "\nLe dernier numéro, " + drawn.at(drawn.count() - 1) + ", est sur le carton";
     else
-        text += "\nLe dernier numéro sorti, " + drawn.at(drawn.count() - 1) + ", n'est pas sur le carton";
+        text += "\nLe dernier numéro, " + drawn.at(drawn.count() - 1) + ", n'est pas sur le carton";
     return text;
 }
 

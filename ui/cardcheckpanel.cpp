@@ -40,21 +40,21 @@ CardCheckPanel::CardCheckPanel(QWidget *parent)
     m_closeButton->setCursor(Qt::PointingHandCursor);
 
     m_verdict = plainLabel(QString(), this, "cardVerdict");
-    m_verdict->setFont(fontOf(m_verdict, 22, QFont::Bold));
+    m_verdict->setFont(fontOf(m_verdict, 19, QFont::Bold));
     setTextColor(m_verdict, Colors::Black);
     m_verdict->setWordWrap(true);
     m_verdict->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     auto *grid = new QGridLayout(this);
-    grid->setContentsMargins(16, 8, 16, 8);
-    grid->setHorizontalSpacing(20);
-    grid->addWidget(m_heading, 0, 0);
+    grid->setContentsMargins(16, 4, 16, 4);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(4);
+    grid->addWidget(m_heading, 0, 0, 1, 2);
     grid->addWidget(m_cardField, 1, 0);
-    grid->addWidget(m_closeButton, 2, 0, Qt::AlignLeft | Qt::AlignTop);
-    grid->addWidget(m_verdict, 0, 1, 3, 1);
-    grid->setColumnStretch(0, 2);
-    grid->setColumnStretch(1, 3);
-    grid->setRowStretch(2, 1);
+    grid->addWidget(m_closeButton, 1, 1);
+    grid->addWidget(m_verdict, 0, 2, 2, 1);
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(2, 4);
 
     setTabOrder(m_cardField, m_closeButton);
 

@@ -6,18 +6,16 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// "Vérifier un carton": a band across the foot of the board area, in the
-// options panel's look, where the operator types the numbers of a claimed
-// card. The board above it outlines them; the verdict, large enough for the
-// room, is shown here. The window reads the entry and writes the verdict;
+// "Vérifier un carton": a band in the options panel's look, laid over the
+// header band so that the whole board stays in view at its size, where the
+// operator types the numbers of a claimed card. The board below outlines
+// them; the verdict, large enough for the room, is shown here. The window reads the entry and writes the verdict;
 // the panel only hears the operator.
 class CardCheckPanel : public RectangleShape
 {
     Q_OBJECT
 
 public:
-    static constexpr int Height = 132;
-
     explicit CardCheckPanel(QWidget *parent);
 
     QString entry() const;

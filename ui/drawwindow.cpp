@@ -364,10 +364,7 @@ void DrawWindow::cardCheckPressed()
     // check stops it too.
     if (state.mode == kalvora::DrawMode::Automatic || state.pauseRunning)
         m_draw.pause();
-    if (!m_cardPanel->isVisible()) {
-        m_cardPanel->show();
-        layOut();
-    }
+    m_cardPanel->show();
     m_cardPanel->focusEntry();
 }
 
@@ -382,7 +379,6 @@ void DrawWindow::closeCardCheck()
     m_cardPanel->clearEntry();
     m_board->setCheckedNumbers({});
     m_announcedVerdict.clear();
-    layOut();
 }
 
 void DrawWindow::renderCardCheck()
@@ -473,16 +469,9 @@ void DrawWindow::play()
 void DrawWindow::layOut()
 {
     const float width = static_cast<float>(this->width());
-    float height = static_cast<float>(this->height()) - BoardLayout::HeaderHeight - BoardLayout::BottomHeight;
-    // The options panel keeps its place in the whole board area.
-    const QPointF optionsPlace =
-        BoardLayout::compute(width, height, QSizeF(BallPanel::Size), QSizeF(OptionsPanel::Size)).optionsPanel;
-    // The card check's band takes the foot of the board area.
-    if (m_cardPanel->isVisible()) {
-        height -= static_cast<float>(CardCheckPanel::Height);
-        m_cardPanel->setGeometry(0, static_cast<int>(BoardLayout::HeaderHeight + height), this->width(),
-                                 CardCheckPanel::Height);
-    }
+    const float height = static_cast<float>(this->height()) - BoardLayout::HeaderHeight - BoardLayout::BottomHeight;
+    // The card check lies over the header band.
+    m_cardPanel->setGeometry(0, 0, this->width(), static_cast<int>(BoardLayout::HeaderHeight));
     m_layout = BoardLayout::compute(width, height, QSizeF(BallPanel::Size), QSizeF(OptionsPanel::Size));
 
     m_boardBackground->setGeometry(m_layout.background.toRect());
@@ -490,8 +479,7 @@ void DrawWindow::layOut()
     m_boardFrame->setGeometry(m_layout.frame.toRect());
     m_board->setCellSize(m_layout.columnWidth, m_layout.cellHeight);
     m_ballPanel->move(m_layout.ballPanel.toPoint());
-    m_layout.optionsPanel = optionsPlace;
-    m_optionsPanel->move(optionsPlace.toPoint());
+    m_optionsPanel->move(m_layout.optionsPanel.toPoint());
 }
 
 void DrawWindow::reportError(std::exception_ptr error)

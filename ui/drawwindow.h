@@ -12,10 +12,10 @@
 // - the options panel (OptionsPanel) over everything: a new draw, the title,
 //   the draw mode, the display and pause seconds (SecondsField), the sound,
 //   the card check;
-// - the card check (CardCheckPanel): while it is open it takes a band at the
-//   foot of the board area, the board shrinking above it so that all 90
-//   numbers stay in view, and the board outlines the claimed numbers
-//   (kalvora::parseCard and checkCard, engine/cardcheck.h).
+// - the card check (CardCheckPanel): while it is open it lies over the
+//   header band, so that all 90 numbers stay in view at their size, and the
+//   board outlines the claimed numbers (kalvora::parseCard and checkCard,
+//   engine/cardcheck.h).
 //
 // The draw itself is kalvora::Draw (engine/): it holds the basket and the
 // drawn list and decides every step and its order. The window feeds it the

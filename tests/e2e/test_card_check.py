@@ -50,7 +50,7 @@ def test_a_claimed_card_is_checked_on_the_board(kalvora):
 
     on_card = "est sur le carton" if latest == checked else "n'est pas sur le carton"
     verdict = (f"1 numéro sur 2 est sorti\nManquent : {missing}\n"
-               f"Le dernier numéro sorti, {latest}, {on_card}")
+               f"Le dernier numéro, {latest}, {on_card}")
 
     def verdict_read():
         label = kalvora._first(kalvora.window, lambda n: n.getRoleName() == "label" and n.name == verdict)

@@ -80,15 +80,15 @@ TEST(CardVerdict, countsDrawnAndListsMissingInOrder)
     };
     const Case cases[] = {
         {"line, won on the latest", {3, 8, 11, 17, 20}, 5, {}, true,
-         "5 numéros sur 5 sont sortis\nAucun numéro ne manque\nLe dernier numéro sorti, 20, est sur le carton"},
+         "5 numéros sur 5 sont sortis\nAucun numéro ne manque\nLe dernier numéro, 20, est sur le carton"},
         {"line, two missing", {3, 34, 11, 56, 19}, 3, {34, 56}, false,
-         "3 numéros sur 5 sont sortis\nManquent : 34, 56\nLe dernier numéro sorti, 20, n'est pas sur le carton"},
+         "3 numéros sur 5 sont sortis\nManquent : 34, 56\nLe dernier numéro, 20, n'est pas sur le carton"},
         {"double line", {1, 2, 4, 6, 9, 12, 15, 18, 20, 90}, 9, {90}, true,
-         "9 numéros sur 10 sont sortis\nManquent : 90\nLe dernier numéro sorti, 20, est sur le carton"},
+         "9 numéros sur 10 sont sortis\nManquent : 90\nLe dernier numéro, 20, est sur le carton"},
         {"full card", range(6, 20), 15, {}, true,
-         "15 numéros sur 15 sont sortis\nAucun numéro ne manque\nLe dernier numéro sorti, 20, est sur le carton"},
+         "15 numéros sur 15 sont sortis\nAucun numéro ne manque\nLe dernier numéro, 20, est sur le carton"},
         {"nothing out of it", {21, 45}, 0, {21, 45}, false,
-         "0 numéro sur 2 est sorti\nManquent : 21, 45\nLe dernier numéro sorti, 20, n'est pas sur le carton"},
+         "0 numéro sur 2 est sorti\nManquent : 21, 45\nLe dernier numéro, 20, n'est pas sur le carton"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

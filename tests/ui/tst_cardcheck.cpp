@@ -130,6 +130,7 @@ private slots:
         TestingDrawWindow &w = d->w;
         using namespace Colors;
         STEP(d->drawManually(2));
+        const QRect boardBefore = w.numberBoard->geometry();
         STEP(openWithKey());
         QTest::keyClicks(w.cardField, QStringLiteral("3, 2 1"));
 
@@ -138,9 +139,10 @@ private slots:
         STEP(verifyLook(3, CheckMissing, CellGrey, CellGrey));
         STEP(verifyLook(4, CellGrey, CellGrey, CellGrey));
         QCOMPARE(w.cardVerdict->text(), QStringLiteral("2 numéros sur 3 sont sortis\nManquent : 3\n"
-                                                       "Le dernier numéro sorti, 2, est sur le carton"));
-        // The whole board stays in view above the check.
-        QVERIFY(w.numberBoard->mapTo(&w, QPoint(0, w.numberBoard->height())).y() <= w.cardCheckPanel->y());
+                                                       "Le dernier numéro, 2, est sur le carton"));
+        // The whole board stays in view, at its size, below the check.
+        QCOMPARE(w.cardCheckPanel->geometry(), w.headerBand->geometry());
+        QCOMPARE(w.numberBoard->geometry(), boardBefore);
 
         if (closedBy == QLatin1String("Escape")) {
             press(Qt::Key_Escape);
@@ -195,12 +197,12 @@ private slots:
         QVERIFY(!w.pausePicture->isEnabled());
         QTest::keyClicks(w.cardField, QStringLiteral("2 3"));
         QCOMPARE(announced(), QStringLiteral("1 numéro sur 2 est sorti. Manquent : 3. "
-                                             "Le dernier numéro sorti, 2, est sur le carton"));
+                                             "Le dernier numéro, 2, est sur le carton"));
 
         STEP(d->finishTurn());
         QCOMPARE(d->drawn(), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
         QCOMPARE(announced(), QStringLiteral("2 numéros sur 2 sont sortis. Aucun numéro ne manque. "
-                                             "Le dernier numéro sorti, 3, est sur le carton"));
+                                             "Le dernier numéro, 3, est sur le carton"));
         STEP(verifyLook(3, Colors::CheckDrawn, Colors::CheckDrawn, Colors::Gold));
         STEP(d->showNumberToTheEnd());
         d->clock().pass(10 * 1000);
