@@ -284,26 +284,34 @@ void DrawWindow::render()
     const kalvora::LineList &drawn = m_draw.basket().drawn();
     const QString latest = drawn.isEmpty() ? QString() : QString::fromStdString(drawn.at(drawn.count() - 1));
     m_ballPanel->nameLatest(latest);
-    announce(latest, state.over);
-    renderCardCheck();
+    // What changed is said at once, in one announcement: a screen reader
+    // may cut one short with the next.
+    QStringList said = announcements(latest, state.over);
+    const QString verdict = renderCardCheck();
+    if (!verdict.isEmpty())
+        said << verdict;
+    if (!said.isEmpty())
+        m_announcer->announce(said.join(QStringLiteral(". ")));
     setTimerRunning(m_displayCountdown, state.displayRunning);
     setTimerRunning(m_pauseCountdown, state.pauseRunning);
 }
 
-void DrawWindow::announce(const QString &latest, bool over)
+QStringList DrawWindow::announcements(const QString &latest, bool over)
 {
     // A number is taken at the end of its turn: nothing is said while the
     // ball turns. A new draw empties the list and says nothing.
+    QStringList said;
     if (latest != m_announcedNumber) {
         m_announcedNumber = latest;
         if (!latest.isEmpty())
-            m_announcer->announce(numberAnnouncement(latest));
+            said << numberAnnouncement(latest);
     }
     if (over != m_announcedOver) {
         m_announcedOver = over;
         if (over)
-            m_announcer->announce(drawOverAnnouncement());
+            said << drawOverAnnouncement();
     }
+    return said;
 }
 
 void DrawWindow::playPressed()
@@ -381,15 +389,15 @@ void DrawWindow::closeCardCheck()
     m_announcedVerdict.clear();
 }
 
-void DrawWindow::renderCardCheck()
+QString DrawWindow::renderCardCheck()
 {
     if (!m_cardPanel->isVisible())
-        return;
+        return {};
     const kalvora::CardEntry entry = kalvora::parseCard(m_cardPanel->entry().toStdString());
     if (!entry.valid()) {
         m_board->setCheckedNumbers({});
         m_cardPanel->showVerdict(QString::fromStdString(entry.error));
-        return;
+        return {};
     }
     const kalvora::LineList &drawn = m_draw.basket().drawn();
     QSet<QString> checked;
@@ -398,11 +406,11 @@ void DrawWindow::renderCardCheck()
     m_board->setCheckedNumbers(checked);
     const QString verdict = QString::fromStdString(kalvora::checkCard(entry.numbers, drawn).text(drawn));
     m_cardPanel->showVerdict(verdict);
-    // Said once per change, whatever has the focus.
-    if (verdict != m_announcedVerdict) {
-        m_announcedVerdict = verdict;
-        m_announcer->announce(QString(verdict).replace(QLatin1Char('\n'), QStringLiteral(". ")));
-    }
+    // Said once per change.
+    if (verdict == m_announcedVerdict)
+        return {};
+    m_announcedVerdict = verdict;
+    return QString(verdict).replace(QLatin1Char('\n'), QStringLiteral(". "));
 }
 
 void DrawWindow::repeatPressed()

@@ -55,6 +55,7 @@
 #include <random.h>
 #include <voice.h>
 
+#include <QStringList>
 #include <QWidget>
 
 #include <exception>
@@ -134,8 +135,9 @@ private:
     // the ball turns or before a number is taken.
     void repeatPressed();
 
-    // The card check follows the entry and the drawn list.
-    void renderCardCheck();
+    // The card check follows the entry and the drawn list; returns the
+    // verdict to tell a screen reader when it changed.
+    QString renderCardCheck();
     // The mouse pointer in full screen.
     void pointerMoved();
     void hidePointer();
@@ -144,8 +146,9 @@ private:
     // Where everything over the board goes at the window's size.
     void layOut();
     void render();
-    // Tells a screen reader of a newly landed number and of the draw's end.
-    void announce(const QString &latest, bool over);
+    // What to tell a screen reader of a newly landed number and of the
+    // draw's end.
+    QStringList announcements(const QString &latest, bool over);
     bool windowKeyPressed(const QKeyEvent &event);
     void reportError(std::exception_ptr error);
 

@@ -201,7 +201,8 @@ private slots:
 
         STEP(d->finishTurn());
         QCOMPARE(d->drawn(), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
-        QCOMPARE(announced(), QStringLiteral("2 numéros sur 2 sont sortis. Aucun numéro ne manque. "
+        // The number and the new verdict in one announcement.
+        QCOMPARE(announced(), QStringLiteral("Numéro 3. 2 numéros sur 2 sont sortis. Aucun numéro ne manque. "
                                              "Le dernier numéro, 3, est sur le carton"));
         STEP(verifyLook(3, Colors::CheckDrawn, Colors::CheckDrawn, Colors::Gold));
         STEP(d->showNumberToTheEnd());
