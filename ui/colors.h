@@ -27,6 +27,10 @@ constexpr QRgb ViewBackground = 0xFEFFFFFF;
 constexpr QRgb OptionsOutline = 0xFDFFC412;
 // A rectangle shape before it is given its own fill.
 constexpr QRgb ShapeGrey = 0xFFE0E0E0;
+// A checked card's numbers on the board: a solid green frame round a
+// number already drawn, a dashed red frame round one not drawn yet.
+constexpr QRgb CheckDrawn = 0xFF00873C;
+constexpr QRgb CheckMissing = 0xFFE0102A;
 // A disabled control (a picture, a dimmed setting) is drawn at this opacity.
 constexpr qreal DisabledOpacity = 0.6;
 } // namespace Colors

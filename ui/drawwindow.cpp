@@ -3,6 +3,7 @@
 #include "announcer.h"
 #include "ballpanel.h"
 #include "bottomband.h"
+#include "cardcheckpanel.h"
 #include "colors.h"
 #include "errorreport.h"
 #include "numberboard.h"
@@ -12,6 +13,8 @@
 #include "rectangleshape.h"
 #include "textstyle.h"
 #include "windowkeys.h"
+
+#include <cardcheck.h>
 
 #include <QApplication>
 #include <QIcon>
@@ -81,7 +84,16 @@ DrawWindow::DrawWindow(std::unique_ptr<kalvora::RandomSource> random, QWidget *p
 
     m_sound->setObjectName(QStringLiteral("numberSound"));
     m_announcer = new Announcer(this);
+    // The options panel lies over the card check, when both are open.
+    m_cardPanel = new CardCheckPanel(this);
+    m_cardPanel->hide();
     m_optionsPanel = new OptionsPanel(this);
+    m_pointerTimer = new QTimer(this);
+    m_pointerTimer->setObjectName(QStringLiteral("pointerTimer"));
+    m_pointerTimer->setSingleShot(true);
+    m_pointerTimer->setInterval(3000);
+    // Every mouse move of the program, whichever control is under it.
+    qApp->installEventFilter(this);
     m_displayCountdown = countdown(this, "displayCountdown");
     m_pauseCountdown = countdown(this, "pauseCountdown");
 
@@ -96,7 +108,10 @@ DrawWindow::DrawWindow(std::unique_ptr<kalvora::RandomSource> random, QWidget *p
     runGuarded([this] { layOut(); });
 }
 
-DrawWindow::~DrawWindow() = default;
+DrawWindow::~DrawWindow()
+{
+    showPointer();
+}
 
 void DrawWindow::createBoardArea()
 {
@@ -160,6 +175,10 @@ void DrawWindow::connectHandlers()
     for (SecondsField *field : m_optionsPanel->secondsFields())
         connect(field, &SecondsField::stepRequested, this,
                 [this, field](SecondsField::Step step) { runGuarded([field, step] { field->step(step); }); });
+    connect(m_optionsPanel, &OptionsPanel::cardCheckClicked, this, guarded(&DrawWindow::cardCheckPressed));
+    connect(m_cardPanel, &CardCheckPanel::closeClicked, this, guarded(&DrawWindow::closeCardCheck));
+    connect(m_cardPanel, &CardCheckPanel::entryChanged, this, [this] { runGuarded([] {}); });
+    connect(m_pointerTimer, &QTimer::timeout, this, &DrawWindow::hidePointer);
     connect(m_displayCountdown, &QTimer::timeout, this, guarded(&DrawWindow::displayTick));
     connect(m_pauseCountdown, &QTimer::timeout, this, guarded(&DrawWindow::pauseTick));
     connect(m_ballPanel, &BallPanel::turnEnded, this, guarded(&DrawWindow::turnEnded));
@@ -194,6 +213,8 @@ void DrawWindow::showEvent(QShowEvent *event)
 
 bool DrawWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseMove)
+        pointerMoved();
     if (event->type() == QEvent::KeyPress && watched == windowHandle()
         && windowKeyPressed(*static_cast<QKeyEvent *>(event)))
         return true;
@@ -222,6 +243,16 @@ bool DrawWindow::windowKeyPressed(const QKeyEvent &event)
         // leaving it gives back the maximised or the normal window.
         setWindowState(windowState() ^ Qt::WindowFullScreen);
         return true;
+    case WindowKey::CardCheck:
+        if (isEditingText(focusWidget()))
+            return false;
+        runGuarded([this] { cardCheckPressed(); });
+        return true;
+    case WindowKey::Repeat:
+        if (isEditingText(focusWidget()))
+            return false;
+        runGuarded([this] { repeatPressed(); });
+        return true;
     case WindowKey::Escape:
     case WindowKey::None:
         break;
@@ -232,7 +263,12 @@ bool DrawWindow::windowKeyPressed(const QKeyEvent &event)
 void DrawWindow::keyPressEvent(QKeyEvent *event)
 {
     // Escape comes here only when the focused control had no use for it (a
-    // board cell being edited takes it back to its old text first).
+    // board cell being edited takes it back to its old text first). An open
+    // card check closes first, full screen stays.
+    if (m_cardPanel->isVisible() && windowKeyOf(*event) == WindowKey::Escape) {
+        runGuarded([this] { closeCardCheck(); });
+        return;
+    }
     if (isFullScreen() && windowKeyOf(*event) == WindowKey::Escape) {
         setWindowState(windowState() & ~Qt::WindowFullScreen);
         return;
@@ -249,25 +285,34 @@ void DrawWindow::render()
     const kalvora::LineList &drawn = m_draw.basket().drawn();
     const QString latest = drawn.isEmpty() ? QString() : QString::fromStdString(drawn.at(drawn.count() - 1));
     m_ballPanel->nameLatest(latest);
-    announce(latest, state.over);
+    // What changed is said at once, in one announcement: a screen reader
+    // may cut one short with the next.
+    QStringList said = announcements(latest, state.over);
+    const QString verdict = renderCardCheck();
+    if (!verdict.isEmpty())
+        said << verdict;
+    if (!said.isEmpty())
+        m_announcer->announce(said.join(QStringLiteral(". ")));
     setTimerRunning(m_displayCountdown, state.displayRunning);
     setTimerRunning(m_pauseCountdown, state.pauseRunning);
 }
 
-void DrawWindow::announce(const QString &latest, bool over)
+QStringList DrawWindow::announcements(const QString &latest, bool over)
 {
     // A number is taken at the end of its turn: nothing is said while the
     // ball turns. A new draw empties the list and says nothing.
+    QStringList said;
     if (latest != m_announcedNumber) {
         m_announcedNumber = latest;
         if (!latest.isEmpty())
-            m_announcer->announce(numberAnnouncement(latest));
+            said << numberAnnouncement(latest);
     }
     if (over != m_announcedOver) {
         m_announcedOver = over;
         if (over)
-            m_announcer->announce(drawOverAnnouncement());
+            said << drawOverAnnouncement();
     }
+    return said;
 }
 
 void DrawWindow::playPressed()
@@ -287,6 +332,7 @@ void DrawWindow::optionsPressed()
 
 void DrawWindow::newDrawPressed()
 {
+    closeCardCheck();
     m_draw.newDraw();
     m_board->refresh();
 }
@@ -318,6 +364,107 @@ void DrawWindow::titleTyped(const QString &title)
     m_title->setText(title);
 }
 
+void DrawWindow::cardCheckPressed()
+{
+    const kalvora::DrawState state = m_draw.state();
+    if (state.optionsShown)
+        m_draw.closeOptions();
+    // The options picture leaves a running pause countdown running: the
+    // check stops it too.
+    if (state.mode == kalvora::DrawMode::Automatic || state.pauseRunning)
+        m_draw.pause();
+    m_cardPanel->show();
+    m_cardPanel->focusEntry();
+}
+
+void DrawWindow::closeCardCheck()
+{
+    if (!m_cardPanel->isVisible())
+        return;
+    // The focus leaves the panel before it hides, for the window's keys.
+    if (m_cardPanel->isAncestorOf(focusWidget()))
+        m_board->setFocus(Qt::OtherFocusReason);
+    m_cardPanel->hide();
+    m_cardPanel->clearEntry();
+    m_board->setCheckedNumbers({});
+    m_announcedVerdict.clear();
+}
+
+QString DrawWindow::renderCardCheck()
+{
+    if (!m_cardPanel->isVisible())
+        return {};
+    const kalvora::CardEntry entry = kalvora::parseCard(m_cardPanel->entry().toStdString());
+    if (!entry.valid()) {
+        m_board->setCheckedNumbers({});
+        m_cardPanel->showVerdict(QString::fromStdString(entry.error));
+        return {};
+    }
+    const kalvora::LineList &drawn = m_draw.basket().drawn();
+    QSet<QString> checked;
+    for (int number : entry.numbers)
+        checked.insert(QString::number(number));
+    m_board->setCheckedNumbers(checked);
+    const QString verdict = QString::fromStdString(kalvora::checkCard(entry.numbers, drawn).text(drawn));
+    m_cardPanel->showVerdict(verdict);
+    // Said once per change.
+    if (verdict == m_announcedVerdict)
+        return {};
+    m_announcedVerdict = verdict;
+    return QString(verdict).replace(QLatin1Char('\n'), QStringLiteral(". "));
+}
+
+void DrawWindow::repeatPressed()
+{
+    const kalvora::DrawState state = m_draw.state();
+    const kalvora::LineList &drawn = m_draw.basket().drawn();
+    // The ball turns from a reveal's start until its number is taken.
+    const bool turning = state.ballShown && !state.displayRunning;
+    if (drawn.isEmpty() || turning || !m_optionsPanel->soundOn())
+        return;
+    prepare(drawn.at(drawn.count() - 1));
+    play();
+}
+
+void DrawWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    if (isFullScreen()) {
+        m_pointerTimer->start();
+    } else {
+        m_pointerTimer->stop();
+        showPointer();
+    }
+}
+
+void DrawWindow::pointerMoved()
+{
+    showPointer();
+    if (!isFullScreen())
+        return;
+    // Stopped first, so that the wait counts again from this move.
+    m_pointerTimer->stop();
+    m_pointerTimer->start();
+}
+
+void DrawWindow::hidePointer()
+{
+    if (m_pointerHidden || !isFullScreen())
+        return;
+    m_pointerHidden = true;
+    QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+}
+
+void DrawWindow::showPointer()
+{
+    if (!m_pointerHidden)
+        return;
+    m_pointerHidden = false;
+    QGuiApplication::restoreOverrideCursor();
+}
+
 void DrawWindow::prepare(const std::string &number)
 {
     m_sound->setFileName(NumberSound::soundPath(m_programFolder, QString::fromStdString(number)));
@@ -332,6 +479,8 @@ void DrawWindow::layOut()
 {
     const float width = static_cast<float>(this->width());
     const float height = static_cast<float>(this->height()) - BoardLayout::HeaderHeight - BoardLayout::BottomHeight;
+    // The card check lies over the header band.
+    m_cardPanel->setGeometry(0, 0, this->width(), static_cast<int>(BoardLayout::HeaderHeight));
     m_layout = BoardLayout::compute(width, height, QSizeF(BallPanel::Size), QSizeF(OptionsPanel::Size));
 
     m_boardBackground->setGeometry(m_layout.background.toRect());

@@ -10,7 +10,12 @@
 // - the bottom band (BottomBand): the options, pause and play pictures and
 //   the status text;
 // - the options panel (OptionsPanel) over everything: a new draw, the title,
-//   the draw mode, the display and pause seconds (SecondsField), the sound.
+//   the draw mode, the display and pause seconds (SecondsField), the sound,
+//   the card check;
+// - the card check (CardCheckPanel): while it is open it lies over the
+//   header band, so that all 90 numbers stay in view at their size, and the
+//   board outlines the claimed numbers (kalvora::parseCard and checkCard,
+//   engine/cardcheck.h).
 //
 // The draw itself is kalvora::Draw (engine/): it holds the basket and the
 // drawn list and decides every step and its order. The window feeds it the
@@ -36,9 +41,13 @@
 //
 // Keys (windowkeys.h): a presenter remote's or the keyboard's "next" and
 // "blank" keys press the play and the pause pictures, F11 and Escape take
-// the window in and out of full screen. They are caught on the window's way
+// the window in and out of full screen, V opens the card check (Escape
+// closes it first), R says the latest number again. They are caught on the window's way
 // in, before the focused control, so the board's own use of the arrows and
 // Page Down gives way to them, except while text is being typed.
+//
+// In full screen the mouse pointer hides after 3 seconds without movement
+// and comes back as soon as it moves.
 
 #include "boardlayout.h"
 
@@ -46,6 +55,7 @@
 #include <random.h>
 #include <voice.h>
 
+#include <QStringList>
 #include <QWidget>
 
 #include <exception>
@@ -55,6 +65,7 @@
 class Announcer;
 class BallPanel;
 class BottomBand;
+class CardCheckPanel;
 class NumberBoard;
 class NumberSound;
 class OptionsPanel;
@@ -78,6 +89,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     friend class TestingDrawWindow;
@@ -114,12 +126,29 @@ private:
     void displayTick();
     void pauseTick();
     void titleTyped(const QString &title);
+    // "Vérifier un carton": V or the options panel's button. It stops an
+    // automatic draw as the pause picture does, and closes the options.
+    void cardCheckPressed();
+    // Escape, the check's "Fermer" or a new draw: the outlines go too.
+    void closeCardCheck();
+    // R: the latest number's voice again, with the sound on; nothing while
+    // the ball turns or before a number is taken.
+    void repeatPressed();
+
+    // The card check follows the entry and the drawn list; returns the
+    // verdict to tell a screen reader when it changed.
+    QString renderCardCheck();
+    // The mouse pointer in full screen.
+    void pointerMoved();
+    void hidePointer();
+    void showPointer();
 
     // Where everything over the board goes at the window's size.
     void layOut();
     void render();
-    // Tells a screen reader of a newly landed number and of the draw's end.
-    void announce(const QString &latest, bool over);
+    // What to tell a screen reader of a newly landed number and of the
+    // draw's end.
+    QStringList announcements(const QString &latest, bool over);
     bool windowKeyPressed(const QKeyEvent &event);
     void reportError(std::exception_ptr error);
 
@@ -153,6 +182,11 @@ private:
     Announcer *m_announcer = nullptr;
     QString m_announcedNumber;
     bool m_announcedOver = false;
+
+    CardCheckPanel *m_cardPanel = nullptr;
+    QString m_announcedVerdict;
+    QTimer *m_pointerTimer = nullptr;
+    bool m_pointerHidden = false;
 
     BoardLayout m_layout;
     bool m_firstFrameShown = false;

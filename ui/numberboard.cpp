@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int Columns = BoardLayout::Columns;
@@ -53,6 +55,46 @@ public:
 private:
     const NumberBoard *m_board;
 };
+
+// The width of a checked number's frame, inside its cell, and the dashes of
+// the frame of a number not drawn yet.
+constexpr int CheckFrame = 5;
+constexpr int DashLength = 9;
+constexpr int DashGap = 6;
+
+// A dashed band along one edge, from its start: dash, gap, dash...
+void fillDashes(QPainter &painter, const QRect &band, bool horizontal, const QColor &colour)
+{
+    const int length = horizontal ? band.width() : band.height();
+    for (int at = 0; at < length; at += DashLength + DashGap) {
+        const int dash = std::min(DashLength, length - at);
+        painter.fillRect(horizontal ? QRect(band.left() + at, band.top(), dash, band.height())
+                                    : QRect(band.left(), band.top() + at, band.width(), dash),
+                         colour);
+    }
+}
+
+void paintCheckFrame(QPainter &painter, const QRect &cell, bool drawn)
+{
+    const int w = std::min({CheckFrame, cell.width() / 4, cell.height() / 4});
+    if (w <= 0)
+        return;
+    const QRect top(cell.left(), cell.top(), cell.width(), w);
+    const QRect bottom(cell.left(), cell.bottom() - w + 1, cell.width(), w);
+    const QRect left(cell.left(), cell.top(), w, cell.height());
+    const QRect right(cell.right() - w + 1, cell.top(), w, cell.height());
+    if (drawn) {
+        const QColor colour = QColor::fromRgba(Colors::CheckDrawn);
+        for (const QRect &band : {top, bottom, left, right})
+            painter.fillRect(band, colour);
+        return;
+    }
+    const QColor colour = QColor::fromRgba(Colors::CheckMissing);
+    fillDashes(painter, top, true, colour);
+    fillDashes(painter, bottom, true, colour);
+    fillDashes(painter, left, false, colour);
+    fillDashes(painter, right, false, colour);
+}
 
 } // namespace
 
@@ -133,6 +175,14 @@ void NumberBoard::refresh()
     viewport()->update();
 }
 
+void NumberBoard::setCheckedNumbers(const QSet<QString> &numbers)
+{
+    if (numbers == m_checked)
+        return;
+    m_checked = numbers;
+    viewport()->update();
+}
+
 void NumberBoard::restoreFirstNumber()
 {
     QTableWidgetItem *first = item(0, 0);
@@ -168,7 +218,8 @@ void NumberBoard::paintCell(QPainter &painter, int column, const QRectF &bounds,
     bool bold = false;
 
     const QTableWidgetItem *cell = item(row, column);
-    switch (cellState(m_drawn, cell)) {
+    const CellState state = cellState(m_drawn, cell);
+    switch (state) {
     case CellState::NotDrawn:
         break;
     case CellState::Drawn:
@@ -187,4 +238,6 @@ void NumberBoard::paintCell(QPainter &painter, int column, const QRectF &bounds,
     painter.setFont(numberFont(bold));
     painter.setPen(text);
     painter.drawText(bounds, Qt::AlignCenter | Qt::TextWordWrap, cell ? cell->text() : QString());
+    if (cell && m_checked.contains(cell->text()))
+        paintCheckFrame(painter, bounds.toAlignedRect(), state != CellState::NotDrawn);
 }

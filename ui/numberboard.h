@@ -2,6 +2,7 @@
 
 #include <linelist.h>
 
+#include <QSet>
 #include <QTableWidget>
 
 class QPainter;
@@ -27,6 +28,11 @@ public:
 
     // After the drawn list changed: every cell described and painted again.
     void refresh();
+    // The numbers of a card being checked, each outlined by whether it is
+    // drawn (a solid frame) or not yet (a dashed frame), over its cell's own
+    // look; an empty list removes every outline.
+    void setCheckedNumbers(const QSet<QString> &numbers);
+
     // Brings back the top-left number if the operator edited that cell.
     void restoreFirstNumber();
 
@@ -41,4 +47,5 @@ private:
 
     const kalvora::LineList &m_drawn;
     float m_cellHeight = 0;
+    QSet<QString> m_checked;
 };

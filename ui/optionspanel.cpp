@@ -35,6 +35,7 @@ constexpr Place Places[] = {
     {"pauseSecondsLabel", {136, 264, 417, 17}},
     {"soundBox", {32, 296, 321, 19}},
     {"closeButton", {465, 323, 80, 22}},
+    {"cardCheckButton", {305, 323, 150, 22}},
 };
 
 // A mode radio that stays a Tab stop when it is not the selected one, so that
@@ -118,6 +119,10 @@ OptionsPanel::OptionsPanel(QWidget *parent)
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
     m_closeButton->setCursor(Qt::PointingHandCursor);
 
+    m_cardCheckButton = new QPushButton(QStringLiteral("Vérifier un carton"), this);
+    m_cardCheckButton->setObjectName(QStringLiteral("cardCheckButton"));
+    m_cardCheckButton->setCursor(Qt::PointingHandCursor);
+
     m_automaticRadio = modeRadio(QStringLiteral("Tirage automatique"), this, "automaticRadio");
     m_automaticRadio->setChecked(true);
     m_manualRadio = modeRadio(QStringLiteral("Tirage manuel"), this, "manualRadio");
@@ -162,9 +167,11 @@ OptionsPanel::OptionsPanel(QWidget *parent)
     setTabOrder(m_displaySecondsField, m_pauseSecondsField);
     setTabOrder(m_pauseSecondsField, m_titleField);
     setTabOrder(m_titleField, m_soundBox);
+    setTabOrder(m_soundBox, m_cardCheckButton);
 
     connect(m_newDrawButton, &QPushButton::clicked, this, &OptionsPanel::newDrawClicked);
     connect(m_closeButton, &QPushButton::clicked, this, &OptionsPanel::closeClicked);
+    connect(m_cardCheckButton, &QPushButton::clicked, this, &OptionsPanel::cardCheckClicked);
     // The pause seconds count only in an automatic draw.
     connect(m_automaticRadio, &QRadioButton::clicked, this, [this] { choosePauseSetting(true); });
     connect(m_manualRadio, &QRadioButton::clicked, this, [this] { choosePauseSetting(false); });

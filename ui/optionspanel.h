@@ -12,7 +12,8 @@ class QPushButton;
 class QRadioButton;
 
 // The options panel over the board: a new draw, the header's title, the draw
-// mode, the display and pause seconds, the sound, and "Fermer". It keeps its
+// mode, the display and pause seconds, the sound, "Fermer" and, last,
+// "Vérifier un carton". It keeps its
 // own controls' looks (the pause seconds dim while a manual draw is chosen);
 // the window asks it for the settings when it needs them and hears its
 // buttons through its signals.
@@ -39,6 +40,7 @@ public:
 signals:
     void newDrawClicked();
     void closeClicked();
+    void cardCheckClicked();
     // The title field's text, each time a key is released in it.
     void titleTyped(const QString &title);
 
@@ -50,6 +52,7 @@ private:
 
     QPushButton *m_newDrawButton;
     QPushButton *m_closeButton;
+    QPushButton *m_cardCheckButton;
     QRadioButton *m_automaticRadio;
     QRadioButton *m_manualRadio;
     SecondsField *m_displaySecondsField;

@@ -17,6 +17,10 @@ WindowKey windowKeyOf(const QKeyEvent &event)
     case Qt::Key_B:
     case Qt::Key_Period:
         return plainOrShifted ? WindowKey::Pause : WindowKey::None;
+    case Qt::Key_V:
+        return plainOrShifted ? WindowKey::CardCheck : WindowKey::None;
+    case Qt::Key_R:
+        return plainOrShifted ? WindowKey::Repeat : WindowKey::None;
     case Qt::Key_Pause:
         return plain ? WindowKey::Pause : WindowKey::None;
     case Qt::Key_F11:

@@ -10,11 +10,13 @@ enum class WindowKey {
     Play,       // Page Down (a remote's "next") or the Right arrow: the play picture
     Pause,      // B or "." (a remote's "blank screen") or Pause: the pause picture
     FullScreen, // F11: into full screen and out again
-    Escape,     // out of full screen
+    Escape,     // out of full screen, or the card check closed
+    CardCheck,  // V: "Vérifier un carton"
+    Repeat,     // R: the latest number's voice again
 };
 
 // Which of those keys a key press is. Remotes send the plain keys. Shift is
-// allowed on B and "." (a French keyboard types "." with Shift), and the
+// allowed on V, R, B and "." (a French keyboard types "." with Shift), and the
 // keypad's keys count as the others (its arrows, its "."). With Ctrl, Alt or
 // Meta it is another key: Ctrl+B is not B. A key held down counts once: its
 // automatic repeats are None.

@@ -10,6 +10,7 @@
 #include <ballview.h>
 #include <boardlayout.h>
 #include <bottomband.h>
+#include <cardcheckpanel.h>
 #include <drawwindow.h>
 #include <numberboard.h>
 #include <numbersound.h>
@@ -67,8 +68,14 @@ public:
     QLabel *const displaySecondsLabel;
     QLabel *const pauseSecondsLabel;
     QCheckBox *const soundBox;
+    QPushButton *const cardCheckButton;
     QTimer *const displayCountdown;
     QTimer *const pauseCountdown;
+    CardCheckPanel *const cardCheckPanel;
+    QLineEdit *const cardField;
+    QPushButton *const cardCloseButton;
+    QLabel *const cardVerdict;
+    QTimer *const pointerTimer;
 
     // The draw's lists: drawn numbers (oldest first), the shuffle pool (empty
     // between events) and the basket (next number first).

@@ -54,6 +54,7 @@ WindowDriver::WindowDriver(Setup setup)
     if (m_clock) {
         m_clock->hold(w.displayCountdown);
         m_clock->hold(w.pauseCountdown);
+        m_clock->hold(w.pointerTimer);
     }
 }
 

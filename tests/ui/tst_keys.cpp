@@ -412,6 +412,8 @@ private slots:
             QTest::addRow("%s, B", field) << title << Qt::Key_B << "b45" << 1;
             QTest::addRow("%s, period", field) << title << Qt::Key_Period << ".45" << 1;
             QTest::addRow("%s, Pause", field) << title << Qt::Key_Pause << "45" << 0;
+            QTest::addRow("%s, V", field) << title << Qt::Key_V << "v45" << 1;
+            QTest::addRow("%s, R", field) << title << Qt::Key_R << "r45" << 1;
         }
     }
 
@@ -445,6 +447,7 @@ private slots:
         support::flushEvents();
 
         COMPARE_STATE(DrawState::of(*driver), before);
+        QVERIFY(w.cardCheckPanel->isHidden());
         // Page Down is the board's own: it moves to another cell, which ends
         // the edit and keeps its text.
         const QString now = field ? field->text() : w.numberBoard->item(4, 4)->text();
@@ -584,6 +587,163 @@ private slots:
         QTRY_VERIFY(!driver->errorBox());
         support::flushEvents();
         QVERIFY(w.isFullScreen());
+    }
+
+    void cardCheckKey_data()
+    {
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("V") << Qt::KeyboardModifiers(Qt::NoModifier) << false << true;
+        QTest::newRow("Shift+V") << Qt::KeyboardModifiers(Qt::ShiftModifier) << false << true;
+        QTest::newRow("Ctrl+V") << Qt::KeyboardModifiers(Qt::ControlModifier) << false << false;
+        QTest::newRow("Alt+V") << Qt::KeyboardModifiers(Qt::AltModifier) << false << false;
+        QTest::newRow("V held: its repeats") << Qt::KeyboardModifiers(Qt::NoModifier) << true << false;
+    }
+
+    // V opens the card check, with the board focused, during an automatic
+    // draw: it is paused as by the pause picture.
+    void cardCheckKey()
+    {
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(bool, held);
+        QFETCH(bool, opens);
+        TestingDrawWindow &w = window();
+        STEP(reach(*driver, Situation::Pausing));
+        STEP(focusBoard());
+        const QModelIndex current = w.numberBoard->currentIndex();
+        const DrawState before = DrawState::of(*driver);
+        if (held) {
+            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_V, modifiers, QStringLiteral("v"), true);
+            QCoreApplication::sendEvent(w.windowHandle(), &repeat);
+            support::flushEvents();
+        } else {
+            press(Qt::Key_V, modifiers);
+        }
+        QCOMPARE(w.cardCheckPanel->isVisible(), opens);
+        if (!opens) {
+            COMPARE_STATE(DrawState::of(*driver), before);
+            return;
+        }
+        QTRY_COMPARE(QApplication::focusWidget(), w.cardField);
+        // The same as the pause picture's click, in a second window.
+        WindowDriver twin;
+        twin.soundOff();
+        QVERIFY(twin.show());
+        STEP(reach(twin, Situation::Pausing));
+        STEP(twin.click(twin.w.pausePicture));
+        COMPARE_STATE(DrawState::of(*driver), DrawState::of(twin));
+        const QString used = boardUsed(w, current);
+        QVERIFY2(used.isEmpty(), qPrintable(used));
+        // Escape closes the check; a second one is the window's again.
+        press(Qt::Key_Escape);
+        QVERIFY(w.cardCheckPanel->isHidden());
+        twin.verifyNoErrorBox();
+    }
+
+    void repeatKey_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<bool>("soundOn");
+        QTest::addColumn<int>("said"); // the number whose voice is asked for; 0: none
+        const Qt::KeyboardModifiers none = Qt::NoModifier;
+        QTest::newRow("number on the ball") << "displaying" << none << true << 1;
+        QTest::newRow("Shift+R, waiting for the next") << "pausing" << Qt::KeyboardModifiers(Qt::ShiftModifier) << true << 1;
+        QTest::newRow("sound box not ticked") << "displaying" << none << false << 0;
+        QTest::newRow("no number taken") << "start" << none << true << 0;
+        QTest::newRow("ball turning") << "turning" << none << true << 0;
+        QTest::newRow("Ctrl+R") << "displaying" << Qt::KeyboardModifiers(Qt::ControlModifier) << true << 0;
+        QTest::newRow("Alt+R") << "displaying" << Qt::KeyboardModifiers(Qt::AltModifier) << true << 0;
+    }
+
+    // R asks the voice for the latest number again and changes nothing of
+    // the draw. The window's program folder here has no recordings: asking
+    // for one shows the missing file's error, with that file asked for.
+    void repeatKey()
+    {
+        QFETCH(QString, situation);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(bool, soundOn);
+        QFETCH(int, said);
+        TestingDrawWindow &w = window();
+        WindowDriver &d = *driver;
+        if (situation != QLatin1String("start")) {
+            STEP(d.startDraw());
+            STEP(d.finishTurn());
+        }
+        if (situation == QLatin1String("pausing") || situation == QLatin1String("turning"))
+            STEP(d.showNumberToTheEnd());
+        if (situation == QLatin1String("turning")) {
+            STEP(d.tickPause(d.pauseSeconds()));
+            QVERIFY(w.ballRotation->isRunning());
+        }
+        w.soundBox->setChecked(soundOn);
+        STEP(focusBoard());
+        const DrawState before = DrawState::of(d);
+        press(Qt::Key_R, modifiers);
+        support::flushEvents();
+        if (said == 0) {
+            QCOMPARE(d.errorBox(), nullptr);
+            QCOMPARE(w.numberSound->fileName(), QString());
+        } else {
+            QCOMPARE(d.takeErrorBox(), QStringLiteral("Fichier introuvable."));
+            QCOMPARE(w.numberSound->fileName(), d.soundFile(said));
+        }
+        COMPARE_STATE(DrawState::of(d), before);
+    }
+
+    // In full screen, the first Escape closes an open card check and the
+    // window stays full screen; the next leaves full screen.
+    void escapeClosesTheCardCheckBeforeFullScreen()
+    {
+        TestingDrawWindow &w = window();
+        press(Qt::Key_F11);
+        STEP(waitForFullScreen(true));
+        press(Qt::Key_V);
+        QTRY_COMPARE(QApplication::focusWidget(), w.cardField);
+        press(Qt::Key_Escape);
+        QVERIFY(w.cardCheckPanel->isHidden());
+        support::flushEvents();
+        QVERIFY(w.isFullScreen());
+        press(Qt::Key_Escape);
+        STEP(waitForFullScreen(false));
+    }
+
+    // In full screen the pointer hides after 3 s without a move and comes
+    // back at the next move; out of full screen it never hides.
+    void pointerHidesInFullScreen()
+    {
+        TestingDrawWindow &w = window();
+        WindowDriver &d = *driver;
+        const auto hidden = [] {
+            const QCursor *cursor = QGuiApplication::overrideCursor();
+            return cursor && cursor->shape() == Qt::BlankCursor;
+        };
+        QTest::mouseMove(w.windowHandle(), QPoint(100, 200));
+        d.clock().pass(10 * 1000);
+        QVERIFY(!hidden());
+
+        press(Qt::Key_F11);
+        STEP(waitForFullScreen(true));
+        QTest::mouseMove(w.windowHandle(), QPoint(120, 200));
+        d.clock().pass(2900);
+        QVERIFY(!hidden());
+        d.clock().pass(200);
+        QVERIFY(hidden());
+
+        QTest::mouseMove(w.windowHandle(), QPoint(140, 220));
+        QVERIFY(!hidden());
+        d.clock().pass(2900);
+        QVERIFY(!hidden());
+        d.clock().pass(200);
+        QVERIFY(hidden());
+
+        press(Qt::Key_F11);
+        STEP(waitForFullScreen(false));
+        QVERIFY(!hidden());
+        d.clock().pass(10 * 1000);
+        QVERIFY(!hidden());
     }
 
     // The number that lands on the ball is the ball's accessible name, and

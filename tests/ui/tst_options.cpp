@@ -316,11 +316,12 @@ private slots:
         QTest::addColumn<QStringList>("order");
         QTest::newRow("automatic draw") << false
                                         << QStringList{"newDrawButton", "closeButton", "automaticRadio", "manualRadio",
-                                                       "displaySecondsField",   "pauseSecondsField",   "titleField",        "soundBox"};
+                                                       "displaySecondsField",   "pauseSecondsField",   "titleField",        "soundBox",
+                                                       "cardCheckButton"};
         // The dimmed pause seconds are skipped.
         QTest::newRow("manual draw") << true
                                      << QStringList{"newDrawButton", "closeButton", "automaticRadio", "manualRadio",
-                                                    "displaySecondsField",   "titleField",   "soundBox"};
+                                                    "displaySecondsField",   "titleField",   "soundBox",   "cardCheckButton"};
     }
 
     void tabOrder()

@@ -1,0 +1,254 @@
+// "Vérifier un carton" on the window: the claimed numbers outlined on the
+// board over their cells' own colours, the verdict in the panel and to a
+// screen reader, the draw stopped as the pause picture stops it, and the
+// check gone on Escape, "Fermer" or a new draw.
+
+#include "eventloop.h"
+#include "windowdriver.h"
+
+#include <announcer.h>
+
+#include <QAccessible>
+
+using support::WindowDriver;
+
+namespace {
+
+QString colourName(QRgb colour)
+{
+    switch (colour) {
+    case Colors::CellGrey:
+        return QStringLiteral("grey");
+    case Colors::Blue:
+        return QStringLiteral("blue");
+    case Colors::Gold:
+        return QStringLiteral("gold");
+    case Colors::CheckDrawn:
+        return QStringLiteral("green frame");
+    case Colors::CheckMissing:
+        return QStringLiteral("red frame");
+    default:
+        return QStringLiteral("#%1").arg(colour, 8, 16, QLatin1Char('0'));
+    }
+}
+
+// Where a number's cell is on the board (the grid of the number board).
+QModelIndex cellOf(const TestingDrawWindow &w, int number)
+{
+    const int row = number % 10 == 0 ? number / 10 - 1 : number / 10;
+    const int column = number % 10 == 0 ? 9 : number % 10 - 1;
+    return w.numberBoard->model()->index(row, column);
+}
+
+// Three places in a number's cell: its top-left corner (on a frame's first
+// dash), the top edge in the first gap of a dashed frame, and inside the
+// frame at mid-height, away from the number in the middle.
+struct CellLook
+{
+    QRgb corner, dashGap, inside;
+};
+
+CellLook lookOf(const TestingDrawWindow &w, const QImage &grid, int number)
+{
+    const QRect cell = w.numberBoard->visualRect(cellOf(w, number)).translated(w.numberBoard->viewport()->pos());
+    return {grid.pixel(cell.topLeft() + QPoint(1, 1)), grid.pixel(cell.topLeft() + QPoint(11, 1)),
+            grid.pixel(cell.left() + 7, cell.center().y())};
+}
+
+} // namespace
+
+class CardCheckTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<WindowDriver> d;
+
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(d->w.windowHandle(), key, modifiers);
+    }
+
+    void openWithKey()
+    {
+        TestingDrawWindow &w = d->w;
+        w.numberBoard->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), w.numberBoard);
+        press(Qt::Key_V);
+        QVERIFY(w.cardCheckPanel->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), w.cardField);
+    }
+
+    void verifyLook(int number, QRgb corner, QRgb dashGap, QRgb inside)
+    {
+        const QImage grid = d->w.numberBoard->grab().toImage();
+        const CellLook look = lookOf(d->w, grid, number);
+        const auto where = [number](const char *place) {
+            return QStringLiteral("cell %1, %2").arg(number).arg(QLatin1String(place));
+        };
+        QVERIFY2(look.corner == corner, qPrintable(where("corner") + QStringLiteral(": ") + colourName(look.corner)));
+        QVERIFY2(look.dashGap == dashGap,
+                 qPrintable(where("top edge") + QStringLiteral(": ") + colourName(look.dashGap)));
+        QVERIFY2(look.inside == inside, qPrintable(where("inside") + QStringLiteral(": ") + colourName(look.inside)));
+    }
+
+    QString announced() const
+    {
+        auto *announcer = d->w.findChild<Announcer *>(QStringLiteral("announcer"));
+        return announcer ? announcer->accessibleName() : QString();
+    }
+
+private slots:
+    void init()
+    {
+        d = std::make_unique<WindowDriver>();
+        d->soundOff();
+        QVERIFY(d->show());
+        d->w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d->w));
+    }
+
+    void cleanup()
+    {
+        const auto driver = std::move(d);
+        driver->verifyNoErrorBox();
+    }
+
+    void outlinesAndTheirRemoval_data()
+    {
+        QTest::addColumn<QString>("closedBy");
+        QTest::newRow("Escape") << QStringLiteral("Escape");
+        QTest::newRow("Fermer") << QStringLiteral("Fermer");
+        QTest::newRow("a new draw") << QStringLiteral("new draw");
+    }
+
+    // 1 and 2 are drawn (2 the latest): a solid green frame round each over
+    // blue and gold; 3 is not drawn: red dashes over grey; 4 is not on the
+    // card. Closing takes every frame away.
+    void outlinesAndTheirRemoval()
+    {
+        QFETCH(QString, closedBy);
+        TestingDrawWindow &w = d->w;
+        using namespace Colors;
+        STEP(d->drawManually(2));
+        const QRect boardBefore = w.numberBoard->geometry();
+        STEP(openWithKey());
+        QTest::keyClicks(w.cardField, QStringLiteral("3, 2 1"));
+
+        STEP(verifyLook(1, CheckDrawn, CheckDrawn, Blue));
+        STEP(verifyLook(2, CheckDrawn, CheckDrawn, Gold));
+        STEP(verifyLook(3, CheckMissing, CellGrey, CellGrey));
+        STEP(verifyLook(4, CellGrey, CellGrey, CellGrey));
+        QCOMPARE(w.cardVerdict->text(), QStringLiteral("2 numéros sur 3 sont sortis\nManquent : 3\n"
+                                                       "Le dernier numéro, 2, est sur le carton"));
+        // The whole board stays in view, at its size, below the check.
+        QCOMPARE(w.cardCheckPanel->geometry(), w.headerBand->geometry());
+        QCOMPARE(w.numberBoard->geometry(), boardBefore);
+
+        if (closedBy == QLatin1String("Escape")) {
+            press(Qt::Key_Escape);
+        } else if (closedBy == QLatin1String("Fermer")) {
+            STEP(d->click(w.cardCloseButton));
+        } else {
+            STEP(d->click(w.optionsPicture));
+            QVERIFY(w.cardCheckPanel->isVisible());
+            STEP(d->click(w.cardCheckButton));
+            QVERIFY(w.optionsPanel->isHidden());
+            STEP(d->click(w.optionsPicture));
+            STEP(d->click(w.newDrawButton));
+        }
+        QVERIFY(w.cardCheckPanel->isHidden());
+        QVERIFY(!w.isFullScreen());
+        const bool newDraw = closedBy == QLatin1String("new draw");
+        STEP(verifyLook(1, newDraw ? CellGrey : Blue, newDraw ? CellGrey : Blue, newDraw ? CellGrey : Blue));
+        STEP(verifyLook(3, CellGrey, CellGrey, CellGrey));
+        // Nothing is kept: the next check starts empty.
+        press(Qt::Key_V);
+        QCOMPARE(w.cardField->text(), QString());
+        STEP(verifyLook(3, CellGrey, CellGrey, CellGrey));
+    }
+
+    // A refused entry names its bad entry and outlines nothing, not even its
+    // good numbers.
+    void refusedEntryOutlinesNothing()
+    {
+        TestingDrawWindow &w = d->w;
+        STEP(d->drawManually(2));
+        STEP(openWithKey());
+        QTest::keyClicks(w.cardField, QStringLiteral("1 3"));
+        STEP(verifyLook(3, Colors::CheckMissing, Colors::CellGrey, Colors::CellGrey));
+        QTest::keyClicks(w.cardField, QStringLiteral(" 91"));
+        QCOMPARE(w.cardVerdict->text(), QStringLiteral("\u00AB\u00A091\u00A0\u00BB n'est pas un numéro de 1 à 90."));
+        STEP(verifyLook(1, Colors::Blue, Colors::Blue, Colors::Blue));
+        STEP(verifyLook(3, Colors::CellGrey, Colors::CellGrey, Colors::CellGrey));
+    }
+
+    // Opened in an automatic draw while the ball turns: the turn still takes
+    // its number, the draw then waits for play as after the pause picture,
+    // and the verdict follows the new number and is said.
+    void openingStopsAnAutomaticDraw()
+    {
+        TestingDrawWindow &w = d->w;
+        STEP(d->drawAutomatically(2));
+        STEP(d->showNumberToTheEnd());
+        STEP(d->tickPause(d->pauseSeconds()));
+        QVERIFY(w.ballRotation->isRunning());
+        STEP(openWithKey());
+        QCOMPARE(w.state().mode, kalvora::DrawMode::Manual);
+        QVERIFY(!w.pausePicture->isEnabled());
+        QTest::keyClicks(w.cardField, QStringLiteral("2 3"));
+        QCOMPARE(announced(), QStringLiteral("1 numéro sur 2 est sorti. Manquent : 3. "
+                                             "Le dernier numéro, 2, est sur le carton"));
+
+        STEP(d->finishTurn());
+        QCOMPARE(d->drawn(), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+        // The number and the new verdict in one announcement.
+        QCOMPARE(announced(), QStringLiteral("Numéro 3. 2 numéros sur 2 sont sortis. Aucun numéro ne manque. "
+                                             "Le dernier numéro, 3, est sur le carton"));
+        STEP(verifyLook(3, Colors::CheckDrawn, Colors::CheckDrawn, Colors::Gold));
+        STEP(d->showNumberToTheEnd());
+        d->clock().pass(10 * 1000);
+        QVERIFY(!w.pauseCountdown->isActive());
+        QVERIFY(!w.ballRotation->isRunning());
+        QVERIFY(w.playPicture->isEnabled());
+        QCOMPARE(d->drawn().size(), 3);
+    }
+
+    // Options opened during the pause countdown leave it running; the
+    // check opened from there stops it: no reveal starts while checking.
+    void openedFromTheOptionsDuringThePause()
+    {
+        TestingDrawWindow &w = d->w;
+        STEP(d->drawAutomatically(1));
+        STEP(d->showNumberToTheEnd());
+        QVERIFY(w.pauseCountdown->isActive());
+        STEP(d->click(w.optionsPicture));
+        QVERIFY(w.pauseCountdown->isActive());
+        STEP(d->click(w.cardCheckButton));
+        QVERIFY(!w.pauseCountdown->isActive());
+        d->clock().pass(30 * 1000);
+        QVERIFY(w.ballPanel->isHidden());
+        QCOMPARE(d->drawn(), QStringList{QStringLiteral("1")});
+    }
+
+    // The options panel's button opens the check in the options' place;
+    // the options' own controls keep their places and Tab order, the new
+    // button last.
+    void openedFromTheOptions()
+    {
+        TestingDrawWindow &w = d->w;
+        QCOMPARE(w.cardCheckButton->text(), QStringLiteral("Vérifier un carton"));
+        QCOMPARE(w.closeButton->geometry(), QRect(465, 323, 80, 22));
+        for (QWidget *control : w.optionsPanel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (control != w.cardCheckButton)
+                QVERIFY2(!control->geometry().intersects(w.cardCheckButton->geometry()),
+                         qPrintable(control->objectName()));
+        STEP(d->click(w.cardCheckButton));
+        QVERIFY(w.optionsPanel->isHidden());
+        QVERIFY(w.cardCheckPanel->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), w.cardField);
+        QVERIFY(w.playPicture->isEnabled());
+    }
+};
+
+QTEST_MAIN(CardCheckTest)
+#include "tst_cardcheck.moc"

@@ -1,0 +1,84 @@
+#include "cardcheckpanel.h"
+
+#include "colors.h"
+#include "textstyle.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+CardCheckPanel::CardCheckPanel(QWidget *parent)
+    : RectangleShape(parent)
+{
+    setObjectName(QStringLiteral("cardCheckPanel"));
+    setAccessibleName(QStringLiteral("Vérifier un carton"));
+    setFill(QColor::fromRgba(Colors::White));
+    setStroke(QColor::fromRgba(Colors::OptionsOutline), 3);
+    QPalette light = palette();
+    light.setColor(QPalette::Window, Qt::white);
+    light.setColor(QPalette::WindowText, Qt::black);
+    setPalette(light);
+
+    QFont headingFont = fontOf(this, 18, QFont::Bold);
+    headingFont.setItalic(true);
+    headingFont.setUnderline(true);
+    m_heading = plainLabel(QStringLiteral("Vérifier un carton"), this, "cardHeading");
+    m_heading->setFont(headingFont);
+    setTextColor(m_heading, Colors::Blue);
+
+    m_cardField = new QLineEdit(this);
+    m_cardField->setObjectName(QStringLiteral("cardField"));
+    m_cardField->setAccessibleName(QStringLiteral("Numéros du carton"));
+    m_cardField->setPlaceholderText(QStringLiteral("Numéros du carton (Exemple : 5 12 34 56 78)"));
+    m_cardField->setFont(fontOf(m_cardField, 16));
+
+    m_closeButton = new QPushButton(QStringLiteral("Fermer"), this);
+    m_closeButton->setObjectName(QStringLiteral("cardCloseButton"));
+    // Told apart from the options panel's "Fermer".
+    m_closeButton->setAccessibleName(QStringLiteral("Fermer la vérification"));
+    m_closeButton->setCursor(Qt::PointingHandCursor);
+
+    m_verdict = plainLabel(QString(), this, "cardVerdict");
+    m_verdict->setFont(fontOf(m_verdict, 19, QFont::Bold));
+    setTextColor(m_verdict, Colors::Black);
+    m_verdict->setWordWrap(true);
+    m_verdict->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(16, 4, 16, 4);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(4);
+    grid->addWidget(m_heading, 0, 0, 1, 2);
+    grid->addWidget(m_cardField, 1, 0);
+    grid->addWidget(m_closeButton, 1, 1);
+    grid->addWidget(m_verdict, 0, 2, 2, 1);
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(2, 4);
+
+    setTabOrder(m_cardField, m_closeButton);
+
+    connect(m_cardField, &QLineEdit::textChanged, this, &CardCheckPanel::entryChanged);
+    connect(m_closeButton, &QPushButton::clicked, this, &CardCheckPanel::closeClicked);
+}
+
+QString CardCheckPanel::entry() const
+{
+    return m_cardField->text();
+}
+
+void CardCheckPanel::showVerdict(const QString &text)
+{
+    if (m_verdict->text() != text)
+        m_verdict->setText(text);
+}
+
+void CardCheckPanel::clearEntry()
+{
+    m_cardField->clear();
+}
+
+void CardCheckPanel::focusEntry()
+{
+    m_cardField->setFocus(Qt::OtherFocusReason);
+}
