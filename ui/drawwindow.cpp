@@ -111,6 +111,11 @@ DrawWindow::DrawWindow(std::unique_ptr<kalvora::RandomSource> random, QWidget *p
 DrawWindow::~DrawWindow()
 {
     showPointer();
+    // The board reads the draw's drawn list, and a cell still being edited
+    // commits its text as the board goes: it goes now, while the draw is
+    // still there, not with the window's other children after it.
+    delete m_board;
+    m_board = nullptr;
 }
 
 void DrawWindow::createBoardArea()
