@@ -24,46 +24,20 @@ import select
 import shutil
 import signal
 import subprocess
+import sys
 import time
 from pathlib import Path
 
 import pytest
 
 SCALE = float(os.environ.get("KALVORA_E2E_TIMEOUT_SCALE", "1"))
-PYTHON = "/usr/bin/python3"  # Debian's, with pyatspi
+PYTHON = sys.executable  # ctest runs the suite with a python3 that has pyatspi
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 TITLE = "Kalvora 90 - V1.0"
 PLAY = "Tirer le numéro suivant"
 
-# Reads the program's accessible objects in a process of its own: pyatspi
-# binds to the session bus of the environment it is first imported in.
-# Prints one line an object: role, name, whether it is enabled, and its
-# place on the screen (x y w h).
-ATSPI_TREE = r'''
-import pyatspi
-desktop = pyatspi.Registry.getDesktop(0)
-app = None
-for index in range(desktop.childCount):
-    child = desktop.getChildAtIndex(index)
-    if child is not None and child.name == "kalvora90":
-        app = child
-if app is None:
-    sys.exit("kalvora90 is not on the accessibility bus")
-def walk(node):
-    if node is None:
-        return
-    try:
-        box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        place = f"{box.x} {box.y} {box.width} {box.height}"
-    except NotImplementedError:
-        place = "- - - -"
-    enabled = node.getState().contains(pyatspi.STATE_ENABLED)
-    name = (node.name or "").replace("\t", " ").replace("\n", " ")
-    print(f"{node.getRoleName()}\t{name}\t{int(enabled)}\t{place}")
-    for index in range(node.childCount):
-        walk(node.getChildAtIndex(index))
-walk(app)
-'''
+# What a screen reader sees (atspi_client.py, beside this file).
+ATSPI_CLIENT = str(Path(__file__).with_name("atspi_client.py"))
 
 
 class Failure(Exception):
@@ -279,15 +253,15 @@ class Session:
         """The program's accessible objects as (role, name, enabled, x, y,
         w, h), or a reason."""
         self.alive("kalvora90", self.program)
-        reply = subprocess.run([PYTHON, "-c", ATSPI_TREE], env=self.env, capture_output=True, text=True,
+        reply = subprocess.run([PYTHON, ATSPI_CLIENT, "tree"], env=self.env, capture_output=True, text=True,
                                timeout=30 * SCALE)
         if reply.returncode != 0:
             return reply.stderr.strip()[-300:] or "no tree"
         objects = []
         for line in reply.stdout.splitlines():
-            role, name, enabled, place = line.split("\t")
+            role, name, _, enabled, _, place = line.split("\t")
             numbers = [int(v) if v != "-" else None for v in place.split()]
-            objects.append((role, name, enabled == "1", *numbers))
+            objects.append((role, name, enabled == "enabled", *numbers))
         return objects
 
     def find(self, role, name):

@@ -25,6 +25,7 @@ import subprocess
 import sys
 import tempfile
 import time
+from pathlib import Path
 
 import pytest
 
@@ -69,51 +70,8 @@ def stop(process):
             process.wait()
 
 
-# What a screen reader sees, read by a client of the accessibility bus in a
-# process of its own (the bus is the test's, not this process's):
-#   tree           one line per accessible object: role, name, description,
-#                  "enabled" or "disabled", "showing" or "hidden", tab separated
-#   press NAME     the press action of the enabled, showing object named NAME
-ATSPI_CLIENT = r"""
-import sys
-import pyatspi
-
-desktop = pyatspi.Registry.getDesktop(0)
-app = None
-for index in range(desktop.childCount):
-    child = desktop.getChildAtIndex(index)
-    if child is not None and child.name == "kalvora90":
-        app = child
-if app is None:
-    sys.exit("no application kalvora90 on the accessibility bus")
-
-def nodes(node):
-    if node is None:
-        return
-    yield node
-    for index in range(node.childCount):
-        yield from nodes(node.getChildAtIndex(index))
-
-def clean(text):
-    return (text or "").replace("\t", " ").replace("\n", " ")
-
-if sys.argv[1] == "tree":
-    for node in nodes(app):
-        states = node.getState()
-        print("\t".join([clean(node.getRoleName()), clean(node.name), clean(node.description),
-                         "enabled" if states.contains(pyatspi.STATE_ENABLED) else "disabled",
-                         "showing" if states.contains(pyatspi.STATE_SHOWING) else "hidden"]))
-else:
-    for node in nodes(app):
-        states = node.getState()
-        if (node.name == sys.argv[2] and states.contains(pyatspi.STATE_ENABLED)
-                and states.contains(pyatspi.STATE_SHOWING)):
-            action = node.queryAction()
-            for index in range(action.nActions):
-                if action.getName(index) == "Press":
-                    sys.exit(0 if action.doAction(index) else "the press action failed")
-    sys.exit("no enabled, showing object with a press action named " + sys.argv[2])
-"""
+# What a screen reader sees (atspi_client.py, beside this file).
+ATSPI_CLIENT = str(Path(__file__).with_name("atspi_client.py"))
 
 
 class Accessibility:
@@ -121,7 +79,7 @@ class Accessibility:
         self.env = env
 
     def run(self, *args):
-        return subprocess.run([sys.executable, "-c", ATSPI_CLIENT, *args], env=self.env,
+        return subprocess.run([sys.executable, ATSPI_CLIENT, *args], env=self.env,
                               capture_output=True, text=True, timeout=60 * SCALE)
 
     def tree(self):
@@ -130,7 +88,7 @@ class Accessibility:
         result = self.run("tree")
         if result.returncode != 0:
             return None
-        return [tuple(line.split("\t")) for line in result.stdout.splitlines() if line.count("\t") == 4]
+        return [tuple(line.split("\t")[:5]) for line in result.stdout.splitlines() if line.count("\t") == 5]
 
     def press(self, name):
         result = self.run("press", name)
