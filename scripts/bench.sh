@@ -15,28 +15,18 @@ bin="$build/bin"
 results="$build/bench-results"
 mkdir -p "$results"
 
-# A virtual X server on a display number it picks itself (written to fd 3
-# once it listens); stopped on exit.
-xvfb_pid=
-cleanup() { [ -z "$xvfb_pid" ] || { kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null || true; }; }
-trap cleanup EXIT
-ready=$(mktemp)
-Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1920x1080x24 3>"$ready" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 600); do [ -s "$ready" ] || ! kill -0 "$xvfb_pid" 2>/dev/null && break; sleep 0.05; done
-[ -s "$ready" ] || { echo "No virtual X server could be started." >&2; exit 1; }
-n=$(head -n 1 "$ready")
-rm -f "$ready"
-export DISPLAY=":$n"
+# Each benchmark runs on a virtual X server of its own (xvfb-run picks a free
+# display number), with no scaling of its pixels.
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 unset QT_QPA_PLATFORM
+on_x=(xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp")
 
 run() { # name command...
   local name=$1
   shift
   echo
   echo "== $name =="
-  "$@" 2>"$results/$name.err" | tee "$results/$name.txt"
+  "${on_x[@]}" "$@" 2>"$results/$name.err" | tee "$results/$name.txt"
 }
 run bench_ball "$bin/bench_ball" --benchmark_color=false
 run bench_board "$bin/bench_board" --benchmark_color=false

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs the end-to-end suite several times in a row (10 unless told) under
 # `ctest -j2` beside a CPU load of stress-ng on two workers, and prints one line
-# a run with its count of passes. Installs stress-ng where it can
+# a run with its count of passes (from ctest's JUnit report, kept as
+# build/e2e-load/runN.xml) and of tests that warned; a run passes when every
+# test passed and none warned. Installs stress-ng where it can
 # (scripts/deps.sh) and builds the tests first, as scripts/test.sh does.
 # A failing run's screenshots and program output are kept in
 # build/e2e-load/artifactsN.
@@ -28,11 +30,22 @@ for i in $(seq 1 "$runs"); do
   rm -rf tests/e2e/e2e-artifacts
   start=$SECONDS
   status=0
-  ctest -L e2e -j2 --output-on-failure >"$out/run$i.log" 2>&1 || status=$?
-  total=$(grep -cE 'Test +#' "$out/run$i.log" || true)
-  passed=$(grep -E 'Test +#' "$out/run$i.log" | grep -c ' Passed' || true)
-  echo "run $i: $passed/$total passed ($((SECONDS - start)) s, load $(cut -d' ' -f1-3 /proc/loadavg))"
-  if [ "$status" -ne 0 ] || [ "$total" -eq 0 ] || [ "$passed" -ne "$total" ]; then
+  ctest -L e2e -j2 --output-on-failure --output-junit "$out/run$i.xml" >"$out/run$i.log" 2>&1 || status=$?
+  # From ctest's JUnit report: the tests, those passed, and those whose
+  # output (pytest's summary line) counts warnings.
+  read -r total passed warned < <(python3 -c '
+import re, sys
+import xml.etree.ElementTree as tree
+try:
+    cases = list(tree.parse(sys.argv[1]).getroot().iter("testcase"))
+except (OSError, tree.ParseError):
+    cases = []
+passed = [c for c in cases if c.get("status") == "run" and c.find("failure") is None and c.find("skipped") is None]
+warned = [c for c in cases if re.search(r"\b\d+ warnings? in ", c.findtext("system-out") or "")]
+print(len(cases), len(passed), len(warned))
+' "$out/run$i.xml")
+  echo "run $i: $passed/$total passed, $warned with warnings ($((SECONDS - start)) s, load $(cut -d' ' -f1-3 /proc/loadavg))"
+  if [ "$status" -ne 0 ] || [ "$total" -eq 0 ] || [ "$passed" -ne "$total" ] || [ "$warned" -ne 0 ]; then
     failed=$((failed + 1))
     [ ! -d tests/e2e/e2e-artifacts ] || cp -r tests/e2e/e2e-artifacts "$out/artifacts$i"
   fi

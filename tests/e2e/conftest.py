@@ -1,8 +1,10 @@
-"""Fixtures of the end-to-end tests: the desktop (one X server with its window
-manager and buses for the whole pytest run), the program started from the
-build, and, when a test fails, its screen and the program's output kept in
-the artifacts folder (KALVORA_E2E_ARTIFACTS, or e2e-artifacts in the folder
-pytest runs in).
+"""Fixtures of the end-to-end tests, composed from the parts in desktop.py:
+the buses (a session bus with the accessibility bus) and the X server with
+openbox, each one for the whole pytest run; for one test, a headless weston,
+the speech stack and Orca; the program started from the build. When a test
+fails, its screen, the program's output and the logs of every part it used
+are kept in the artifacts folder (KALVORA_E2E_ARTIFACTS, or e2e-artifacts
+in the folder pytest runs in).
 
     python3 -m pytest tests/e2e/test_start_state.py --program build/bin/kalvora90
 """
@@ -80,16 +82,62 @@ def work():
     shutil.rmtree(folder, ignore_errors=True)
 
 
+class Evidence:
+    """What a failed test leaves in the artifacts folder: the screenshots
+    taken before its programs were stopped, and the logs in the folders of
+    what it started (each process's output, Orca's debug file)."""
+
+    def __init__(self):
+        self.shots = []  # (name, Shot)
+        self.folders = []
+
+    def shoot(self, screen, name="screen"):
+        try:
+            self.shots.append((name, screen.shot()))
+        except Exception as error:  # the X server itself may be what failed
+            print(f"no screenshot: {error}", file=sys.stderr)
+
+    def keep(self, request, artifacts):
+        artifacts.mkdir(parents=True, exist_ok=True)
+        stem = re.sub(r"[^A-Za-z0-9_.-]+", "-", f"{request.node.module.__name__}-{request.node.name}")
+        kept = [shot.save(artifacts / f"{stem}.{name}.png") for name, shot in self.shots]
+        for folder in dict.fromkeys(self.folders):
+            for log in sorted(Path(folder).glob("*")):
+                if log.suffix in (".log", ".out") and log.is_file():
+                    kept.append(shutil.copy(log, artifacts / f"{stem}.{Path(folder).name}.{log.name}"))
+                    print(f"--- {log} (last lines) ---\n{desktop.tail(log)}", file=sys.stderr)
+        print("kept: " + " ".join(str(k) for k in kept), file=sys.stderr)
+
+
+@pytest.fixture(autouse=True)
+def evidence(request, artifacts):
+    """Set up before every other fixture of a test and ended after them, so
+    that it keeps what they left."""
+    kept = Evidence()
+    yield kept
+    if failed(request):
+        kept.keep(request, artifacts)
+
+
 @pytest.fixture(scope="session")
-def desk(work):
-    """The X server with openbox, the session bus and the accessibility bus,
-    this process listening there as a screen reader."""
+def buses(work):
+    """The session bus and the accessibility bus, this process listening
+    there as a screen reader."""
     try:
-        made = desktop.Desktop(work / "desktop")
+        made = desktop.Desktop(work / "desktop", x=False)
     except desktop.SetUpError as error:
         pytest.fail(str(error), pytrace=False)
     yield made
     made.stop()
+
+
+@pytest.fixture(scope="session")
+def desk(buses):
+    """The buses, and on them the X server with openbox."""
+    try:
+        return buses.start_x()
+    except desktop.SetUpError as error:
+        pytest.fail(str(error), pytrace=False)
 
 
 @pytest.fixture(scope="session")
@@ -99,45 +147,73 @@ def screen(desk):
     made.close()
 
 
-def keep_artifacts(request, artifacts, screen, logs):
-    """The screen and the logs of a failed test, in the artifacts folder."""
-    artifacts.mkdir(parents=True, exist_ok=True)
-    name = re.sub(r"[^A-Za-z0-9_.-]+", "-", f"{request.node.module.__name__}-{request.node.name}")
-    kept = []
+def part(kind, evidence, work, *args):
+    """A part of the desktop for one test (desktop.Weston, Speech, Orca) in a
+    folder of its own, whose logs are kept if the test fails."""
+    folder = Path(tempfile.mkdtemp(prefix=f"{kind.__name__.lower()}.", dir=work))
+    evidence.folders.append(folder)
     try:
-        kept.append(screen.shot().save(artifacts / f"{name}.png"))
-    except Exception as error:  # the X server itself may be what failed
-        print(f"no screenshot: {error}", file=sys.stderr)
-    for log in dict.fromkeys(logs):
-        if log.exists():
-            kept.append(shutil.copy(log, artifacts / f"{name}.{log.stem}.log"))
-            print(f"--- {log.stem} output (last lines) ---\n{desktop.tail(log)}", file=sys.stderr)
-    print("kept: " + " ".join(str(k) for k in kept), file=sys.stderr)
+        return kind(*args, folder)
+    except desktop.SetUpError as error:
+        pytest.fail(str(error), pytrace=False)
 
 
 @pytest.fixture
-def launch(request, program, colours, desk, screen, work, artifacts):
-    """Starts a copy of the program (the build's unless told) and waits for
-    its window; every one started is stopped after the test, its screen and
-    output kept first if the test failed."""
-    started = []
+def weston(buses, work, evidence):
+    """A headless weston on the buses."""
+    made = part(desktop.Weston, evidence, work, buses)
+    yield made
+    made.stop()
 
-    def start(path=program):
+
+@pytest.fixture
+def speech(desk, work, evidence):
+    """speech-dispatcher with espeak-ng, on a null output."""
+    made = part(desktop.Speech, evidence, work, desk)
+    yield made
+    made.stop()
+
+
+@pytest.fixture
+def orca(desk, speech, work, evidence):
+    """Orca on the X server, speaking through the speech stack."""
+    made = part(desktop.Orca, evidence, work, desk, speech)
+    yield made
+    made.stop()
+
+
+@pytest.fixture
+def launch(request, program, colours, buses, work, evidence):
+    """Starts a copy of the program (the build's unless told) and waits for
+    its window: on the X server, or natively on a weston when one is given.
+    Every one started is stopped after the test, the screen taken first if
+    the test failed."""
+    started = []
+    screens = []
+
+    def start(path=program, weston=None):
+        screen = None
+        if weston is None:
+            screen = request.getfixturevalue("screen")
+            screens.append(screen)
         folder = tempfile.mkdtemp(prefix="program.", dir=work)
-        kalvora = Kalvora(desk, screen, colours, path, folder)
+        kalvora = Kalvora(buses, screen, colours, path, folder, weston=weston)
         started.append(kalvora)
+        evidence.folders.append(folder)
         kalvora.start()
         return kalvora
 
+    evidence.folders.append(buses.folder)
     yield start
     if failed(request):
-        keep_artifacts(request, artifacts, screen, [k.log for k in started if getattr(k, "log", None)]
-                       + [p.log for p in desk.processes.running])
+        for screen in screens[:1]:
+            evidence.shoot(screen)
     for kalvora in started:
         kalvora.stop()
 
 
 @pytest.fixture
 def kalvora(launch):
-    """The built program, started, its window shown and painted."""
+    """The built program on the X server, started, its window shown and
+    painted."""
     return launch()

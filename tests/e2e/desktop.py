@@ -1,18 +1,26 @@
-"""The desktop the end-to-end tests run Kalvora 90 on.
+"""The desktops the end-to-end tests run Kalvora 90 on, made of parts that
+conftest.py composes into fixtures:
 
-A virtual X server (Xvfb) with a real window manager (openbox, so that
-maximise and restore go through a window manager as on a desktop), a private
-D-Bus session bus with the accessibility bus that screen readers use
-(at-spi-bus-launcher), and this test process connected to that bus as a
-screen reader is (pyatspi), listening to the names it is told of.
+- Desktop: a private D-Bus session bus with the accessibility bus that screen
+  readers use (at-spi-bus-launcher), this test process connected there as a
+  screen reader is (pyatspi), listening to the names it is told of; and a
+  virtual X server (Xvfb) with a real window manager (openbox, so that
+  maximise, restore and Alt+F4 go through a window manager as on a desktop);
+- Weston: a headless Wayland compositor on the same buses;
+- Speech: speech-dispatcher speaking with espeak-ng to a null output;
+- Orca: Debian's screen reader, with settings of its own, on the desktop's
+  buses and speech.
 
 Every wait polls a condition with a deadline (wait_until); the deadlines are
 generous, for a sanitizer build, and KALVORA_E2E_TIMEOUT_SCALE stretches
-them. Every process started here is stopped at the end.
+them. Every process started here is stopped with the part that started it,
+and so is whatever it started in turn (Processes).
 """
 
 import ctypes
+import itertools
 import os
+import re
 import select
 import shutil
 import signal
@@ -103,14 +111,24 @@ def end_with_this_process():
 
 class Processes:
     """Processes started for a test, each in a process group of its own with
-    its output in a log file; stop() ends them and their children."""
+    its output in a log file; stop() ends one and its group, stop_all() ends
+    them all and then whatever they started that left their group (a service
+    a bus started on demand, a daemon): each process started here carries
+    the mark of this set in its environment, and so does whatever it starts
+    in turn."""
+
+    MARK = "KALVORA_E2E_PROCESSES"
 
     def __init__(self, folder):
         self.folder = Path(folder)
+        self.folder.mkdir(parents=True, exist_ok=True)
+        self.mark = str(self.folder.resolve())
         self.running = []
 
     def start(self, name, argv, env=None, pass_fds=(), log=None):
         log_path = Path(log) if log else self.folder / f"{name}.log"
+        env = dict(os.environ if env is None else env)
+        env[self.MARK] = self.mark
         log = open(log_path, "wb")
         process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
                                    env=env, pass_fds=pass_fds, start_new_session=True,
@@ -135,9 +153,37 @@ class Processes:
             self.running.remove(process)
         return process.returncode
 
+    def marked(self):
+        """The processes that carry this set's mark, whoever started them."""
+        needle = f"{self.MARK}={self.mark}".encode()
+        found = []
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                if needle in Path(f"/proc/{entry}/environ").read_bytes().split(b"\0"):
+                    found.append(int(entry))
+            except OSError:  # gone, or not this user's
+                pass
+        return found
+
     def stop_all(self):
         for process in reversed(list(self.running)):
             self.stop(process)
+        for sig in (signal.SIGTERM, signal.SIGKILL):
+            left = self.marked()
+            for pid in left:
+                try:
+                    os.kill(pid, sig)
+                except ProcessLookupError:
+                    pass
+            deadline = time.monotonic() + 5
+            while left and time.monotonic() < deadline:
+                time.sleep(0.05)
+                left = self.marked()
+            if not left:
+                return
+        raise SetUpError(f"processes of {self.folder} still there after SIGKILL: {left}")
 
 
 def read_line(fd, process, timeout, what):
@@ -182,24 +228,24 @@ def run(argv, timeout=30, check=True):
 
 
 class Desktop:
-    """The X server with its window manager and the buses, for one pytest
-    run. Sets DISPLAY and the session bus's address in this process's
-    environment (what the tools and pyatspi read)."""
+    """The buses and, unless told otherwise, the X server with its window
+    manager, for one pytest run. Sets the session bus's address and DISPLAY
+    in this process's environment (what the tools and pyatspi read)."""
 
     SCREEN = (1920, 1080)
 
-    def __init__(self, folder, accessibility=True):
+    def __init__(self, folder, accessibility=True, x=True, size=None):
         self.folder = Path(folder)
         self.processes = Processes(self.folder)
         self.runtime = self.folder / "runtime"
-        self.folder.mkdir(parents=True, exist_ok=True)
         self.runtime.mkdir(mode=0o700)
+        os.environ["XDG_RUNTIME_DIR"] = str(self.runtime)
         self.heard = []  # (role, name, description) of each name change, in order
+        self.display = None
+        self.openbox = None
         try:
-            for tool in ("Xvfb", "openbox", "xdotool", "xprop", "convert", "tesseract"):
-                find_tool(tool)
-            self._start_x_server()
-            self._start_window_manager()
+            if x:
+                self.start_x(size)
             if accessibility:
                 self._start_buses()
                 self._listen()
@@ -212,36 +258,85 @@ class Desktop:
         scaling of its pixels."""
         env = dict(os.environ)
         for name in ("QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
-                     "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_FONT_DPI", "QT_ENABLE_HIGHDPI_SCALING"):
+                     "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_FONT_DPI", "QT_ENABLE_HIGHDPI_SCALING",
+                     "WAYLAND_DISPLAY"):
             env.pop(name, None)
         env["XDG_RUNTIME_DIR"] = str(self.runtime)
         return env
 
-    def _start_x_server(self):
+    # --- The X server ----------------------------------------------------------
+
+    def start_x(self, size=None):
+        """Xvfb with openbox, once: later calls find it there."""
+        if self.display is None:
+            for tool in ("Xvfb", "openbox", "xdotool", "xprop", "convert", "tesseract"):
+                find_tool(tool)
+            self._start_x_server(size or self.SCREEN)
+            self._start_window_manager()
+            self._settle_keyboard()
+        return self
+
+    def _start_x_server(self, size):
         # Xvfb picks a free display number itself and writes it once it
         # listens, so tests running side by side never share a display.
         ready, told = os.pipe()
         xvfb = self.processes.start("xvfb", ["Xvfb", "-displayfd", str(told), "-nolisten", "tcp", "-noreset",
-                                             "-screen", "0", "%dx%dx24" % self.SCREEN],
+                                             "-screen", "0", "%dx%dx24" % tuple(size)],
                                     pass_fds=(told,))
         os.close(told)
-        os.environ["DISPLAY"] = ":" + read_line(ready, xvfb, 30, "Xvfb")
-        os.environ["XDG_RUNTIME_DIR"] = str(self.runtime)
+        self.display = ":" + read_line(ready, xvfb, 30, "Xvfb")
+        os.environ["DISPLAY"] = self.display
 
     def _start_window_manager(self):
-        # openbox with its packaged settings, not a user's.
+        # openbox with its packaged settings, not a user's; its debugging
+        # output (focus changes, windows managed and let go, key bindings
+        # reloaded) goes to its log, kept when a test fails.
         env = dict(os.environ, XDG_CONFIG_HOME=str(self.folder / "config"))
-        openbox = self.processes.start("openbox", ["openbox", "--sm-disable"], env=env)
+        openbox = self.processes.start("openbox", ["openbox", "--sm-disable", "--debug"], env=env)
 
         def managed():
             assert openbox.poll() is None, f"openbox ended: {tail(openbox.log)}"
             assert "window id" in run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False)
+            # Its virtual desktops, which xdotool moves between only once
+            # openbox says it has them.
+            assert "_NET_CURRENT_DESKTOP" in run(["xprop", "-root", "_NET_SUPPORTED"], check=False)
 
         wait_until(managed, 30, "openbox to manage the screen")
         self.openbox = openbox
 
+    def _settle_keyboard(self):
+        """The first key xdotool sends (through the XTEST extension's keyboard)
+        makes that keyboard the one the X server reads, and the server tells
+        every client that the keyboard map changed; openbox then lets go of
+        all its key bindings and takes them again. A key that comes in
+        between reaches the focused window instead of openbox: an Alt+F4
+        pressed then never closes the window. So a key that nothing is bound
+        to (Shift) goes first, and the desktop is ready once openbox has
+        dealt with what came after it: it has then taken its bindings again.
+        The proof is a request sent after the key that openbox answers by
+        setting a property (a move to the second virtual desktop and back)."""
+        run(["xdotool", "key", "shift"])
+        for number in (1, 0):
+
+            def there(number=number):
+                said = run(["xprop", "-root", "_NET_CURRENT_DESKTOP"], check=False).strip()
+                if not said.endswith(f"= {number}"):
+                    run(["xdotool", "set_desktop", str(number)], check=False)
+                    raise AssertionError(f"openbox says {said}")
+
+            wait_until(there, 30, f"openbox on virtual desktop {number} (its key bindings taken again)")
+
     def window_manager_state(self):
         return "runs" if self.openbox.poll() is None else f"has ended ({self.openbox.returncode})"
+
+    def focus(self):
+        """Which X window has the keyboard focus, and which one openbox
+        calls active, as xdotool and xprop tell."""
+        focus = run(["xdotool", "getwindowfocus"], check=False).strip()
+        active = run(["xprop", "-root", "_NET_ACTIVE_WINDOW"], check=False).strip()
+        return focus, active
+
+    # --- The buses ---------------------------------------------------------------
 
     def _start_buses(self):
         """A session bus of the test's own, and on it the accessibility bus
@@ -298,6 +393,148 @@ class Desktop:
         context = GLib.MainContext.default()
         while context.pending():
             context.iteration(False)
+
+    def stop(self):
+        self.processes.stop_all()
+
+
+class Weston:
+    """A headless weston on the desktop's buses, on a socket of its own in
+    the desktop's runtime folder; a program started with env() runs natively
+    on it (no X display)."""
+
+    SIZE = (1280, 800)
+    made = itertools.count(1)
+
+    def __init__(self, desk, folder):
+        weston = find_tool("weston")
+        self.processes = Processes(folder)
+        self.socket = f"wayland-kalvora-{next(Weston.made)}"
+        env = desk.env()
+        env.pop("DISPLAY", None)
+        try:
+            process = self.processes.start("weston", [weston, "--backend=headless-backend.so",
+                                                      f"--socket={self.socket}", "--no-config", "--idle-time=0",
+                                                      "--width=%d" % self.SIZE[0], "--height=%d" % self.SIZE[1]],
+                                           env=env)
+            self.log = process.log
+            path = Path(desk.runtime) / self.socket
+
+            def listening():
+                assert process.poll() is None, f"weston ended ({process.returncode}): {tail(self.log)}"
+                assert path.is_socket(), f"no socket {path} yet"
+
+            wait_until(listening, 30, "weston listening")
+            self.process = process
+        except BaseException:
+            self.stop()
+            raise
+
+    def env(self, env):
+        """env, for a program run natively on this compositor."""
+        env = dict(env, QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY=self.socket)
+        env.pop("DISPLAY", None)
+        return env
+
+    def stop(self):
+        self.processes.stop_all()
+
+
+def private_home(folder):
+    """A home folder and XDG folders of their own, for a program that must
+    not read or write the user's settings."""
+    folder = Path(folder)
+    env = {"HOME": folder / "home", "XDG_CONFIG_HOME": folder / "config", "XDG_DATA_HOME": folder / "data",
+           "XDG_CACHE_HOME": folder / "cache"}
+    for path in env.values():
+        path.mkdir(parents=True, exist_ok=True)
+    return {name: str(path) for name, path in env.items()}
+
+
+class Speech:
+    """speech-dispatcher with espeak-ng in French, speaking to libao's null
+    output (the speech is made and thrown away), reachable only at its own
+    socket: a client that cannot reach it fails instead of starting
+    another."""
+
+    def __init__(self, desk, folder):
+        server = find_tool("speech-dispatcher")
+        self.processes = Processes(folder)
+        self.env = dict(desk.env(), **private_home(folder))
+        config = Path(self.env["XDG_CONFIG_HOME"]) / "speech-dispatcher"
+        (config / "modules").mkdir(parents=True)
+        (config / "speechd.conf").write_text(
+            'AudioOutputMethod "libao"\n'
+            'AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\n'
+            "DefaultModule espeak-ng\n"
+            'DefaultLanguage "fr"\n'
+            "DisableAutoSpawn\n")
+        (config / "modules" / "espeak-ng.conf").write_text("")
+        (Path(self.env["HOME"]) / ".libao").write_text("default_driver=null\n")
+        socket = Path(folder) / "speechd.sock"
+        self.address = f"unix_socket:{socket}"
+        try:
+            process = self.processes.start("speech-dispatcher", [
+                server, "--run-single", "--timeout", "0", "--config-dir", str(config), "--socket-path", str(socket),
+                "--log-dir", str(folder), "--pid-file", str(Path(folder) / "speechd.pid")], env=self.env)
+            self.log = process.log
+
+            def listening():
+                assert process.poll() is None, f"speech-dispatcher ended ({process.returncode}): {tail(self.log)}"
+                assert socket.is_socket(), f"no socket {socket} yet"
+
+            wait_until(listening, 30, "speech-dispatcher listening")
+        except BaseException:
+            self.stop()
+            raise
+
+    def stop(self):
+        self.processes.stop_all()
+
+
+class Orca:
+    """Orca on the desktop's X server and buses, speaking through `speech`,
+    with settings of its own (its private XDG folders) and a debug file
+    where it writes each utterance ("SPEECH OUTPUT: '...'")."""
+
+    READY = "KALVORA: debug file line-buffered"
+
+    def __init__(self, desk, speech, folder):
+        orca = find_tool("orca")
+        self.processes = Processes(folder)
+        env = dict(desk.env(), **private_home(folder), SPEECHD_ADDRESS=speech.address)
+        self.debug_file = Path(folder) / "orca-debug.out"
+        # Orca writes its debug file through a block buffer: each line is
+        # written out as it comes, from Orca's own customizations file.
+        settings = Path(env["XDG_DATA_HOME"]) / "orca"
+        settings.mkdir(parents=True)
+        (settings / "orca-customizations.py").write_text(
+            "import orca.debug\n"
+            "if orca.debug.debugFile:\n"
+            "    orca.debug.debugFile.reconfigure(line_buffering=True)\n"
+            f"    orca.debug.debugFile.write('{self.READY}\\n')\n")
+        try:
+            process = self.processes.start("orca", [orca, f"--debug-file={self.debug_file}"], env=env)
+            self.log = process.log
+
+            def speaking():
+                assert process.poll() is None, f"Orca ended ({process.returncode}): {tail(self.log)}"
+                text = self.text()
+                assert self.READY in text, "the debug file is not line-buffered yet"
+                assert "SPEECH OUTPUT" in text, "nothing spoken yet"
+
+            wait_until(speaking, 60, "Orca speaking")
+        except BaseException:
+            self.stop()
+            raise
+
+    def text(self):
+        return self.debug_file.read_text(errors="replace") if self.debug_file.exists() else ""
+
+    def utterances(self):
+        """What Orca has said, in order."""
+        # "18:36:55.672758 - SPEECH OUTPUT: 'Screen reader on.'{'established': False}"
+        return re.findall(r"SPEECH OUTPUT: '(.*)'(?:\{.*\})?\s*$", self.text(), re.MULTILINE)
 
     def stop(self):
         self.processes.stop_all()

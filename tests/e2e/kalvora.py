@@ -16,13 +16,14 @@ until it holds or its deadline passes.
 
 import re
 import time
-import warnings
 from pathlib import Path
 
 import desktop
 from screen import Rect, near, hex_colour, ocr
 
 # What the window shows and a screen reader is told, in the window's words.
+TITLE = "Kalvora 90 - V1.0"
+APP_ID = "org.kalvora.kalvora90"  # the menu entry's id, the window's app id on Wayland
 PLAY = "Tirer le numéro suivant"
 PAUSE = "Pause du tirage automatique"
 OPTIONS = "Options du tirage"
@@ -42,6 +43,7 @@ PLUS = {DISPLAY_SECONDS: "Augmenter le temps d'affichage", PAUSE_SECONDS: "Augme
 MINUS = {DISPLAY_SECONDS: "Diminuer le temps d'affichage", PAUSE_SECONDS: "Diminuer le temps de pause"}
 NOT_DRAWN, DRAWN, LATEST = "Numéro non tiré", "Numéro tiré", "Dernier numéro tiré"
 ERROR_BOX = "Erreur"
+CARD_FIELD = "Numéros du carton"
 
 # Display or pause seconds that the polling cannot outrun: a number stays on
 # the ball, or the ball panel hidden between two automatic reveals, for
@@ -81,10 +83,11 @@ class Board:
 
 
 class Kalvora:
-    def __init__(self, desk, screen, colours, program, folder):
+    def __init__(self, desk, screen, colours, program, folder, weston=None):
         self.desk, self.screen, self.colours = desk, screen, colours
         self.program = Path(program)
         self.folder = Path(folder)
+        self.weston = weston
         self.process = None
         self.error_box_expected = False
         self._nodes = {}
@@ -95,11 +98,16 @@ class Kalvora:
 
     def start(self):
         """Starts the program with its accessibility bridge on (as with a
-        screen reader running) and waits until its window is shown and
-        painted."""
+        screen reader running) and waits until its window is shown and, on
+        the X server, painted. On weston (a Weston given) the program runs
+        natively on Wayland and writes its Wayland protocol log (the
+        client's side) to its output."""
         import pyatspi
 
         env = self.desk.env()
+        if self.weston:
+            env = self.weston.env(env)
+            env["WAYLAND_DEBUG"] = "client"
         env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         self.desk.heard.clear()
         self.process = self.desk.processes.start("program", [str(self.program)], env=env,
@@ -115,15 +123,16 @@ class Kalvora:
         self.app = self.wait_until(application, 60, "the program on the accessibility bus")
         self.window = self.wait_until(self._main_window, 60, "the program's window shown")
         self.title = self.window.name
-        self.xid = self.wait_until(self._x_window, 30, f'the X window "{self.title}"')
-        self.wait_until(self.expect_painted, 60, "the window painted")
+        if self.weston is None:
+            self.xid = self.wait_until(self._x_window, 30, f'the X window "{self.title}"')
+            self.wait_until(self.expect_painted, 60, "the window painted")
 
     def _main_window(self):
         import pyatspi
 
         for window in self.app:
-            if window.getState().contains(pyatspi.STATE_SHOWING) and \
-                    self._first(window, lambda n: n.getRoleName() == "table" and n.name == BOARD):
+            if window is not None and window.getState().contains(pyatspi.STATE_SHOWING) and \
+                    self.descendant(lambda n: n.getRoleName() == "table" and n.name == BOARD, window):
                 return window
         raise AssertionError("no window with the board shown")
 
@@ -135,25 +144,19 @@ class Kalvora:
         raise AssertionError(f"X windows of the program: {found.split()}")
 
     def close(self):
-        """Closes the window as the operator does (Alt+F4 through the window
-        manager); the program must end cleanly: status 0, no sanitizer
-        report. On a loaded machine the window manager has now and then let
-        an Alt+F4 pass with the program's window active: as the operator
-        would, the test presses it once more after a while, and says so."""
+        """Closes the window as the operator does, with one Alt+F4 through the
+        window manager; the program must end within the deadline, cleanly:
+        status 0, no sanitizer report."""
 
         def ended():
             if self.process.poll() is None:
-                active = desktop.run(["xdotool", "getactivewindow", "getwindowname"], check=False).strip()
-                raise AssertionError(f'the program still runs; the active window is "{active}", '
+                focus, active = self.desk.focus()
+                raise AssertionError(f"the program still runs; the X input focus is on {focus or 'nothing'}, "
+                                     f"{active}; the program's window is {self.xid}; "
                                      f"the window manager {self.desk.window_manager_state()}")
 
         self.key("alt+F4")
-        try:
-            desktop.wait_until(ended, 20, "the program to end after Alt+F4")
-        except AssertionError as complaint:
-            warnings.warn(f"Alt+F4 pressed again: {complaint}")
-            self.key("alt+F4")
-            desktop.wait_until(ended, 60, "the program to end after its window was closed")
+        desktop.wait_until(ended, 60, "the program to end after Alt+F4")
         report = self.log.read_text(errors="replace")
         assert not re.search(r"ERROR: (Address|Leak)Sanitizer|runtime error:", report), \
             "the sanitizer reported an error:\n" + desktop.tail(self.log, 40)
@@ -204,23 +207,19 @@ class Kalvora:
 
     # --- The accessibility tree ------------------------------------------------
 
-    @staticmethod
-    def _first(node, wanted):
-        """The first accessible object at or under node, depth first, for
-        which wanted(object) holds."""
-        if wanted(node):
-            return node
-        for child in node:
-            found = Kalvora._first(child, wanted) if child is not None else None
-            if found is not None:
-                return found
-        return None
+    def descendant(self, wanted, node=None):
+        """The first accessible object under node (the window unless told),
+        breadth first, for which wanted(object) holds; None if there is
+        none."""
+        import pyatspi
+
+        return pyatspi.utils.findDescendant(node or self.window, wanted, breadth_first=True)
 
     def _found(self, key, wanted, what):
         """An object of the window found once, then kept: it stays the same
         object while the program runs."""
         if key not in self._nodes:
-            self._nodes[key] = self._first(self.window, wanted)
+            self._nodes[key] = self.descendant(wanted)
             assert self._nodes[key] is not None, f"a screen reader finds no {what} in the window"
         return self._nodes[key]
 
@@ -234,7 +233,7 @@ class Kalvora:
 
     def has(self, role, name, description=None):
         """A screen reader finds this object now (and hears it so described)."""
-        node = self._first(self.window, lambda n: n.getRoleName() == role and n.name == name)
+        node = self.descendant(lambda n: n.getRoleName() == role and n.name == name)
         assert node is not None, f'a screen reader finds no {role} named "{name}"'
         assert description is None or node.description == description, \
             f'the {role} "{name}" is described "{node.description}", not "{description}"'
@@ -334,22 +333,40 @@ class Kalvora:
 
     def activate(self):
         """Makes the program's window the active one, as a click on it does,
-        and waits until the window manager says it is."""
+        and waits until the window manager says it is and the X server gives
+        it the keyboard's input."""
 
         def active():
-            now = desktop.run(["xdotool", "getactivewindow"], check=False).strip()
-            if now != self.xid:
+            focus, said = self.desk.focus()
+            now = said.split("#")[-1].strip() if "#" in said else ""
+            if now == "" or int(now, 16) != int(self.xid):
                 desktop.run(["xdotool", "windowactivate", self.xid], check=False)
-            assert now == self.xid, f"the active window is {now or 'none'}, not the program's {self.xid}"
+            assert now and int(now, 16) == int(self.xid), \
+                f"the active window is {now or 'none'}, not the program's {self.xid}"
+            assert focus == self.xid, f"the X input focus is on {focus or 'nothing'}, not the program's {self.xid}"
 
-        desktop.wait_until(active, 20, "the program's window active")
+        desktop.wait_until(active, 20, "the program's window active, with the keyboard's focus")
 
     def key(self, *keys):
         """Presses keys (xdotool's names: Next, Right, b, period, F11,
         Escape) as the keyboard does: to the window that has the focus, the
-        program's window made the active one first."""
+        program's window made the active one and given the focus first."""
         self.activate()
         desktop.run(["xdotool", "key", "--clearmodifiers", *keys])
+
+    def type(self, text):
+        """Types text as the keyboard does, into the control that has the
+        focus in the program's window."""
+        self.activate()
+        desktop.run(["xdotool", "type", "--delay", "80", text])
+
+    def press(self, node):
+        """Presses a control through its accessible action, as a screen
+        reader does (where there is no X input: on weston)."""
+        action = node.queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        assert "Press" in names, f'"{node.name}" has no press action, only {names}'
+        assert action.doAction(names.index("Press")), f'the press action of "{node.name}" failed'
 
     def frame_extents(self):
         """The window manager's frame around the window: left, right, top,
@@ -622,17 +639,26 @@ class Kalvora:
 
     def _cells(self):
         """The board's cells by number, with their places (read again when
-        the window's place or size changes)."""
-        window = self.window_rect()
-        if self._cell_places[0] != window:
+        the board's place or size changes)."""
+        board = self.rect(self.find("table", BOARD))
+        if self._cell_places[0] != board:
             table = self.find("table", BOARD)
             cells = {}
             for child in table:
                 if child is not None and child.getRoleName() == "table cell":
                     cells[int(child.name)] = (child, self.rect(child))
             assert sorted(cells) == list(range(1, 91)), f"the board's cells are numbered {sorted(cells)}"
-            self._cell_places = (window, cells)
+            self._cell_places = (board, cells)
         return self._cell_places[1]
+
+    def cell_places(self):
+        """Each cell's place on the screen, by number (read again when the
+        window's place or size changes)."""
+        return {number: place for number, (_, place) in self._cells().items()}
+
+    def cells_heard(self):
+        """What a screen reader hears of each cell, by number."""
+        return {number: node.description for number, (node, _) in self._cells().items()}
 
     def board(self, skip_panels=False):
         """Each cell's colour near its top-left corner (an eighth of its width

@@ -5,18 +5,8 @@ frames the first in solid green and the second in dashed red over their own
 colours, and the verdict is in the panel for a screen reader and announced
 to it. Escape closes the check and the frames go."""
 
-import desktop
+from kalvora import CARD_FIELD, DRAWN, LATEST
 from screen import hex_colour, near
-
-CARD_FIELD = "Numéros du carton"
-BOARD = "Tableau des numéros"
-
-
-def cell_places(kalvora):
-    """Each cell's place now (the board shrinks while the check is open)."""
-    table = kalvora.find("table", BOARD)
-    return {int(child.name): kalvora.rect(child) for child in table
-            if child is not None and child.getRoleName() == "table cell"}
 
 
 def corner(shot, place):
@@ -41,20 +31,19 @@ def test_a_claimed_card_is_checked_on_the_board(kalvora):
     kalvora.wait_until(lambda: kalvora.expect_pictures(play="enabled", pause="dimmed"), 20,
                        "the draw paused: play enabled, pause dimmed")
     board = kalvora.board()
-    drawn, latest = board.heard_as("Numéro tiré") + board.heard_as("Dernier numéro tiré"), board.latest
+    drawn, latest = board.heard_as(DRAWN) + board.heard_as(LATEST), board.latest
     missing = next(n for n in range(90, 0, -1) if n not in drawn)
     checked = drawn[0]
 
     kalvora.click(field)
-    desktop.run(["xdotool", "type", "--delay", "80", f"{missing}, {checked}"])
+    kalvora.type(f"{missing}, {checked}")
 
     on_card = "est sur le carton" if latest == checked else "n'est pas sur le carton"
     verdict = (f"1 numéro sur 2 est sorti\nManquent : {missing}\n"
                f"Le dernier numéro, {latest}, {on_card}")
 
     def verdict_read():
-        label = kalvora._first(kalvora.window, lambda n: n.getRoleName() == "label" and n.name == verdict)
-        assert label is not None, f'no label reads "{verdict}"'
+        kalvora.has("label", verdict)
         said = verdict.replace("\n", ". ")
         assert said in kalvora.announced(), f"the window announced {kalvora.announced()}"
         return True
@@ -62,7 +51,7 @@ def test_a_claimed_card_is_checked_on_the_board(kalvora):
     kalvora.wait_until(verdict_read, 20, "the verdict in the panel and announced")
 
     def framed():
-        places, shot = cell_places(kalvora), kalvora.shot()
+        places, shot = kalvora.cell_places(), kalvora.shot()
         seen = {n: corner(shot, places[n]) for n in (checked, missing)}
         assert near(seen[checked], kalvora.colours.CheckDrawn, 8), \
             f"the drawn {checked} is framed {hex_colour(seen[checked])}, not green"
