@@ -105,7 +105,7 @@ class Kalvora:
         import pyatspi
 
         env = self.desk.env()
-        if self.weston:
+        if self.weston is not None:
             env = self.weston.env(env)
             env["WAYLAND_DEBUG"] = "client"
         env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
@@ -213,7 +213,7 @@ class Kalvora:
         none."""
         import pyatspi
 
-        return pyatspi.utils.findDescendant(node or self.window, wanted, breadth_first=True)
+        return pyatspi.utils.findDescendant(self.window if node is None else node, wanted, breadth_first=True)
 
     def _found(self, key, wanted, what):
         """An object of the window found once, then kept: it stays the same
