@@ -30,7 +30,10 @@ for i in $(seq 1 "$runs"); do
   rm -rf tests/e2e/e2e-artifacts
   start=$SECONDS
   status=0
-  ctest -L e2e -j2 --output-on-failure --output-junit "$out/run$i.xml" >"$out/run$i.log" 2>&1 || status=$?
+  # The whole output of each test in the report, passed or not (ctest keeps
+  # only its first kilobyte by default).
+  ctest -L e2e -j2 --output-on-failure --output-junit "$out/run$i.xml" --test-output-size-passed 1000000 \
+    --test-output-size-failed 1000000 >"$out/run$i.log" 2>&1 || status=$?
   # From ctest's JUnit report: the tests, those passed, and those whose
   # output (pytest's summary line) counts warnings.
   read -r total passed warned < <(python3 -c '
