@@ -2,6 +2,7 @@
 
 #include "boardlayout.h"
 #include "colors.h"
+#include "digitpictures.h"
 #include "textstyle.h"
 
 #include <QApplication>
@@ -148,6 +149,8 @@ void NumberBoard::fill()
 
 void NumberBoard::setCellSize(float columnWidth, float cellHeight)
 {
+    if (clampTextSize(cellHeight - 20) != clampTextSize(m_cellHeight - 20))
+        m_digitPictures.clear();
     m_cellHeight = cellHeight;
     for (int column = 0; column < Columns; ++column)
         setColumnWidth(column, BoardLayout::edge(columnWidth, column + 1) - BoardLayout::edge(columnWidth, column));
@@ -169,18 +172,31 @@ QFont NumberBoard::numberFont(bool bold) const
 
 void NumberBoard::refresh()
 {
+    // A cell's description says its look: the cells whose description
+    // changed are the ones to paint again.
     for (int row = 0; row < Rows; ++row)
         for (int column = 0; column < Columns; ++column)
-            describeCell(item(row, column));
-    viewport()->update();
+            if (describeCell(item(row, column)))
+                updateCell(item(row, column));
+}
+
+void NumberBoard::updateCell(const QTableWidgetItem *cell)
+{
+    if (cell)
+        viewport()->update(visualItemRect(cell));
 }
 
 void NumberBoard::setCheckedNumbers(const QSet<QString> &numbers)
 {
     if (numbers == m_checked)
         return;
+    // The cells that gain or lose a frame.
+    const QSet<QString> changed = (numbers - m_checked) + (m_checked - numbers);
     m_checked = numbers;
-    viewport()->update();
+    for (int row = 0; row < Rows; ++row)
+        for (int column = 0; column < Columns; ++column)
+            if (const QTableWidgetItem *cell = item(row, column); cell && changed.contains(cell->text()))
+                updateCell(cell);
 }
 
 void NumberBoard::restoreFirstNumber()
@@ -190,10 +206,10 @@ void NumberBoard::restoreFirstNumber()
         first->setText(QStringLiteral("1"));
 }
 
-void NumberBoard::describeCell(QTableWidgetItem *cell)
+bool NumberBoard::describeCell(QTableWidgetItem *cell)
 {
     if (!cell)
-        return;
+        return false;
     const char *state = CellNotDrawn;
     switch (cellState(m_drawn, cell)) {
     case CellState::NotDrawn:
@@ -207,8 +223,27 @@ void NumberBoard::describeCell(QTableWidgetItem *cell)
     }
     const QString description = QString::fromUtf8(state);
     // Only a change reaches the view and the screen reader.
-    if (cell->data(Qt::AccessibleDescriptionRole).toString() != description)
-        cell->setData(Qt::AccessibleDescriptionRole, description);
+    if (cell->data(Qt::AccessibleDescriptionRole).toString() == description)
+        return false;
+    cell->setData(Qt::AccessibleDescriptionRole, description);
+    return true;
+}
+
+DigitPictures &NumberBoard::digitPictures(const QPainter &painter, bool bold, QRgb ink, QRgb background) const
+{
+    // Device pixels per pixel of the board, whether painted on the screen or
+    // rendered into an image.
+    const qreal ratio = painter.deviceTransform().m11();
+    const QFont font(numberFont(bold), painter.device());
+    for (const auto &pictures : m_digitPictures) {
+        const DigitPictures::Look &look = pictures->look();
+        if (look.font == font && look.font.bold() == bold && look.ink.rgba() == ink
+            && look.background.rgba() == background && look.devicePixelRatio == ratio)
+            return *pictures;
+    }
+    m_digitPictures.push_back(std::make_unique<DigitPictures>(
+        DigitPictures::Look{font, QColor::fromRgba(ink), QColor::fromRgba(background), ratio}));
+    return *m_digitPictures.back();
 }
 
 void NumberBoard::paintCell(QPainter &painter, int column, const QRectF &bounds, int row) const
@@ -236,8 +271,17 @@ void NumberBoard::paintCell(QPainter &painter, int column, const QRectF &bounds,
 
     painter.fillRect(bounds, background);
     painter.setFont(numberFont(bold));
-    painter.setPen(text);
-    painter.drawText(bounds, Qt::AlignCenter | Qt::TextWordWrap, cell ? cell->text() : QString());
+    const QString number = cell ? cell->text() : QString();
+    // The numbers from their rendered digits, on whole device pixels; any
+    // other text an operator typed is laid out as text.
+    const QTransform::TransformationType transform = painter.deviceTransform().type();
+    if (DigitPictures::canPaint(number) && transform <= QTransform::TxScale
+        && painter.deviceTransform().m11() == painter.deviceTransform().m22()) {
+        digitPictures(painter, bold, text.rgba(), background.rgba()).paint(painter, bounds, number);
+    } else {
+        painter.setPen(text);
+        painter.drawText(bounds, Qt::AlignCenter | Qt::TextWordWrap, number);
+    }
     if (cell && m_checked.contains(cell->text()))
         paintCheckFrame(painter, bounds.toAlignedRect(), state != CellState::NotDrawn);
 }
