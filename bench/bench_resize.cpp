@@ -52,6 +52,9 @@ int main(int argc, char **argv)
         step.start();
         w.resize(size);
         QApplication::processEvents();
+        const double layoutMs = step.nsecsElapsed() / 1e6;
+        if (qEnvironmentVariableIsSet("KALVORA_BENCH_DETAIL"))
+            std::printf("%dx%d: resize %.1f ms\n", size.width(), size.height(), layoutMs);
         // The paint at the new size, which the window system would ask for
         // next: done here, at once, counted in the step.
         w.repaint();
@@ -63,6 +66,19 @@ int main(int argc, char **argv)
         }
     }
 
+    if (qEnvironmentVariableIsSet("KALVORA_BENCH_DETAIL")) {
+        for (int round = 0; round < 2; ++round)
+        for (QWidget *child : w.findChildren<QWidget *>()) {
+            if (!child->isVisible() || child->width() < 200)
+                continue;
+            QElapsedTimer t;
+            t.start();
+            QImage img(child->size(), QImage::Format_ARGB32_Premultiplied);
+            child->render(&img, {}, {}, QWidget::RenderFlags());
+            std::printf("%s %s %dx%d: %.1f ms\n", child->metaObject()->className(), qPrintable(child->objectName()),
+                        child->width(), child->height(), t.nsecsElapsed() / 1e6);
+        }
+    }
     const QImage board = w.numberBoard->grab().toImage();
     const QString problems = support::boardInkProblems(*w.numberBoard, driver.drawn(), board);
     std::printf("%d steps from %dx%d to %dx%d: %.1f ms in all, %.2f ms a step on average, longest %.2f ms at %dx%d\n",
