@@ -4,8 +4,10 @@
 // it (layout, the board's digits rendered for the new size, the paint of the
 // whole window), done at once. The figure is the longest step: at least as
 // long as the event loop is held at once by any of its parts; goal at most
-// 50 ms. It counts only if, at the end, the board holds every number in
-// its colour; otherwise it is reported FAILED.
+// 50 ms. Beside it, the board's own share: the same steps with the board
+// alone resized and painted into an image. The figures count only if, at
+// the end, the board holds every number in its colour; otherwise they are
+// reported FAILED.
 //
 // Usage: bench_resize [steps]   (120 by default)
 
@@ -13,6 +15,7 @@
 #include "windowdriver.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -52,9 +55,6 @@ int main(int argc, char **argv)
         step.start();
         w.resize(size);
         QApplication::processEvents();
-        const double layoutMs = step.nsecsElapsed() / 1e6;
-        if (qEnvironmentVariableIsSet("KALVORA_BENCH_DETAIL"))
-            std::printf("%dx%d: resize %.1f ms\n", size.width(), size.height(), layoutMs);
         // The paint at the new size, which the window system would ask for
         // next: done here, at once, counted in the step.
         w.repaint();
@@ -66,19 +66,33 @@ int main(int argc, char **argv)
         }
     }
 
-    if (qEnvironmentVariableIsSet("KALVORA_BENCH_DETAIL")) {
-        for (int round = 0; round < 2; ++round)
-        for (QWidget *child : w.findChildren<QWidget *>()) {
-            if (!child->isVisible() || child->width() < 200)
-                continue;
-            QElapsedTimer t;
-            t.start();
-            QImage img(child->size(), QImage::Format_ARGB32_Premultiplied);
-            child->render(&img, {}, {}, QWidget::RenderFlags());
-            std::printf("%s %s %dx%d: %.1f ms\n", child->metaObject()->className(), qPrintable(child->objectName()),
-                        child->width(), child->height(), t.nsecsElapsed() / 1e6);
-        }
+    // The board's own share of a step, the same drag again with only the
+    // board resized: its cells and digits for the new size, then its first
+    // paint there, into an image of its own.
+    double boardLongestMs = 0;
+    NumberBoard *grid = w.numberBoard;
+    const QRect place = grid->geometry();
+    for (int i = 1; i <= steps; ++i) {
+        const QSize size(From.width() + (To.width() - From.width()) * i / steps,
+                         From.height() + (To.height() - From.height()) * i / steps);
+        const BoardLayout layout = BoardLayout::compute(
+            static_cast<float>(size.width()),
+            static_cast<float>(size.height()) - BoardLayout::HeaderHeight - BoardLayout::BottomHeight,
+            QSizeF(BallPanel::Size), QSizeF(OptionsPanel::Size));
+        QImage image(layout.board.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white); // its pages are the program's already, as the window's are
+        step.start();
+        grid->setGeometry(layout.board.toRect());
+        grid->setCellSize(layout.columnWidth, layout.cellHeight);
+        grid->render(&image);
+        boardLongestMs = std::max(boardLongestMs, step.nsecsElapsed() / 1e6);
     }
+    grid->setGeometry(place);
+    w.resize(From);
+    QApplication::processEvents();
+    w.resize(To);
+    QApplication::processEvents();
+
     const QImage board = w.numberBoard->grab().toImage();
     const QString problems = support::boardInkProblems(*w.numberBoard, driver.drawn(), board);
     std::printf("%d steps from %dx%d to %dx%d: %.1f ms in all, %.2f ms a step on average, longest %.2f ms at %dx%d\n",
@@ -91,5 +105,8 @@ int main(int argc, char **argv)
     }
     std::printf("FIGURE drag-resize 975x535 to 3840x2160, longest event-loop block: %.2f ms (goal <= %.0f ms) %s\n",
                 longestMs, GoalMs, longestMs <= GoalMs ? "MET" : "MISSED");
+    std::printf("FIGURE drag-resize 975x535 to 3840x2160, the board's share of the longest step (new cells, new "
+                "digits, first paint): %.2f ms (goal <= %.0f ms) %s\n",
+                boardLongestMs, GoalMs, boardLongestMs <= GoalMs ? "MET" : "MISSED");
     return 0;
 }
