@@ -53,6 +53,19 @@ int inkPixels(const QImage &picture, const QRect &area, CellLook look)
     return count;
 }
 
+int pixelsOfColour(const QImage &picture, QRgb colour, int tolerance)
+{
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb p = picture.pixel(x, y);
+            count += std::abs(qRed(p) - qRed(colour)) <= tolerance && std::abs(qGreen(p) - qGreen(colour)) <= tolerance
+                     && std::abs(qBlue(p) - qBlue(colour)) <= tolerance;
+        }
+    }
+    return count;
+}
+
 QString boardInkProblems(const NumberBoard &board, const QStringList &drawn, const QImage &picture)
 {
     QStringList problems;

@@ -35,6 +35,10 @@ double inkCoverage(QRgb pixel, CellLook look);
 // covered; any other colour (a frame, another look) never counts.
 int inkPixels(const QImage &picture, const QRect &area, CellLook look);
 
+// The pixels of a picture within `tolerance` of `colour` on each channel
+// (the ball's blue front, say).
+int pixelsOfColour(const QImage &picture, QRgb colour, int tolerance = 8);
+
 // Every cell of the picture against the drawn list: its background, and
 // enough of its number's ink for a number of the board's text size.
 // Returns what is wrong, cell by cell (empty when every number is there).
