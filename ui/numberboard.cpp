@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -113,6 +114,11 @@ NumberBoard::NumberBoard(const kalvora::LineList &drawn, QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
     setItemDelegate(new CellDelegate(this));
+    // The cells cover the board but for a strip right and below them: only
+    // that strip is filled here, not the whole board under the cells again
+    // (a 4K board is 30 MB of pixels a fill).
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     fill();
 
     // A cell the operator edits is described again by its new text.
@@ -178,6 +184,20 @@ void NumberBoard::refresh()
         for (int column = 0; column < Columns; ++column)
             if (describeCell(item(row, column)))
                 updateCell(item(row, column));
+}
+
+void NumberBoard::paintEvent(QPaintEvent *event)
+{
+    QRegion bare = event->region();
+    for (int row = 0; row < Rows; ++row)
+        for (int column = 0; column < Columns; ++column)
+            bare -= visualRect(model()->index(row, column));
+    if (!bare.isEmpty()) {
+        QPainter painter(viewport());
+        for (const QRect &rect : bare)
+            painter.fillRect(rect, viewport()->palette().brush(viewport()->backgroundRole()));
+    }
+    QTableWidget::paintEvent(event);
 }
 
 void NumberBoard::updateCell(const QTableWidgetItem *cell)

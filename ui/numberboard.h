@@ -46,6 +46,9 @@ public:
     // Paints one cell whole, covering its rectangle.
     void paintCell(QPainter &painter, int column, const QRectF &bounds, int row) const;
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     // The font the numbers are painted and edited in, by look.
     QFont numberFont(bool bold) const;
