@@ -1,9 +1,12 @@
 #include "digitpictures.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QString>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -83,4 +86,35 @@ void DigitPictures::paint(QPainter &painter, const QRectF &cell, const QString &
         }
         advanced += d.advance;
     }
+}
+
+void fillTextOutline(QPainter &painter, const QRectF &bounds, const QString &text, const QFont &font,
+                     const QColor &ink)
+{
+    QTextLayout layout(text, font, painter.device());
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(bounds.width());
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+
+    QPainterPath outline;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i)
+            outline.addPath(raw.pathForGlyph(glyphs.at(i)).translated(positions.at(i)));
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(bounds.left(), bounds.top() + (bounds.height() - height) / 2);
+    painter.fillPath(outline, ink);
+    painter.restore();
 }

@@ -10,6 +10,12 @@ class QPainter;
 class QRectF;
 class QString;
 
+// Any text centred in `bounds`, wrapped at its words, filled from its glyph
+// outlines in `font` and `ink`: what a cell shows when the operator typed
+// something else than digits. Slower than the pictures, and as sure.
+void fillTextOutline(QPainter &painter, const QRectF &bounds, const QString &text, const QFont &font,
+                     const QColor &ink);
+
 // The ten digits in one look of the board (font, ink, cell colour) at one
 // device pixel ratio, each rendered once, lazily, as a picture in device
 // pixels, then laid side by side to paint a number. A paint of the board

@@ -293,14 +293,13 @@ void NumberBoard::paintCell(QPainter &painter, int column, const QRectF &bounds,
     painter.setFont(numberFont(bold));
     const QString number = cell ? cell->text() : QString();
     // The numbers from their rendered digits, on whole device pixels; any
-    // other text an operator typed is laid out as text.
+    // other text an operator typed is laid out and filled from its outline.
     const QTransform::TransformationType transform = painter.deviceTransform().type();
     if (DigitPictures::canPaint(number) && transform <= QTransform::TxScale
         && painter.deviceTransform().m11() == painter.deviceTransform().m22()) {
         digitPictures(painter, bold, text.rgba(), background.rgba()).paint(painter, bounds, number);
     } else {
-        painter.setPen(text);
-        painter.drawText(bounds, Qt::AlignCenter | Qt::TextWordWrap, number);
+        fillTextOutline(painter, bounds, number, painter.font(), text);
     }
     if (cell && m_checked.contains(cell->text()))
         paintCheckFrame(painter, bounds.toAlignedRect(), state != CellState::NotDrawn);

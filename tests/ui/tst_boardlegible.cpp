@@ -207,6 +207,26 @@ private slots:
         QVERIFY2(problems.isEmpty(), qPrintable(problems));
         STEP(verifyReadBack(picture, 4, 9, QStringLiteral("60")));
     }
+
+    // A cell the operator typed into shows what was typed, at full screen
+    // size: other digits, or any other text.
+    void editedCellsShowTheirOwnText()
+    {
+        d = std::make_unique<WindowDriver>(WindowDriver::Setup{});
+        d->soundOff();
+        d->w.resize(1920, 1080);
+        QVERIFY(d->show());
+        NumberBoard &board = *d->w.numberBoard;
+        board.item(3, 3)->setText(QStringLiteral("99"));
+        board.item(5, 5)->setText(QStringLiteral("x"));
+        const QImage picture = board.grab().toImage();
+        STEP(verifyReadBack(picture, 3, 3, QStringLiteral("66")));
+        const CellLook grey = support::expectedLook(QStringLiteral("x"), {});
+        const int ink = support::inkPixels(picture, support::cellInPicture(board, 5, 5, picture), grey);
+        QVERIFY2(ink > 200, qPrintable(QStringLiteral("%1 pixels of ink where \"x\" was typed").arg(ink)));
+        const QString problems = support::boardInkProblems(board, {}, picture);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    }
 };
 
 QTEST_MAIN(BoardLegibleTest)
