@@ -1,7 +1,10 @@
 // The ball's cost per frame: during a turn the view paints about sixty
-// frames a second, so one frame must stay well under a millisecond.
+// frames a second, so one frame must stay well under a millisecond. A frame
+// counts only if it shows the ball (its blue front on the view's
+// background); otherwise the case ends in an error.
 
 #include "ballview.h"
+#include "boardpicture.h"
 #include "colors.h"
 
 #include <QApplication>
@@ -9,6 +12,8 @@
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -27,6 +32,16 @@ void frameMidTurn(benchmark::State &state, const char *text)
         QPainter painter(&image);
         view.render(painter, QRectF(image.rect()));
     }
+    // The frame timed holds the ball: its blue front, over a good part of
+    // the view, on the view's background.
+    const int front = support::pixelsOfColour(image, Colors::Blue, 24);
+    const int background = support::pixelsOfColour(image, WindowBackground, 2);
+    if (front < 300 || background < 217 * 193 / 4) {
+        std::fprintf(stderr, "the ball's frame shows %d pixels of its blue front, %d of background\n", front,
+                     background);
+        state.SkipWithError("the frame does not show the ball");
+    }
+    state.counters["front_pixels"] = front;
 }
 BENCHMARK_CAPTURE(frameMidTurn, eighty_eight, "88")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(frameMidTurn, question_mark, "?")->Unit(benchmark::kMicrosecond);

@@ -1,16 +1,19 @@
-// The board's cost per full paint. Every reveal repaints the whole board, and
-// each cell's paint walks the drawn list, so the dearest paint is the one
-// late in a draw on a large screen: 89 numbers drawn, the window maximised
-// on a 1920 x 1080 screen (client 1920 x 1017, board area 1920 x 879).
-// Goal: at most 4 ms, a quarter of a 60 Hz frame.
+// The board's cost per full paint, every number drawn: a platform repaint
+// (a window uncovered, a resize, the ball panel hidden) paints every cell.
+// Late in a draw, 89 numbers drawn, on the screens the room sees: a 1080p
+// screen maximised (client 1920 x 1017, board area 1920 x 879; goal at
+// most 2 ms) and a 4K one in full screen (board area 3840 x 2022, board
+// 3808 x 1982; goal at most 6 ms); also a 1080p full screen and the design
+// size. Each figure counts only if the painted image holds every number:
+// every cell holds ink of its text colour, the gold one black. Otherwise it
+// is reported FAILED.
 //
 // Also the header band's with the longest titles an operator might paste
 // (100,000 characters): one key in the title field, whose release copies the
 // whole title to the header, and the header's next paint.
 
+#include "boardpicture.h"
 #include "windowdriver.h"
-
-#include <startup.h>
 
 #include <QApplication>
 #include <QImage>
@@ -20,11 +23,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 namespace {
-
-constexpr double GoalMs = 4.0;
 
 // A window of the given client size with `count` numbers drawn of the
 // program's own shuffle, by the operator's clicks and the clock's ticks
@@ -50,23 +52,41 @@ struct DrawnWindow
     }
 };
 
-void paintBoard(benchmark::State &state, int width, int height, int count)
+// What each case's painted image lacked, by case name (empty: every number
+// was there).
+std::map<std::string, std::string> &imageProblems()
+{
+    static std::map<std::string, std::string> problems;
+    return problems;
+}
+
+void paintBoard(benchmark::State &state, const char *name, int width, int height, int count)
 {
     DrawnWindow drawn(width, height, count);
-    QTableWidget *board = drawn.driver.w.numberBoard;
+    NumberBoard *board = drawn.driver.w.numberBoard;
     QImage image(board->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         board->render(&image);
         benchmark::DoNotOptimize(image.constBits());
+    }
+    const QString problems = support::boardInkProblems(*board, drawn.driver.drawn(), image);
+    imageProblems()[name] = problems.toStdString();
+    if (!problems.isEmpty()) {
+        std::fprintf(stderr, "%s: the painted board lacks numbers:\n%s\n", name, qPrintable(problems));
+        state.SkipWithError("the painted board lacks numbers");
     }
     state.counters["cells"] = 90;
     state.counters["drawn"] = count;
     state.SetLabel(std::to_string(board->width()) + "x" + std::to_string(board->height()) + " board");
 }
 
-BENCHMARK_CAPTURE(paintBoard, maximised_89_drawn, 1920, 1017, 89)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(paintBoard, maximised_none_drawn, 1920, 1017, 0)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(paintBoard, design_size_89_drawn, 975, 535, 89)->Unit(benchmark::kMillisecond);
+#define BOARD_CASE(name, width, height, count)                                                                         \
+    BENCHMARK_CAPTURE(paintBoard, name, #name, width, height, count)->Unit(benchmark::kMillisecond)
+BOARD_CASE(maximised_1080p_89_drawn, 1920, 1017, 89);
+BOARD_CASE(fullscreen_4k_89_drawn, 3840, 2160, 89);
+BOARD_CASE(fullscreen_1080p_89_drawn, 1920, 1080, 89);
+BOARD_CASE(maximised_1080p_none_drawn, 1920, 1017, 0);
+BOARD_CASE(design_size_89_drawn, 975, 535, 89);
 
 QString longTitle(bool spaces)
 {
@@ -110,7 +130,19 @@ void headerPaint(benchmark::State &state, bool spaces)
 BENCHMARK_CAPTURE(headerPaint, title_100000_characters, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(headerPaint, title_100000_without_a_space, false)->Unit(benchmark::kMillisecond);
 
-// Prints the table as usual and keeps the figure that has a goal.
+// The figures with a goal: the case, what it measures, its goal in ms.
+struct Goal
+{
+    const char *name;
+    const char *what;
+    double ms;
+};
+constexpr Goal Goals[] = {
+    {"maximised_1080p_89_drawn", "board full paint, 1920x879 area (board 1888x839), 89 drawn", 2.0},
+    {"fullscreen_4k_89_drawn", "board full paint, 3840x2022 area (board 3808x1982), 89 drawn", 6.0},
+};
+
+// Prints the table as usual and keeps the figures that have a goal.
 class GoalReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -120,13 +152,13 @@ public:
     {
     }
 
-    double maximisedMs = -1;
+    std::map<std::string, double> ms;
 
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && run.benchmark_name().find("maximised_89_drawn") != std::string::npos)
-                maximisedMs = run.GetAdjustedRealTime(); // already in the run's unit, ms
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                ms[run.benchmark_name()] = run.GetAdjustedRealTime(); // already in the run's unit, ms
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -138,10 +170,6 @@ int main(int argc, char **argv)
     // The board is rendered into an image: no screen is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // As the program runs: large numbers from the glyph cache.
-    // KALVORA_BENCH_QT_GLYPH_CACHE=default measures Qt's own 64 px limit.
-    if (qEnvironmentVariable("KALVORA_BENCH_QT_GLYPH_CACHE") != QLatin1String("default"))
-        prepareApplicationEnvironment();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -149,9 +177,18 @@ int main(int argc, char **argv)
     GoalReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    if (reporter.maximisedMs >= 0)
-        std::printf("FIGURE board full paint, 1920x879 area, 89 drawn%s: %.3f ms (goal <= %.1f ms) %s\n",
-                    qEnvironmentVariableIsSet("QT_MAX_CACHED_GLYPH_SIZE") ? "" : " (Qt's default glyph cache)",
-                    reporter.maximisedMs, GoalMs, reporter.maximisedMs <= GoalMs ? "MET" : "MISSED");
-    return 0;
+    bool failed = false;
+    for (const Goal &goal : Goals) {
+        const auto problems = imageProblems().find(goal.name);
+        if (problems == imageProblems().end())
+            continue; // not run (a filter)
+        if (!problems->second.empty()) {
+            std::printf("FIGURE %s: FAILED (the painted image lacks numbers)\n", goal.what);
+            failed = true;
+            continue;
+        }
+        const double ms = reporter.ms.at(std::string("paintBoard/") + goal.name);
+        std::printf("FIGURE %s: %.3f ms (goal <= %.1f ms) %s\n", goal.what, ms, goal.ms, ms <= goal.ms ? "MET" : "MISSED");
+    }
+    return failed ? 1 : 0;
 }

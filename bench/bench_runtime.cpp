@@ -16,6 +16,7 @@
 // clock; the ball's turn and the display second are ended by hand where only
 // the memory is measured.
 
+#include "boardpicture.h"
 #include "buildsounds.h"
 #include "eventloop.h"
 #include "framecounter.h"
@@ -27,10 +28,12 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QMap>
+#include <QScreen>
 
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <set>
 
 namespace {
 
@@ -223,13 +226,23 @@ void smoothness(WindowDriver &d)
     runUntil([&finished] { return finished; });
     const qint64 runMs = clock.elapsed();
     const std::vector<support::FrameCounter::Frame> turning = frames.turning();
-    const int turningFrames = static_cast<int>(turning.size());
+    // Distinct pictures: frames at angles of their own.
+    std::set<qreal> angles;
+    for (const support::FrameCounter::Frame &frame : turning)
+        angles.insert(frame.angle);
+    const int turningFrames = static_cast<int>(angles.size());
+    // The turn ends on the number taken, its blue front on the ball.
+    const bool numberShown = finished && !d.drawn().isEmpty() && w.ballView->text() == d.drawn().last()
+                             && support::pixelsOfColour(w.ballView->grab().toImage(), Colors::Blue, 24) >= 300;
     const double spanMs = turning.empty() ? 0 : (turning.back().paintedNs - turning.front().paintedNs) / 1e6;
-    std::printf("  reveal: %lld ms from play to the number; %d ball frames painted in all, %d of them turning, "
-                "the turning ones over %.0f ms\n",
-                runMs, frames.count(), turningFrames, spanMs);
-    std::printf("FIGURE ball frames during the one-second turn: %d (goal >= %d) %s\n", turningFrames, FramesGoal,
-                turningFrames >= FramesGoal ? "MET" : "MISSED");
+    std::printf("  reveal: %lld ms from play to the number; %d ball frames painted in all, %zu of them turning, "
+                "%d at angles of their own, the turning ones over %.0f ms; the number %s on the ball\n",
+                runMs, frames.count(), turning.size(), turningFrames, spanMs, numberShown ? "shown" : "NOT shown");
+    if (!numberShown)
+        std::printf("FIGURE ball frames during the one-second turn: FAILED (the ball does not show the number)\n");
+    else
+        std::printf("FIGURE ball frames during the one-second turn: %d distinct (goal >= %d) %s\n", turningFrames,
+                    FramesGoal, turningFrames >= FramesGoal ? "MET" : "MISSED");
     std::printf("FIGURE ball's run from play to the number: %lld ms (goal 2000, no sooner than %lld) %s\n", runMs,
                 RunFloorMs, finished && runMs >= RunFloorMs ? "MET" : "MISSED");
 }
@@ -246,6 +259,26 @@ int main(int argc, char **argv)
     // The program's own shuffle and sounds, on Qt's clock.
     WindowDriver d({.deal = {}, .sounds = support::Sounds::Build, .clock = support::Clock::Real});
     TestingDrawWindow &window = d.w;
+    // "bench_runtime fullscreen": the ball's turn alone, in full screen (as
+    // on a projector, the screen's size), after a few numbers drawn.
+    if (argc > 1 && QByteArray(argv[1]) == "fullscreen") {
+        // Without a window manager the window is given the screen's size.
+        window.setGeometry(window.screen()->geometry());
+        window.showFullScreen();
+        runFor(1000);
+        std::printf("Full screen, %dx%d\n", window.width(), window.height());
+        d.soundOff();
+        d.secondsDownToOne(window.displaySecondsField);
+        d.clickBox(window.manualRadio);
+        d.click(window.closeButton);
+        for (int i = 0; i < 3; ++i) {
+            d.click(window.playPicture);
+            runUntil([&window] { return window.playPicture->isEnabled(); });
+        }
+        std::printf("Smoothness\n");
+        smoothness(d);
+        return 0;
+    }
     d.show();
     runFor(500);
     d.secondsDownToOne(window.displaySecondsField);

@@ -15,7 +15,6 @@ int main(int argc, char *argv[])
 {
     QElapsedTimer sinceMain;
     sinceMain.start();
-    prepareApplicationEnvironment();
     QApplication application(argc, argv);
     installFrenchQtTexts(application);
     DrawWindow window;

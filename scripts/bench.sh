@@ -30,10 +30,7 @@ run() { # name command...
 }
 run bench_ball "$bin/bench_ball" --benchmark_color=false
 run bench_board "$bin/bench_board" --benchmark_color=false
-# The same paint with Qt's own glyph cache limit (64 px), which the program
-# raises: the figure the board had before.
-KALVORA_BENCH_QT_GLYPH_CACHE=default run bench_board_qt_default_glyph_cache \
-  "$bin/bench_board" --benchmark_color=false --benchmark_filter=maximised_89
+run bench_resize "$bin/bench_resize"
 run bench_startup "$bin/bench_startup" "$bin/kalvora90_firstpaint"
 run bench_runtime "$bin/bench_runtime"
 # Starts a private sound server with a null sink and records its monitor.
@@ -41,6 +38,6 @@ run bench_sound "$bin/bench_sound"
 
 echo
 echo "== Figures and goals =="
-for name in bench_board bench_board_qt_default_glyph_cache bench_startup bench_runtime bench_sound; do
+for name in bench_board bench_resize bench_startup bench_runtime bench_sound; do
   { grep '^FIGURE ' "$results/$name.txt" || echo "FIGURE $name: no figure (see $results/$name.err)"; } | sed 's/^FIGURE /  /'
 done

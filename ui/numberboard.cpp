@@ -2,10 +2,12 @@
 
 #include "boardlayout.h"
 #include "colors.h"
+#include "digitpictures.h"
 #include "textstyle.h"
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -112,6 +114,11 @@ NumberBoard::NumberBoard(const kalvora::LineList &drawn, QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
     setItemDelegate(new CellDelegate(this));
+    // The cells cover the board but for a strip right and below them: only
+    // that strip is filled here, not the whole board under the cells again
+    // (a 4K board is 30 MB of pixels a fill).
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     fill();
 
     // A cell the operator edits is described again by its new text.
@@ -148,6 +155,8 @@ void NumberBoard::fill()
 
 void NumberBoard::setCellSize(float columnWidth, float cellHeight)
 {
+    if (clampTextSize(cellHeight - 20) != clampTextSize(m_cellHeight - 20))
+        m_digitPictures.clear();
     m_cellHeight = cellHeight;
     for (int column = 0; column < Columns; ++column)
         setColumnWidth(column, BoardLayout::edge(columnWidth, column + 1) - BoardLayout::edge(columnWidth, column));
@@ -169,18 +178,45 @@ QFont NumberBoard::numberFont(bool bold) const
 
 void NumberBoard::refresh()
 {
+    // A cell's description says its look: the cells whose description
+    // changed are the ones to paint again.
     for (int row = 0; row < Rows; ++row)
         for (int column = 0; column < Columns; ++column)
-            describeCell(item(row, column));
-    viewport()->update();
+            if (describeCell(item(row, column)))
+                updateCell(item(row, column));
+}
+
+void NumberBoard::paintEvent(QPaintEvent *event)
+{
+    QRegion bare = event->region();
+    for (int row = 0; row < Rows; ++row)
+        for (int column = 0; column < Columns; ++column)
+            bare -= visualRect(model()->index(row, column));
+    if (!bare.isEmpty()) {
+        QPainter painter(viewport());
+        for (const QRect &rect : bare)
+            painter.fillRect(rect, viewport()->palette().brush(viewport()->backgroundRole()));
+    }
+    QTableWidget::paintEvent(event);
+}
+
+void NumberBoard::updateCell(const QTableWidgetItem *cell)
+{
+    if (cell)
+        viewport()->update(visualItemRect(cell));
 }
 
 void NumberBoard::setCheckedNumbers(const QSet<QString> &numbers)
 {
     if (numbers == m_checked)
         return;
+    // The cells that gain or lose a frame.
+    const QSet<QString> changed = (numbers - m_checked) + (m_checked - numbers);
     m_checked = numbers;
-    viewport()->update();
+    for (int row = 0; row < Rows; ++row)
+        for (int column = 0; column < Columns; ++column)
+            if (const QTableWidgetItem *cell = item(row, column); cell && changed.contains(cell->text()))
+                updateCell(cell);
 }
 
 void NumberBoard::restoreFirstNumber()
@@ -190,10 +226,10 @@ void NumberBoard::restoreFirstNumber()
         first->setText(QStringLiteral("1"));
 }
 
-void NumberBoard::describeCell(QTableWidgetItem *cell)
+bool NumberBoard::describeCell(QTableWidgetItem *cell)
 {
     if (!cell)
-        return;
+        return false;
     const char *state = CellNotDrawn;
     switch (cellState(m_drawn, cell)) {
     case CellState::NotDrawn:
@@ -207,8 +243,27 @@ void NumberBoard::describeCell(QTableWidgetItem *cell)
     }
     const QString description = QString::fromUtf8(state);
     // Only a change reaches the view and the screen reader.
-    if (cell->data(Qt::AccessibleDescriptionRole).toString() != description)
-        cell->setData(Qt::AccessibleDescriptionRole, description);
+    if (cell->data(Qt::AccessibleDescriptionRole).toString() == description)
+        return false;
+    cell->setData(Qt::AccessibleDescriptionRole, description);
+    return true;
+}
+
+DigitPictures &NumberBoard::digitPictures(const QPainter &painter, bool bold, QRgb ink, QRgb background) const
+{
+    // Device pixels per pixel of the board, whether painted on the screen or
+    // rendered into an image.
+    const qreal ratio = painter.deviceTransform().m11();
+    const QFont font(numberFont(bold), painter.device());
+    for (const auto &pictures : m_digitPictures) {
+        const DigitPictures::Look &look = pictures->look();
+        if (look.font == font && look.font.bold() == bold && look.ink.rgba() == ink
+            && look.background.rgba() == background && look.devicePixelRatio == ratio)
+            return *pictures;
+    }
+    m_digitPictures.push_back(std::make_unique<DigitPictures>(
+        DigitPictures::Look{font, QColor::fromRgba(ink), QColor::fromRgba(background), ratio}));
+    return *m_digitPictures.back();
 }
 
 void NumberBoard::paintCell(QPainter &painter, int column, const QRectF &bounds, int row) const
@@ -236,8 +291,16 @@ void NumberBoard::paintCell(QPainter &painter, int column, const QRectF &bounds,
 
     painter.fillRect(bounds, background);
     painter.setFont(numberFont(bold));
-    painter.setPen(text);
-    painter.drawText(bounds, Qt::AlignCenter | Qt::TextWordWrap, cell ? cell->text() : QString());
+    const QString number = cell ? cell->text() : QString();
+    // The numbers from their rendered digits, on whole device pixels; any
+    // other text an operator typed is laid out and filled from its outline.
+    const QTransform::TransformationType transform = painter.deviceTransform().type();
+    if (DigitPictures::canPaint(number) && transform <= QTransform::TxScale
+        && painter.deviceTransform().m11() == painter.deviceTransform().m22()) {
+        digitPictures(painter, bold, text.rgba(), background.rgba()).paint(painter, bounds, number);
+    } else {
+        fillTextOutline(painter, bounds, number, painter.font(), text);
+    }
     if (cell && m_checked.contains(cell->text()))
         paintCheckFrame(painter, bounds.toAlignedRect(), state != CellState::NotDrawn);
 }

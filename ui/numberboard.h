@@ -5,6 +5,11 @@
 #include <QSet>
 #include <QTableWidget>
 
+#include <memory>
+#include <vector>
+
+class DigitPictures;
+
 class QPainter;
 
 // The board of the 90 numbers, nine rows of ten: column c holds c+1, 1(c+1),
@@ -26,7 +31,9 @@ public:
     // the cells; both the painting and the cell editor use the one font.
     void setCellSize(float columnWidth, float cellHeight);
 
-    // After the drawn list changed: every cell described and painted again.
+    // After the drawn list changed: every cell described again, and the
+    // cells whose look changed painted again (when a number lands: its cell
+    // and the previous number's).
     void refresh();
     // The numbers of a card being checked, each outlined by whether it is
     // drawn (a solid frame) or not yet (a dashed frame), over its cell's own
@@ -39,13 +46,23 @@ public:
     // Paints one cell whole, covering its rectangle.
     void paintCell(QPainter &painter, int column, const QRectF &bounds, int row) const;
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     // The font the numbers are painted and edited in, by look.
     QFont numberFont(bool bold) const;
     void fill();
-    void describeCell(QTableWidgetItem *item);
+    // Whether the cell's description changed.
+    bool describeCell(QTableWidgetItem *item);
+    void updateCell(const QTableWidgetItem *cell);
+    // The digits of one look, for the painter's device.
+    DigitPictures &digitPictures(const QPainter &painter, bool bold, QRgb ink, QRgb background) const;
 
     const kalvora::LineList &m_drawn;
     float m_cellHeight = 0;
     QSet<QString> m_checked;
+    // The digits rendered for the current cell size, by look and device;
+    // a few at most.
+    mutable std::vector<std::unique_ptr<DigitPictures>> m_digitPictures;
 };

@@ -7,11 +7,6 @@
 #include <QLocale>
 #include <QTranslator>
 
-void prepareApplicationEnvironment()
-{
-    qputenv("QT_MAX_CACHED_GLYPH_SIZE", "256");
-}
-
 void installFrenchQtTexts(QApplication &application)
 {
     auto *texts = new QTranslator(&application);
@@ -24,7 +19,6 @@ void installFrenchQtTexts(QApplication &application)
 
 int runKalvora90(int argc, char **argv)
 {
-    prepareApplicationEnvironment();
     QApplication application(argc, argv);
     // The menu entry's id: on Wayland the window's app id, through which the
     // desktop finds the window's icon and its menu entry.

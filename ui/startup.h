@@ -2,14 +2,6 @@
 
 class QApplication;
 
-// Settings that must be in place before the QApplication is made.
-//
-// The board's numbers grow with the window: about 70 px high on a maximised
-// 1080p screen. Qt draws glyphs above 64 px as filled outlines instead of
-// from its glyph cache, which makes one repaint of the board cost some 10 ms
-// instead of about 1 ms; the cache is allowed to hold them.
-void prepareApplicationEnvironment();
-
 // Qt's own texts (context menus, the error box's button) in French. The
 // translator belongs to the application.
 void installFrenchQtTexts(QApplication &application);

@@ -38,6 +38,55 @@ bool makeTone(const QString &mp3, double seconds, int rate, int channels)
     return lame.waitForFinished(ProcessTimeoutMs) && lame.exitCode() == 0;
 }
 
+Voice measureVoice(const QVector<qint16> &samples)
+{
+    Voice voice;
+    int quietRun = 0;
+    bool started = false;
+    for (qsizetype start = 0; start < samples.size(); start += SamplesPerWindow) {
+        const qsizetype end = std::min(start + SamplesPerWindow, samples.size());
+        bool loud = false;
+        double energy = 0;
+        for (qsizetype i = start; i < end; ++i) {
+            const double v = samples.at(i) / 32768.0;
+            energy += v * v;
+            loud = loud || std::abs(samples.at(i)) > LoudThreshold;
+        }
+        if (!loud && !started)
+            continue;
+        started = true;
+        voice.energy += energy;
+        if (loud) {
+            voice.loudMs += 10;
+            voice.longestQuietMs = std::max(voice.longestQuietMs, quietRun * 10);
+            quietRun = 0;
+        } else {
+            ++quietRun;
+        }
+    }
+    return voice;
+}
+
+QVector<qint16> decodeAsRecorded(const QString &mp3, const QString &scratch)
+{
+    const QString wav = scratch + QStringLiteral("/decoded.wav");
+    QProcess lame;
+    lame.start(QStringLiteral("lame"), {QStringLiteral("--quiet"), QStringLiteral("--decode"), mp3, wav});
+    if (!lame.waitForFinished(ProcessTimeoutMs) || lame.exitCode() != 0)
+        return {};
+    QProcess sox;
+    sox.start(QStringLiteral("sox"), {wav, QStringLiteral("-t"), QStringLiteral("raw"), QStringLiteral("-e"),
+                                      QStringLiteral("signed"), QStringLiteral("-b"), QStringLiteral("16"),
+                                      QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-r"),
+                                      QString::number(SinkRecorder::Rate), QStringLiteral("-")});
+    if (!sox.waitForFinished(ProcessTimeoutMs) || sox.exitCode() != 0)
+        return {};
+    const QByteArray raw = sox.readAllStandardOutput();
+    QVector<qint16> samples(raw.size() / 2);
+    std::memcpy(samples.data(), raw.constData(), static_cast<std::size_t>(samples.size()) * 2);
+    return samples;
+}
+
 SoundServer::SoundServer()
 {
     m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -200,6 +249,13 @@ qsizetype SinkRecorder::samples()
     if (m_recorder.bytesAvailable() > 0)
         read();
     return m_first + m_samples.size();
+}
+
+QVector<qint16> SinkRecorder::recorded(qsizetype from)
+{
+    const qsizetype end = samples();
+    const qsizetype start = std::clamp<qsizetype>(from - m_first, 0, m_samples.size());
+    return m_samples.mid(start, end - m_first - start);
 }
 
 void SinkRecorder::forgetBefore(qsizetype sample)

@@ -21,6 +21,21 @@ namespace support {
 // `rate` Hz over `channels` channels. False if the tools failed.
 bool makeTone(const QString &mp3, double seconds, int rate, int channels);
 
+// A voice as heard: from its first loud sample to its last, in 10 ms
+// windows, with its energy (the sum of its squared samples, in full scale).
+struct Voice
+{
+    int loudMs = 0;         // windows holding a loud sample
+    int longestQuietMs = 0; // the longest run of quiet windows inside it
+    double energy = 0;
+};
+// The voice in 16-bit mono samples at SinkRecorder::Rate.
+Voice measureVoice(const QVector<qint16> &samples);
+// `mp3` as the sound card's recording holds it: decoded (lame) and resampled
+// to 16-bit mono at SinkRecorder::Rate (sox), through `scratch`, a folder.
+// Empty if the tools failed.
+QVector<qint16> decodeAsRecorded(const QString &mp3, const QString &scratch);
+
 class SoundServer
 {
 public:
@@ -67,6 +82,8 @@ public:
     // been forgotten since.
     // Samples recorded so far (reads what the recorder has sent).
     qsizetype samples();
+    // The samples from `from` (not forgotten) to now.
+    QVector<qint16> recorded(qsizetype from);
     // Lets go of the samples before `sample`, for long recordings.
     void forgetBefore(qsizetype sample);
     // The first sample at or after `from` louder than the noise floor, or -1.

@@ -4,10 +4,12 @@
 
 #include "windowdriver.h"
 
+#include <QApplication>
 #include <QFontInfo>
 #include <QLineEdit>
 
 #include <QHash>
+#include <QPaintEvent>
 #include <QPainter>
 
 using support::WindowDriver;
@@ -63,6 +65,24 @@ int countPixels(const QImage &image, QRgb colour)
 
 // The order of the deal: 1, 2, ..., 90 or 90, 89, ..., 1.
 enum class Deal { SmallestFirst, LargestFirst };
+
+// Everything a widget is asked to paint, from the moment it is made.
+class PaintRecorder final : public QObject
+{
+public:
+    explicit PaintRecorder(QWidget *widget)
+    {
+        widget->installEventFilter(this);
+    }
+    QRegion painted;
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
 
 } // namespace
 
@@ -141,6 +161,35 @@ private slots:
         QCOMPARE(cells.value(Gold), taken > 0 ? 1 : 0);
         QCOMPARE(cells.value(Blue), qMax(taken - 1, 0));
         QCOMPARE(cells.value(Grey), 90 - taken);
+    }
+
+    // A number's landing paints its own cell and the previous number's
+    // again, and what the ball panel covered, not the whole board.
+    void landingPaintsOnlyTheCellsThatChanged()
+    {
+        STEP(start());
+        TestingDrawWindow &w = d->w;
+        STEP(d->drawManually(2));
+        STEP(d->click(w.playPicture));
+        QApplication::processEvents(); // the paints of the turn's start
+        NumberBoard &board = *w.numberBoard;
+        const auto cellRect = [&board](int column) { return board.visualRect(board.model()->index(0, column)); };
+        PaintRecorder recorder(board.viewport());
+        STEP(d->finishTurn()); // "3" lands: gold, "2" blue
+        QApplication::processEvents();
+        QTRY_VERIFY(recorder.painted.contains(cellRect(2)));
+        QApplication::processEvents();
+        const QRect ballPanel(board.viewport()->mapFrom(w.boardArea, w.ballPanel->geometry().topLeft()),
+                              w.ballPanel->size());
+        const QRegion changed = QRegion(cellRect(2)) + cellRect(1) + ballPanel;
+        QVERIFY(recorder.painted.contains(cellRect(1)));
+        const QRegion beyond = recorder.painted - changed;
+        QVERIFY2(beyond.isEmpty(), qPrintable(QStringLiteral("also painted: %1 rectangles, the first %2,%3 %4 x %5")
+                                                   .arg(beyond.rectCount())
+                                                   .arg(beyond.boundingRect().x())
+                                                   .arg(beyond.boundingRect().y())
+                                                   .arg(beyond.boundingRect().width())
+                                                   .arg(beyond.boundingRect().height())));
     }
 
     void newDrawTurnsTheBoardGrey()

@@ -29,6 +29,7 @@ private slots:
     void newSoundCutsThePlayingOne();
     void recordingsOfAnotherFormatAreHeard();
     void cardLostMidDrawCostsTheDrawNothing();
+    void voiceStaysWholeInA4KFullScreen();
 
 private:
     // Waits for the card to be quiet; returns the sample from which a sound
@@ -176,6 +177,51 @@ void TestSoundCard::cardLostMidDrawCostsTheDrawNothing()
     QVERIFY(heardAfter(mark));
     d.deleteWindow();
     QVERIFY(support::eventLoopTurns());
+}
+
+// On a 4K projector a number's landing (the ball's number, the board's
+// cells, the announcement) must not starve the sound output: over 20
+// sounded reveals, each call is recorded as long, as loud and with no longer
+// a silence inside it than its file. Each landing is followed at once by a
+// paint of the whole window, more than the screen asks for.
+void TestSoundCard::voiceStaysWholeInA4KFullScreen()
+{
+    support::WindowDriver d({.deal = kalvora::test::seeded(25), .sounds = support::Sounds::Copied});
+    TestingDrawWindow &w = d.w;
+    QVERIFY(d.hasSounds());
+    w.resize(3840, 2160);
+    QVERIFY(d.show());
+    QCOMPARE(w.size(), QSize(3840, 2160));
+    STEP(d.clickBox(w.manualRadio));
+    STEP(d.click(w.closeButton));
+
+    for (int reveal = 1; reveal <= 20; ++reveal) {
+        const qsizetype mark = quietMark();
+        STEP(d.click(w.playPicture));
+        STEP(d.finishTurn());
+        w.repaint();
+        QVERIFY(heardAfter(mark));
+        QTRY_VERIFY_WITH_TIMEOUT(m_recorder.silentFor(300), HearTimeoutMs);
+        const QString number = d.drawn().last();
+        const support::Voice heard = support::measureVoice(m_recorder.recorded(mark));
+        const support::Voice own = support::measureVoice(support::decodeAsRecorded(d.soundFile(number.toInt()), m_dir.path()));
+        QVERIFY2(own.loudMs > 0, qPrintable(QStringLiteral("the file of %1 could not be decoded").arg(number)));
+        const QString said = QStringLiteral("reveal %1, number %2: heard %3 ms loud, %4 ms the longest silence, "
+                                            "energy %5; its file %6 ms, %7 ms, %8")
+                                 .arg(reveal)
+                                 .arg(number)
+                                 .arg(heard.loudMs)
+                                 .arg(heard.longestQuietMs)
+                                 .arg(heard.energy, 0, 'f', 1)
+                                 .arg(own.loudMs)
+                                 .arg(own.longestQuietMs)
+                                 .arg(own.energy, 0, 'f', 1);
+        qInfo("%s", qPrintable(said));
+        QVERIFY2(std::abs(heard.loudMs - own.loudMs) <= 30, qPrintable(said));
+        QVERIFY2(heard.longestQuietMs <= own.longestQuietMs + 20, qPrintable(said));
+        QVERIFY2(heard.energy >= 0.8 * own.energy && heard.energy <= 1.25 * own.energy, qPrintable(said));
+        STEP(d.showNumberToTheEnd());
+    }
 }
 
 QTEST_MAIN(TestSoundCard)
