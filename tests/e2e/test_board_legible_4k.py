@@ -10,23 +10,21 @@ from kalvora import WATCHABLE_SECONDS
 from test_board_legible import at, reveal
 
 
-class Desktop4K(desktop.Desktop):
-    SCREEN = (3840, 2160)
+SCREEN_4K = (3840, 2160)
 
 
 @pytest.fixture(scope="session")
-def desk(work):
-    """The suite's desktop on a 3840 x 2160 screen."""
+def desk(buses):
+    """The buses, and on them the X server with openbox on a 3840 x 2160
+    screen."""
     try:
-        made = Desktop4K(work / "desktop")
+        return buses.start_x(SCREEN_4K)
     except desktop.SetUpError as error:
         pytest.fail(str(error), pytrace=False)
-    yield made
-    made.stop()
 
 
 def test_every_number_shows_in_full_screen_at_4k(kalvora, screen):
-    assert (screen.rect.w, screen.rect.h) == Desktop4K.SCREEN
+    assert (screen.rect.w, screen.rect.h) == SCREEN_4K
     kalvora.set_seconds(display=WATCHABLE_SECONDS, pause=1)
     kalvora.use_sound_if_present()
     kalvora.choose_manual_draw()
