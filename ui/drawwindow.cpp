@@ -174,8 +174,7 @@ void DrawWindow::connectHandlers()
     connect(m_bottomBand, &BottomBand::optionsClicked, this, guarded(&DrawWindow::optionsPressed));
     connect(m_optionsPanel, &OptionsPanel::newDrawClicked, this, guarded(&DrawWindow::newDrawPressed));
     connect(m_optionsPanel, &OptionsPanel::closeClicked, this, guarded(&DrawWindow::closePressed));
-    connect(m_optionsPanel, &OptionsPanel::titleTyped, this,
-            [this](const QString &title) { runGuarded([this, &title] { titleTyped(title); }); });
+    connect(m_optionsPanel, &OptionsPanel::titleEdited, m_title, &QLabel::setText);
     for (SecondsField *field : m_optionsPanel->secondsFields())
         connect(field, &SecondsField::stepRequested, this,
                 [this, field](SecondsField::Step step) { runGuarded([field, step] { field->step(step); }); });
@@ -361,11 +360,6 @@ void DrawWindow::displayTick()
 void DrawWindow::pauseTick()
 {
     m_draw.pauseTick(m_optionsPanel->pauseSeconds());
-}
-
-void DrawWindow::titleTyped(const QString &title)
-{
-    m_title->setText(title);
 }
 
 void DrawWindow::cardCheckPressed()

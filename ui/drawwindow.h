@@ -127,7 +127,6 @@ private:
     void turnEnded();
     void displayTick();
     void pauseTick();
-    void titleTyped(const QString &title);
     // "Vérifier un carton": V or the options panel's button. It stops an
     // automatic draw as the pause picture does, and closes the options.
     void cardCheckPressed();

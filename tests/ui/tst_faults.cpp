@@ -360,9 +360,9 @@ void TestFaults::titleFieldTakesAnyText()
     TestingDrawWindow &w = room.w;
     QVERIFY(room.show());
     STEP(room.click(w.titleField));
-    w.titleField->insert(title); // as a paste: no key is released in the field
+    w.titleField->insert(title); // as a paste
     QCOMPARE(w.titleField->text(), title);
-    QCOMPARE(w.headerTitle->text(), QStringLiteral("KALVORA - TIRAGE N°1"));
+    QCOMPARE(w.headerTitle->text(), title);
 
     QTest::keyClick(w.titleField, Qt::Key_Z);
     const QPixmap header = w.headerBand->grab();
