@@ -12,10 +12,12 @@
 #include <bottomband.h>
 #include <cardcheckpanel.h>
 #include <drawwindow.h>
+#include <headerband.h>
 #include <numberboard.h>
 #include <numbersound.h>
 #include <optionspanel.h>
 #include <picturebutton.h>
+#include <pointerhider.h>
 #include <rectangleshape.h>
 #include <secondsfield.h>
 
