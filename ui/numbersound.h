@@ -11,6 +11,20 @@
 class QAudioSink;
 class QIODevice;
 
+// A recording decoded to signed 16-bit PCM at the file's own rate and
+// channel count.
+struct DecodedSound
+{
+    QAudioFormat format;
+    QByteArray pcm;
+};
+
+// The first NumberSound::MaxSeconds of an MP3 file. Throws std::runtime_error
+// "Le fichier son ne peut pas être lu : <path>" when the file cannot be
+// opened or yields no audio at all. A file that breaks off after some audio
+// keeps what came before the break, as any player would play it.
+DecodedSound decodeRecording(const QString &path);
+
 // The voice of the draw: plays the recorded sound of a number, from the
 // folder numeros/ of the program folder it is given.
 //
@@ -60,9 +74,6 @@ public:
     void getReady() override { openOutput(); }
 
     void setFileName(const QString &path);
-    QString fileName() const { return m_fileName; }
-    // Length of the sound opened, in milliseconds; 0 when there is none.
-    qint64 duration() const;
 
 private:
     bool ensureOutput(const QAudioFormat &format);
@@ -70,7 +81,6 @@ private:
     void feed();
 
     QString m_programFolder;
-    QString m_fileName;
     QAudioFormat m_format;
     QByteArray m_pcm;
     qsizetype m_written = 0;

@@ -39,7 +39,6 @@ TestingDrawWindow::TestingDrawWindow(std::unique_ptr<kalvora::RandomSource> rand
     , pausePicture(childNamed<PictureButton>(m_bottomBand, "pausePicture"))
     , optionsPicture(childNamed<PictureButton>(m_bottomBand, "optionsPicture"))
     , statusText(childNamed<QLabel>(m_bottomBand, "statusText"))
-    , numberSound(dynamic_cast<NumberSound *>(m_voice.get()))
     , optionsPanel(m_optionsPanel)
     , newDrawButton(childNamed<QPushButton>(m_optionsPanel, "newDrawButton"))
     , closeButton(childNamed<QPushButton>(m_optionsPanel, "closeButton"))

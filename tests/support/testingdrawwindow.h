@@ -56,8 +56,6 @@ public:
     PictureButton *const pausePicture;
     PictureButton *const optionsPicture;
     QLabel *const statusText;
-    // The window's voice when it is the numbers' recordings; null otherwise.
-    NumberSound *const numberSound;
     OptionsPanel *const optionsPanel;
     QPushButton *const newDrawButton;
     QPushButton *const closeButton;

@@ -36,7 +36,9 @@ WindowDriver::WindowDriver(Setup setup)
     : m_programDir(setup.sounds == Sounds::Build ? QCoreApplication::applicationDirPath() : m_program.path())
     , m_clock(setup.clock == Clock::Stepped ? SteppedClock::shared() : nullptr)
     , m_random(setup.deal ? new ScriptedRandom(std::move(setup.deal)) : nullptr)
-    , m_window(std::make_unique<TestingDrawWindow>(std::unique_ptr<kalvora::RandomSource>(m_random), m_programDir))
+    , m_voice(new ListeningVoice(m_programDir))
+    , m_window(std::make_unique<TestingDrawWindow>(std::unique_ptr<kalvora::RandomSource>(m_random),
+                                                   std::unique_ptr<kalvora::Voice>(m_voice)))
     , w(*m_window)
 {
     switch (setup.sounds) {

@@ -246,7 +246,7 @@ struct FuzzRun
     // the new number's file; with it unticked the player is not touched.
     void noteSound(std::size_t pick)
     {
-        soundBefore = w.numberSound->fileName();
+        soundBefore = driver.voice().asked();
         drawnBefore = w.drawnList.count();
         soundWanted = std::string_view(events[pick].name) == "rotation end" && w.soundBox->isChecked();
     }
@@ -260,12 +260,12 @@ struct FuzzRun
         const QString latest = QString::fromStdString(w.drawnList.at(w.drawnList.count() - 1));
         const QString sound = NumberSound::soundPath(driver.programDir(), latest);
         if (!soundWanted)
-            return w.numberSound->fileName() == soundBefore
+            return driver.voice().asked() == soundBefore
                 ? QString()
                 : QStringLiteral("the player was touched with the sound box unticked");
         ++soundedReveals;
-        if (w.numberSound->fileName() != sound)
-            return QStringLiteral("the player was given \"%1\" for number %2").arg(w.numberSound->fileName(), latest);
+        if (driver.voice().asked() != sound)
+            return QStringLiteral("the player was given \"%1\" for number %2").arg(driver.voice().asked(), latest);
         return {};
     }
 

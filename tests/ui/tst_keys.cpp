@@ -685,10 +685,10 @@ private slots:
         support::flushEvents();
         if (said == 0) {
             QCOMPARE(d.errorBox(), nullptr);
-            QCOMPARE(w.numberSound->fileName(), QString());
+            QCOMPARE(d.voice().asked(), QString());
         } else {
             QCOMPARE(d.takeErrorBox(), QStringLiteral("Fichier introuvable."));
-            QCOMPARE(w.numberSound->fileName(), d.soundFile(said));
+            QCOMPARE(d.voice().asked(), d.soundFile(said));
         }
         COMPARE_STATE(DrawState::of(d), before);
     }

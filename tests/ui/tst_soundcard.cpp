@@ -85,8 +85,9 @@ void TestSoundCard::voiceReachesTheCard()
     QVERIFY(heardAfter(mark));
     // The whole call is heard, not a clipped start.
     QTRY_VERIFY_WITH_TIMEOUT(m_recorder.silentFor(200), HearTimeoutMs);
-    QVERIFY2(m_recorder.loudMs(mark) >= sound.duration() / 2,
-             qPrintable(QStringLiteral("%1 ms heard of %2").arg(m_recorder.loudMs(mark)).arg(sound.duration())));
+    const qint64 sevenMs = support::recordingMs(m_sounds + QStringLiteral("/7.mp3"));
+    QVERIFY2(m_recorder.loudMs(mark) >= sevenMs / 2,
+             qPrintable(QStringLiteral("%1 ms heard of %2").arg(m_recorder.loudMs(mark)).arg(sevenMs)));
 }
 
 // Two sounded reveals close together: the second file cuts the first.
@@ -101,7 +102,7 @@ void TestSoundCard::newSoundCutsThePlayingOne()
     sound.play();
     QVERIFY(heardAfter(mark));
     sound.setFileName(m_sounds + QStringLiteral("/8.mp3"));
-    const qint64 eight = sound.duration();
+    const qint64 eight = support::recordingMs(m_sounds + QStringLiteral("/8.mp3"));
     sound.play();
     QTRY_VERIFY_WITH_TIMEOUT(m_recorder.silentFor(300), HearTimeoutMs);
 
