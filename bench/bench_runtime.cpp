@@ -162,7 +162,7 @@ double memoryOverADraw(WindowDriver &d, const char *which)
     for (int i = 1; i <= 90; ++i) {
         d.click(w.playPicture);
         d.finishTurn();
-        if (w.numberSound->duration() > 0)
+        if (d.voice().opened())
             ++sounded;
         runFor(120);
         d.tickDisplay();

@@ -10,6 +10,7 @@
 //     resident memory flat (growth under 2 MB).
 // bash scripts/bench.sh runs it on a virtual X server.
 
+#include "buildsounds.h"
 #include "eventloop.h"
 #include "framecounter.h"
 #include "measure.h"
@@ -44,14 +45,12 @@ QString longestRecording(const QString &folder)
 {
     QString longest;
     qint64 longestMs = 0;
-    NumberSound sound;
     for (int n = 1; n <= 90; ++n) {
         const QString path = folder + QStringLiteral("/%1.mp3").arg(n);
         if (!QFileInfo(path).isFile())
             return {};
-        sound.setFileName(path);
-        if (sound.duration() > longestMs) {
-            longestMs = sound.duration();
+        if (const qint64 ms = support::recordingMs(path); ms > longestMs) {
+            longestMs = ms;
             longest = path;
         }
     }
@@ -73,7 +72,7 @@ void openingTime(const QString &folder)
         times.push_back((support::steadyNowNs() - start) / 1e6);
     }
     std::printf("  longest recording %s, %lld ms; set file name: median %.3f ms, worst %.3f ms over %zu\n",
-                qPrintable(QFileInfo(path).fileName()), static_cast<long long>(sound.duration()), median(times),
+                qPrintable(QFileInfo(path).fileName()), static_cast<long long>(support::recordingMs(path)), median(times),
                 *std::max_element(times.begin(), times.end()), times.size());
     std::printf("FIGURE sound opening (open and decode) of the longest recording: %.3f ms (goal <= %.0f ms) %s\n",
                 median(times), OpenGoalMs, median(times) <= OpenGoalMs ? "MET" : "MISSED");

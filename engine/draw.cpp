@@ -3,8 +3,23 @@
 namespace kalvora {
 
 namespace {
+
 constexpr const char *Unknown = "?";
+
+// One second of a countdown; true at the tick that ends it. It ends once its
+// count reaches or passes the setting as it reads now, so a setting lowered
+// below the count cannot leave it running for ever.
+bool countdownEnds(Countdown &countdown, int seconds)
+{
+    ++countdown.ticks;
+    if (countdown.ticks < seconds)
+        return false;
+    countdown.ticks = 0;
+    countdown.running = false;
+    return true;
 }
+
+} // namespace
 
 Draw::Draw(RandomSource &random, Ball &ball, Voice &voice)
     : m_random(random)
@@ -23,16 +38,17 @@ DrawState Draw::state() const
 void Draw::start()
 {
     m_state.mode = DrawMode::Automatic;
-    m_basket.drawn().clear();
     m_state.ballShown = false;
     newDraw();
 }
 
 void Draw::newDraw()
 {
+    DrawBasket fresh;
+    fresh.shuffle(m_random);
     m_ball.showText(Unknown);
-    m_basket.clear();
-    m_basket.shuffle(m_random);
+    // Assigned in place: whoever reads the drawn list keeps reading it.
+    m_basket = std::move(fresh);
     m_state.playEnabled = false;
     m_state.over = false;
 }
@@ -51,10 +67,12 @@ void Draw::startReveal()
     m_state.ballShown = true;
     m_ball.showText(Unknown);
     m_ball.startTurn();
+    m_state.turning = true;
 }
 
 void Draw::turnEnded(bool voiceOn)
 {
+    m_state.turning = false;
     const std::string number = m_basket.next();
     m_ball.showText(number);
     if (voiceOn) {
@@ -62,7 +80,7 @@ void Draw::turnEnded(bool voiceOn)
         m_voice.play();
     }
     m_basket.take();
-    m_state.displayRunning = true;
+    m_state.display.running = true;
     // Whoever enabled play during this reveal (pause, "Fermer") did so while
     // the last number was still in the basket.
     if (m_basket.remaining() == 0)
@@ -71,34 +89,29 @@ void Draw::turnEnded(bool voiceOn)
 
 void Draw::displayTick(int displaySeconds)
 {
-    ++m_state.displayTicks;
-    if (m_state.displayTicks < displaySeconds)
+    if (!countdownEnds(m_state.display, displaySeconds))
         return;
 
-    m_state.displayTicks = 0;
     m_state.ballShown = false;
-    m_state.displayRunning = false;
     if (m_basket.remaining() == 0) {
         m_state.mode = DrawMode::Manual;
         m_state.playEnabled = false;
         m_state.pauseEnabled = false;
-        m_state.pauseRunning = false;
+        m_state.pause.running = false;
         m_state.over = true;
     } else if (m_state.mode == DrawMode::Manual) {
         m_state.playEnabled = true;
     } else {
-        m_state.pauseRunning = true;
+        m_state.pause.running = true;
     }
 }
 
 void Draw::pauseTick(int pauseSeconds)
 {
-    ++m_state.pauseTicks;
-    if (m_state.pauseTicks < pauseSeconds)
+    if (!countdownEnds(m_state.pause, pauseSeconds))
         return;
-    m_state.pauseTicks = 0;
-    m_state.displayTicks = 0;
-    m_state.pauseRunning = false;
+    // A display countdown still running counts again from 0.
+    m_state.display.ticks = 0;
     // A reveal started meanwhile by play may have taken the last number.
     if (m_basket.remaining() > 0)
         startReveal();
@@ -107,7 +120,7 @@ void Draw::pauseTick(int pauseSeconds)
 void Draw::pause()
 {
     m_state.mode = DrawMode::Manual;
-    m_state.pauseRunning = false;
+    m_state.pause.running = false;
     m_state.pauseEnabled = false;
     m_state.playEnabled = m_basket.remaining() > 0;
 }
@@ -125,6 +138,25 @@ void Draw::closeOptions()
     m_state.optionsShown = false;
     if (m_basket.remaining() > 0)
         m_state.playEnabled = true;
+}
+
+void Draw::openCardCheck()
+{
+    if (m_state.optionsShown)
+        closeOptions();
+    // The options picture leaves a running pause countdown running: the
+    // check stops it too.
+    if (m_state.mode == DrawMode::Automatic || m_state.pause.running)
+        pause();
+}
+
+void Draw::repeatLatest(bool voiceOn)
+{
+    const LineList &drawn = m_basket.drawn();
+    if (!voiceOn || drawn.isEmpty() || m_state.turning)
+        return;
+    m_voice.prepare(drawn.at(drawn.count() - 1));
+    m_voice.play();
 }
 
 } // namespace kalvora

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QStringList>
 
 Announcer::Announcer(QWidget *parent)
     : QWidget(parent)
@@ -11,6 +12,34 @@ Announcer::Announcer(QWidget *parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFixedSize(0, 0);
     hide();
+}
+
+void Announcer::follow(const QString &latest, bool over, const QString &verdict)
+{
+    // A number is taken at the end of its turn: nothing is said while the
+    // ball turns. A new draw empties the list and says nothing.
+    QStringList said;
+    if (latest != m_latest) {
+        m_latest = latest;
+        if (!latest.isEmpty())
+            said << numberAnnouncement(latest);
+    }
+    if (over != m_over) {
+        m_over = over;
+        if (over)
+            said << drawOverAnnouncement();
+    }
+    if (!verdict.isEmpty() && verdict != m_verdict) {
+        m_verdict = verdict;
+        said << QString(verdict).replace(QLatin1Char('\n'), QStringLiteral(". "));
+    }
+    if (!said.isEmpty())
+        announce(said.join(QStringLiteral(". ")));
+}
+
+void Announcer::forgetVerdict()
+{
+    m_verdict.clear();
 }
 
 void Announcer::announce(const QString &text)

@@ -1,16 +1,19 @@
 #pragma once
 
 // What a screen reader says at once, wherever the focus is: a number that
-// lands on the ball, the end of the draw.
+// lands on the ball, the end of the draw, the card check's verdict. The
+// announcer keeps what it last said, so that each change is said once, and
+// the changes of one event in one announcement: a screen reader may cut one
+// short with the next.
 //
 // Orca speaks an object with the notification role when it becomes
 // showing, whatever has the focus; it speaks a name change only of the
 // focused object, which the ball and the status text never are. The
 // announcer is that object: a child of the window, zero-sized, never
 // focused, never painted, that a screen reader sees as a notification
-// (installAccessibleRoles()). announce() names it with the text, then hides
-// and shows it: the screen reader is told it became showing and reads its
-// name.
+// (installAccessibleRoles()). To speak, it takes the text as its name, then
+// hides and shows itself: the screen reader is told it became showing and
+// reads its name.
 
 #include <QWidget>
 
@@ -21,7 +24,21 @@ class Announcer : public QWidget
 public:
     explicit Announcer(QWidget *parent);
 
+    // The draw as it stands after an event: the latest number taken (empty
+    // before the first), whether the draw is over, and the card check's
+    // verdict (empty when it has none to give). Says what changed since the
+    // last call: a newly landed number, the end of the draw, a new verdict.
+    void follow(const QString &latest, bool over, const QString &verdict);
+    // The card check closed: its next verdict is said even if it is the last
+    // one again.
+    void forgetVerdict();
+
+private:
     void announce(const QString &text);
+
+    QString m_latest;
+    bool m_over = false;
+    QString m_verdict;
 };
 
 // What a number's landing says: "Numéro 34".

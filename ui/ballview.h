@@ -32,7 +32,6 @@ public:
     qreal angle() const { return m_angle; }
 
     void setBackgroundColor(const QColor &color);
-    QColor backgroundColor() const { return m_background; }
 
     // Draws one frame into a painter covering rect (the widget's paintEvent
     // uses it; tests and benchmarks call it directly).

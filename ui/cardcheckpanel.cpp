@@ -3,6 +3,8 @@
 #include "colors.h"
 #include "textstyle.h"
 
+#include <cardcheck.h>
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,15 +64,19 @@ CardCheckPanel::CardCheckPanel(QWidget *parent)
     connect(m_closeButton, &QPushButton::clicked, this, &CardCheckPanel::closeClicked);
 }
 
-QString CardCheckPanel::entry() const
+CardCheckPanel::Verdict CardCheckPanel::render(const kalvora::LineList &drawn)
 {
-    return m_cardField->text();
-}
-
-void CardCheckPanel::showVerdict(const QString &text)
-{
-    if (m_verdict->text() != text)
-        m_verdict->setText(text);
+    Verdict verdict;
+    const kalvora::CardEntry entry = kalvora::parseCard(m_cardField->text().toStdString());
+    if (entry.valid()) {
+        for (int number : entry.numbers)
+            verdict.outlined.insert(QString::number(number));
+        verdict.text = QString::fromStdString(kalvora::checkCard(entry.numbers, drawn).text(drawn));
+    }
+    const QString shown = entry.valid() ? verdict.text : QString::fromStdString(entry.error);
+    if (m_verdict->text() != shown)
+        m_verdict->setText(shown);
+    return verdict;
 }
 
 void CardCheckPanel::clearEntry()

@@ -2,6 +2,11 @@
 
 #include "rectangleshape.h"
 
+#include <linelist.h>
+
+#include <QSet>
+#include <QString>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -9,8 +14,11 @@ class QPushButton;
 // "Vérifier un carton": a band in the options panel's look, laid over the
 // header band so that the whole board stays in view at its size, where the
 // operator types the numbers of a claimed card. The board below outlines
-// them; the verdict, large enough for the room, is shown here. The window reads the entry and writes the verdict;
-// the panel only hears the operator.
+// them; the verdict, large enough for the room, is shown here: how many of
+// the card's numbers are out, the missing ones, and whether the latest
+// number drawn is on the card (kalvora::parseCard and checkCard,
+// engine/cardcheck.h). An entry that is not a card is refused, naming the
+// bad entry, and nothing is outlined.
 class CardCheckPanel : public RectangleShape
 {
     Q_OBJECT
@@ -18,9 +26,15 @@ class CardCheckPanel : public RectangleShape
 public:
     explicit CardCheckPanel(QWidget *parent);
 
-    QString entry() const;
-    // The verdict, or why the entry is refused.
-    void showVerdict(const QString &text);
+    // What the check gives the rest of the window.
+    struct Verdict
+    {
+        QSet<QString> outlined; // the card's numbers, to outline on the board
+        QString text;           // the verdict; empty when the entry is refused
+    };
+    // Shows the verdict on the entry against the drawn list, or why the
+    // entry is refused.
+    Verdict render(const kalvora::LineList &drawn);
     // An empty field, ready for the next card.
     void clearEntry();
     void focusEntry();

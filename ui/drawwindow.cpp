@@ -6,20 +6,17 @@
 #include "cardcheckpanel.h"
 #include "colors.h"
 #include "errorreport.h"
+#include "headerband.h"
 #include "numberboard.h"
 #include "numbersound.h"
 #include "optionspanel.h"
-#include "picturebutton.h"
+#include "pointerhider.h"
 #include "rectangleshape.h"
-#include "textstyle.h"
 #include "windowkeys.h"
-
-#include <cardcheck.h>
 
 #include <QApplication>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -48,14 +45,14 @@ QTimer *countdown(QObject *parent, const char *objectName)
 
 } // namespace
 
-DrawWindow::DrawWindow(std::unique_ptr<kalvora::RandomSource> random, QWidget *parent)
+DrawWindow::DrawWindow(std::unique_ptr<kalvora::RandomSource> random, std::unique_ptr<kalvora::Voice> voice,
+                       QWidget *parent)
     : QWidget(parent)
     , m_random(random ? std::move(random) : std::make_unique<kalvora::KernelRandom>())
     , m_boardArea(new QWidget(this))
     , m_ballPanel(new BallPanel(m_boardArea))
-    , m_sound(new NumberSound(this))
-    , m_draw(*m_random, *m_ballPanel, *this)
-    , m_programFolder(QCoreApplication::applicationDirPath())
+    , m_voice(voice ? std::move(voice) : std::make_unique<NumberSound>(QCoreApplication::applicationDirPath()))
+    , m_draw(*m_random, *m_ballPanel, *m_voice)
 {
     // Before any of the window's widgets is made: a screen reader sees the
     // window as a frame and the announcer as a notification. The
@@ -72,7 +69,7 @@ DrawWindow::DrawWindow(std::unique_ptr<kalvora::RandomSource> random, QWidget *p
 
     // Creation order is drawing order: later siblings lie above earlier ones.
     createBoardArea();
-    createHeader();
+    m_headerBand = new HeaderBand(this);
     m_bottomBand = new BottomBand(this);
 
     auto *bands = new QVBoxLayout(this);
@@ -82,18 +79,12 @@ DrawWindow::DrawWindow(std::unique_ptr<kalvora::RandomSource> random, QWidget *p
     bands->addWidget(m_boardArea, 1);
     bands->addWidget(m_bottomBand);
 
-    m_sound->setObjectName(QStringLiteral("numberSound"));
     m_announcer = new Announcer(this);
     // The options panel lies over the card check, when both are open.
     m_cardPanel = new CardCheckPanel(this);
     m_cardPanel->hide();
     m_optionsPanel = new OptionsPanel(this);
-    m_pointerTimer = new QTimer(this);
-    m_pointerTimer->setObjectName(QStringLiteral("pointerTimer"));
-    m_pointerTimer->setSingleShot(true);
-    m_pointerTimer->setInterval(3000);
-    // Every mouse move of the program, whichever control is under it.
-    qApp->installEventFilter(this);
+    m_pointerHider = new PointerHider(this);
     m_displayCountdown = countdown(this, "displayCountdown");
     m_pauseCountdown = countdown(this, "pauseCountdown");
 
@@ -110,7 +101,6 @@ DrawWindow::DrawWindow(std::unique_ptr<kalvora::RandomSource> random, QWidget *p
 
 DrawWindow::~DrawWindow()
 {
-    showPointer();
     // The board reads the draw's drawn list, and a cell still being edited
     // commits its text as the board goes: it goes now, while the draw is
     // still there, not with the window's other children after it.
@@ -138,36 +128,6 @@ void DrawWindow::createBoardArea()
     m_ballPanel->raise();
 }
 
-void DrawWindow::createHeader()
-{
-    m_headerBand = new RectangleShape(this);
-    m_headerBand->setObjectName(QStringLiteral("headerBand"));
-    m_headerBand->setFill(QColor::fromRgba(Colors::DarkRed));
-    m_headerBand->setStroke(QColor::fromRgba(Colors::White), 0);
-    m_headerBand->setFixedHeight(static_cast<int>(BoardLayout::HeaderHeight));
-
-    m_title = plainLabel(QStringLiteral("KALVORA - TIRAGE N°1"), m_headerBand, "headerTitle");
-    m_title->setFont(fontOf(m_title, 26, QFont::Bold));
-    setTextColor(m_title, Colors::White);
-    m_title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_title->setWordWrap(true);
-    m_title->setMinimumWidth(1);
-    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-
-    m_logo = new PictureButton(QStringLiteral(":/pictures/logo.svg"), QSizeF(400, BoardLayout::HeaderHeight),
-                               PictureButton::Fit::ScaleToFit, m_headerBand);
-    m_logo->setObjectName(QStringLiteral("logo"));
-    m_logo->setFixedWidth(400);
-    m_logo->setCursor(Qt::ArrowCursor);
-    m_logo->setAccessibleName(QStringLiteral("Logo Kalvora"));
-
-    auto *row = new QHBoxLayout(m_headerBand);
-    row->setContentsMargins(20, 0, 20, 0);
-    row->setSpacing(0);
-    row->addWidget(m_logo);
-    row->addWidget(m_title, 1);
-}
-
 void DrawWindow::connectHandlers()
 {
     connect(m_bottomBand, &BottomBand::playClicked, this, guarded(&DrawWindow::playPressed));
@@ -175,15 +135,13 @@ void DrawWindow::connectHandlers()
     connect(m_bottomBand, &BottomBand::optionsClicked, this, guarded(&DrawWindow::optionsPressed));
     connect(m_optionsPanel, &OptionsPanel::newDrawClicked, this, guarded(&DrawWindow::newDrawPressed));
     connect(m_optionsPanel, &OptionsPanel::closeClicked, this, guarded(&DrawWindow::closePressed));
-    connect(m_optionsPanel, &OptionsPanel::titleTyped, this,
-            [this](const QString &title) { runGuarded([this, &title] { titleTyped(title); }); });
+    connect(m_optionsPanel, &OptionsPanel::titleEdited, m_headerBand, &HeaderBand::setTitle);
     for (SecondsField *field : m_optionsPanel->secondsFields())
         connect(field, &SecondsField::stepRequested, this,
                 [this, field](SecondsField::Step step) { runGuarded([field, step] { field->step(step); }); });
     connect(m_optionsPanel, &OptionsPanel::cardCheckClicked, this, guarded(&DrawWindow::cardCheckPressed));
     connect(m_cardPanel, &CardCheckPanel::closeClicked, this, guarded(&DrawWindow::closeCardCheck));
     connect(m_cardPanel, &CardCheckPanel::entryChanged, this, [this] { runGuarded([] {}); });
-    connect(m_pointerTimer, &QTimer::timeout, this, &DrawWindow::hidePointer);
     connect(m_displayCountdown, &QTimer::timeout, this, guarded(&DrawWindow::displayTick));
     connect(m_pauseCountdown, &QTimer::timeout, this, guarded(&DrawWindow::pauseTick));
     connect(m_ballPanel, &BallPanel::turnEnded, this, guarded(&DrawWindow::turnEnded));
@@ -197,7 +155,7 @@ void DrawWindow::paintEvent(QPaintEvent *event)
     // every voice starts as promptly.
     if (!m_firstFrameShown) {
         m_firstFrameShown = true;
-        QTimer::singleShot(0, this, [this] { m_sound->openOutput(); });
+        QTimer::singleShot(0, this, [this] { m_voice->getReady(); });
     }
 }
 
@@ -218,8 +176,6 @@ void DrawWindow::showEvent(QShowEvent *event)
 
 bool DrawWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseMove)
-        pointerMoved();
     if (event->type() == QEvent::KeyPress && watched == windowHandle()
         && windowKeyPressed(*static_cast<QKeyEvent *>(event)))
         return true;
@@ -290,34 +246,9 @@ void DrawWindow::render()
     const kalvora::LineList &drawn = m_draw.basket().drawn();
     const QString latest = drawn.isEmpty() ? QString() : QString::fromStdString(drawn.at(drawn.count() - 1));
     m_ballPanel->nameLatest(latest);
-    // What changed is said at once, in one announcement: a screen reader
-    // may cut one short with the next.
-    QStringList said = announcements(latest, state.over);
-    const QString verdict = renderCardCheck();
-    if (!verdict.isEmpty())
-        said << verdict;
-    if (!said.isEmpty())
-        m_announcer->announce(said.join(QStringLiteral(". ")));
-    setTimerRunning(m_displayCountdown, state.displayRunning);
-    setTimerRunning(m_pauseCountdown, state.pauseRunning);
-}
-
-QStringList DrawWindow::announcements(const QString &latest, bool over)
-{
-    // A number is taken at the end of its turn: nothing is said while the
-    // ball turns. A new draw empties the list and says nothing.
-    QStringList said;
-    if (latest != m_announcedNumber) {
-        m_announcedNumber = latest;
-        if (!latest.isEmpty())
-            said << numberAnnouncement(latest);
-    }
-    if (over != m_announcedOver) {
-        m_announcedOver = over;
-        if (over)
-            said << drawOverAnnouncement();
-    }
-    return said;
+    m_announcer->follow(latest, state.over, renderCardCheck());
+    setTimerRunning(m_displayCountdown, state.display.running);
+    setTimerRunning(m_pauseCountdown, state.pause.running);
 }
 
 void DrawWindow::playPressed()
@@ -337,8 +268,8 @@ void DrawWindow::optionsPressed()
 
 void DrawWindow::newDrawPressed()
 {
-    closeCardCheck();
     m_draw.newDraw();
+    closeCardCheck();
     m_board->refresh();
 }
 
@@ -364,20 +295,9 @@ void DrawWindow::pauseTick()
     m_draw.pauseTick(m_optionsPanel->pauseSeconds());
 }
 
-void DrawWindow::titleTyped(const QString &title)
-{
-    m_title->setText(title);
-}
-
 void DrawWindow::cardCheckPressed()
 {
-    const kalvora::DrawState state = m_draw.state();
-    if (state.optionsShown)
-        m_draw.closeOptions();
-    // The options picture leaves a running pause countdown running: the
-    // check stops it too.
-    if (state.mode == kalvora::DrawMode::Automatic || state.pauseRunning)
-        m_draw.pause();
+    m_draw.openCardCheck();
     m_cardPanel->show();
     m_cardPanel->focusEntry();
 }
@@ -392,92 +312,21 @@ void DrawWindow::closeCardCheck()
     m_cardPanel->hide();
     m_cardPanel->clearEntry();
     m_board->setCheckedNumbers({});
-    m_announcedVerdict.clear();
+    m_announcer->forgetVerdict();
 }
 
 QString DrawWindow::renderCardCheck()
 {
     if (!m_cardPanel->isVisible())
         return {};
-    const kalvora::CardEntry entry = kalvora::parseCard(m_cardPanel->entry().toStdString());
-    if (!entry.valid()) {
-        m_board->setCheckedNumbers({});
-        m_cardPanel->showVerdict(QString::fromStdString(entry.error));
-        return {};
-    }
-    const kalvora::LineList &drawn = m_draw.basket().drawn();
-    QSet<QString> checked;
-    for (int number : entry.numbers)
-        checked.insert(QString::number(number));
-    m_board->setCheckedNumbers(checked);
-    const QString verdict = QString::fromStdString(kalvora::checkCard(entry.numbers, drawn).text(drawn));
-    m_cardPanel->showVerdict(verdict);
-    // Said once per change.
-    if (verdict == m_announcedVerdict)
-        return {};
-    m_announcedVerdict = verdict;
-    return QString(verdict).replace(QLatin1Char('\n'), QStringLiteral(". "));
+    const CardCheckPanel::Verdict verdict = m_cardPanel->render(m_draw.basket().drawn());
+    m_board->setCheckedNumbers(verdict.outlined);
+    return verdict.text;
 }
 
 void DrawWindow::repeatPressed()
 {
-    const kalvora::DrawState state = m_draw.state();
-    const kalvora::LineList &drawn = m_draw.basket().drawn();
-    // The ball turns from a reveal's start until its number is taken.
-    const bool turning = state.ballShown && !state.displayRunning;
-    if (drawn.isEmpty() || turning || !m_optionsPanel->soundOn())
-        return;
-    prepare(drawn.at(drawn.count() - 1));
-    play();
-}
-
-void DrawWindow::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange)
-        return;
-    if (isFullScreen()) {
-        m_pointerTimer->start();
-    } else {
-        m_pointerTimer->stop();
-        showPointer();
-    }
-}
-
-void DrawWindow::pointerMoved()
-{
-    showPointer();
-    if (!isFullScreen())
-        return;
-    // Stopped first, so that the wait counts again from this move.
-    m_pointerTimer->stop();
-    m_pointerTimer->start();
-}
-
-void DrawWindow::hidePointer()
-{
-    if (m_pointerHidden || !isFullScreen())
-        return;
-    m_pointerHidden = true;
-    QGuiApplication::setOverrideCursor(Qt::BlankCursor);
-}
-
-void DrawWindow::showPointer()
-{
-    if (!m_pointerHidden)
-        return;
-    m_pointerHidden = false;
-    QGuiApplication::restoreOverrideCursor();
-}
-
-void DrawWindow::prepare(const std::string &number)
-{
-    m_sound->setFileName(NumberSound::soundPath(m_programFolder, QString::fromStdString(number)));
-}
-
-void DrawWindow::play()
-{
-    m_sound->play();
+    m_draw.repeatLatest(m_optionsPanel->soundOn());
 }
 
 void DrawWindow::layOut()
@@ -500,8 +349,6 @@ void DrawWindow::reportError(std::exception_ptr error)
 {
     try {
         std::rethrow_exception(error);
-    } catch (const AbortError &) {
-        // Dropped silently.
     } catch (const std::exception &e) {
         showErrorBox(this, QString::fromUtf8(e.what()));
     } catch (...) {

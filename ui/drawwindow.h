@@ -2,52 +2,34 @@
 
 // Kalvora 90's one window.
 //
-// DrawWindow composes the parts of the screen and runs the draw:
-// - the header band: the logo and the title the operator types;
+// DrawWindow lays out the parts of the screen, feeds the draw its events and
+// shows the draw as it stands after each:
+// - the header band (HeaderBand): the logo and the title the operator types;
 // - the number board (NumberBoard) on its white background inside a gold
-//   frame, with the ball panel (BallPanel: the turning 3D ball, BallView and
+//   frame, with the ball panel (BallPanel: the turning ball, BallView and
 //   BallRotation) over it;
 // - the bottom band (BottomBand): the options, pause and play pictures and
 //   the status text;
 // - the options panel (OptionsPanel) over everything: a new draw, the title,
 //   the draw mode, the display and pause seconds (SecondsField), the sound,
 //   the card check;
-// - the card check (CardCheckPanel): while it is open it lies over the
-//   header band, so that all 90 numbers stay in view at their size, and the
-//   board outlines the claimed numbers (kalvora::parseCard and checkCard,
-//   engine/cardcheck.h).
+// - the card check (CardCheckPanel), laid over the header band while open so
+//   that all 90 numbers stay in view at their size; the board outlines the
+//   claimed numbers.
+// Beside them: the voice (NumberSound unless another is handed in), the
+// screen reader's announcements (Announcer), the pointer's hiding in full
+// screen (PointerHider), and the keys (windowkeys.h), caught on the
+// window's way in before the focused control.
 //
-// The draw itself is kalvora::Draw (engine/): it holds the basket and the
-// drawn list and decides every step and its order. The window feeds it the
-// operator's presses, the ticks of its two countdown timers and the ends of
-// the ball's turns, with the settings as the options panel reads them at
-// that moment; the draw drives the ball panel and the window's voice (the
-// number's recording, NumberSound) itself. After every event the window
-// renders the draw's state: what is enabled and shown, the status text, the
-// board's colours.
-//
-// A reveal: play -> the ball panel shows "?" and turns -> at the turn's end
-// the number lands on the ball and is called -> it is taken, turns gold on
-// the board, and stays on the ball for the display seconds -> the panel
-// hides; in an automatic draw the pause seconds follow, then the next
-// reveal.
-//
-// A screen reader hears each number once, when it lands, and the end of the
-// draw, whatever has the focus (Announcer); the window is a frame to it,
-// named by its title.
+// kalvora::Draw (engine/draw.h) decides every step of the draw and drives
+// the ball panel and the voice itself. The window hands it the operator's
+// presses and keys, its two countdown timers' ticks and the ball's turn
+// ends, with the settings as the options panel reads them at that moment;
+// then it renders the draw's state: what is shown and enabled, the timers
+// running, the board, the status text, what a screen reader is told.
 //
 // Every event enters through runGuarded(): an error ends the handler at the
 // failing step and is shown in the "Erreur" box; the program goes on.
-//
-// Keys (windowkeys.h): a presenter remote's or the keyboard's "next" and
-// "blank" keys press the play and the pause pictures, F11 and Escape take
-// the window in and out of full screen, V opens the card check (Escape
-// closes it first), R says the latest number again. They are caught on the window's way
-// in, before the focused control, so the board's own use of the arrows and
-// Page Down gives way to them, except while text is being typed.
-//
-// In full screen the mouse pointer hides after 3 seconds without movement
-// and comes back as soon as it moves.
 
 #include "boardlayout.h"
 
@@ -55,7 +37,6 @@
 #include <random.h>
 #include <voice.h>
 
-#include <QStringList>
 #include <QWidget>
 
 #include <exception>
@@ -66,21 +47,25 @@ class Announcer;
 class BallPanel;
 class BottomBand;
 class CardCheckPanel;
+class HeaderBand;
 class NumberBoard;
-class NumberSound;
 class OptionsPanel;
 class PictureButton;
+class PointerHider;
 class QLabel;
 class QTimer;
 class RectangleShape;
 
-class DrawWindow : public QWidget, private kalvora::Voice
+class DrawWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    // The shuffle's source of randomness; by default the kernel's.
-    explicit DrawWindow(std::unique_ptr<kalvora::RandomSource> random = {}, QWidget *parent = nullptr);
+    // The shuffle's source of randomness, by default the kernel's; the voice
+    // that calls the numbers, by default their recordings in numeros/ beside
+    // the program (NumberSound).
+    explicit DrawWindow(std::unique_ptr<kalvora::RandomSource> random = {},
+                        std::unique_ptr<kalvora::Voice> voice = {}, QWidget *parent = nullptr);
     ~DrawWindow() override;
 
 protected:
@@ -89,7 +74,6 @@ protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
     friend class TestingDrawWindow;
@@ -112,7 +96,6 @@ private:
         return [this, handler] { runGuarded([this, handler] { (this->*handler)(); }); };
     }
 
-    void createHeader();
     void createBoardArea();
     void connectHandlers();
 
@@ -125,51 +108,31 @@ private:
     void turnEnded();
     void displayTick();
     void pauseTick();
-    void titleTyped(const QString &title);
-    // "Vérifier un carton": V or the options panel's button. It stops an
-    // automatic draw as the pause picture does, and closes the options.
+    // "Vérifier un carton": V or the options panel's button.
     void cardCheckPressed();
     // Escape, the check's "Fermer" or a new draw: the outlines go too.
     void closeCardCheck();
-    // R: the latest number's voice again, with the sound on; nothing while
-    // the ball turns or before a number is taken.
+    // R: the latest number's call again.
     void repeatPressed();
-
-    // The card check follows the entry and the drawn list; returns the
-    // verdict to tell a screen reader when it changed.
-    QString renderCardCheck();
-    // The mouse pointer in full screen.
-    void pointerMoved();
-    void hidePointer();
-    void showPointer();
 
     // Where everything over the board goes at the window's size.
     void layOut();
     void render();
-    // What to tell a screen reader of a newly landed number and of the
-    // draw's end.
-    QStringList announcements(const QString &latest, bool over);
+    // The card check's verdict, to tell a screen reader; empty when closed
+    // or refused.
+    QString renderCardCheck();
     bool windowKeyPressed(const QKeyEvent &event);
     void reportError(std::exception_ptr error);
-
-    // The voice: the number's recording beside the program.
-    void prepare(const std::string &number) override;
-    void play() override;
 
     // Declared in the order they are made: the draw drives the ball panel
     // and the voice from its start.
     std::unique_ptr<kalvora::RandomSource> m_random;
     QWidget *m_boardArea;
     BallPanel *m_ballPanel;
-    NumberSound *m_sound;
+    std::unique_ptr<kalvora::Voice> m_voice;
     kalvora::Draw m_draw;
-    // The numbers' recordings are looked for in numeros/ in this folder, the
-    // program's own.
-    QString m_programFolder;
 
-    RectangleShape *m_headerBand = nullptr;
-    PictureButton *m_logo = nullptr;
-    QLabel *m_title = nullptr;
+    HeaderBand *m_headerBand = nullptr;
     RectangleShape *m_boardBackground = nullptr;
     RectangleShape *m_boardFrame = nullptr;
     NumberBoard *m_board = nullptr;
@@ -177,16 +140,9 @@ private:
     OptionsPanel *m_optionsPanel = nullptr;
     QTimer *m_displayCountdown = nullptr;
     QTimer *m_pauseCountdown = nullptr;
-    // What a screen reader says at once: each number as it lands, the end
-    // of the draw.
     Announcer *m_announcer = nullptr;
-    QString m_announcedNumber;
-    bool m_announcedOver = false;
-
     CardCheckPanel *m_cardPanel = nullptr;
-    QString m_announcedVerdict;
-    QTimer *m_pointerTimer = nullptr;
-    bool m_pointerHidden = false;
+    PointerHider *m_pointerHider = nullptr;
 
     BoardLayout m_layout;
     bool m_firstFrameShown = false;

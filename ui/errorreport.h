@@ -2,16 +2,8 @@
 
 #include <QString>
 
-#include <exception>
 
 class QWidget;
-
-// An error that ends a handler without a word to the operator.
-class AbortError : public std::exception
-{
-public:
-    const char *what() const noexcept override { return "Abort"; }
-};
 
 // The text shown in the error box: the message, followed by a full stop when
 // its last character sorts after ".".

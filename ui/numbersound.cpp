@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <stdexcept>
 
 namespace {
@@ -40,17 +41,9 @@ QAudioFormat pcmFormat(int rate, int channels)
         (QStringLiteral("Le fichier son ne peut pas être lu : ") + QDir::toNativeSeparators(path)).toStdString());
 }
 
-struct Decoded
-{
-    QAudioFormat format;
-    QByteArray pcm;
-};
+} // namespace
 
-// The first NumberSound::MaxSeconds of an MP3 file as signed 16-bit PCM at
-// the file's own rate and channel count. Throws when the file cannot be
-// opened or yields no audio at all. A file that breaks off after some
-// audio keeps what came before the break, as any player would play it.
-Decoded decodeMp3(const QString &path)
+DecodedSound decodeRecording(const QString &path)
 {
     // A no-op in current libmpg123, required by older ones; done once.
     static const int initialised = mpg123_init();
@@ -81,7 +74,7 @@ Decoded decodeMp3(const QString &path)
     if (mpg123_getformat(mh, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 || channels <= 0)
         unplayable(path);
 
-    Decoded sound{pcmFormat(static_cast<int>(rate), channels), {}};
+    DecodedSound sound{pcmFormat(static_cast<int>(rate), channels), {}};
     const qsizetype frameBytes = sound.format.bytesPerFrame();
     const qsizetype limit = static_cast<qsizetype>(rate) * NumberSound::MaxSeconds * frameBytes;
     // The length is known without a scan for a file with a header frame
@@ -118,10 +111,9 @@ Decoded decodeMp3(const QString &path)
     return sound;
 }
 
-} // namespace
-
-NumberSound::NumberSound(QObject *parent)
+NumberSound::NumberSound(QString programFolder, QObject *parent)
     : QObject(parent)
+    , m_programFolder(std::move(programFolder))
 {
     m_feeder.setInterval(FeedIntervalMs);
     connect(&m_feeder, &QTimer::timeout, this, &NumberSound::feed);
@@ -147,6 +139,11 @@ void NumberSound::openOutput()
     ensureOutput(m_pcm.isEmpty() ? pcmFormat(RecordingRate, RecordingChannels) : m_format);
 }
 
+void NumberSound::prepare(const std::string &number)
+{
+    setFileName(soundPath(m_programFolder, QString::fromStdString(number)));
+}
+
 void NumberSound::setFileName(const QString &path)
 {
     // The previous sound is let go of first, whatever becomes of this one:
@@ -159,19 +156,13 @@ void NumberSound::setFileName(const QString &path)
     m_written = 0;
     if (m_sink && m_sink->state() == QAudio::ActiveState)
         m_sink->reset();
-    m_fileName = path;
 
     // A folder, a dangling link or a pipe named like the file is no sound.
     if (!QFileInfo(path).isFile())
         throw std::runtime_error("Fichier introuvable");
-    Decoded sound = decodeMp3(path);
+    DecodedSound sound = decodeRecording(path);
     m_format = sound.format;
     m_pcm = std::move(sound.pcm);
-}
-
-qint64 NumberSound::duration() const
-{
-    return m_pcm.isEmpty() ? 0 : m_format.durationForBytes(static_cast<qint32>(m_pcm.size())) / 1000;
 }
 
 void NumberSound::play()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <voice.h>
+
 #include <QAudioFormat>
 #include <QByteArray>
 #include <QObject>
@@ -9,7 +11,22 @@
 class QAudioSink;
 class QIODevice;
 
-// Plays the recorded sound of a number.
+// A recording decoded to signed 16-bit PCM at the file's own rate and
+// channel count.
+struct DecodedSound
+{
+    QAudioFormat format;
+    QByteArray pcm;
+};
+
+// The first NumberSound::MaxSeconds of an MP3 file. Throws std::runtime_error
+// "Le fichier son ne peut pas être lu : <path>" when the file cannot be
+// opened or yields no audio at all. A file that breaks off after some audio
+// keeps what came before the break, as any player would play it.
+DecodedSound decodeRecording(const QString &path);
+
+// The voice of the draw: plays the recorded sound of a number, from the
+// folder numeros/ of the program folder it is given.
 //
 // Setting a file name releases the previous sound, then opens the file and
 // decodes it to PCM at once (libmpg123, about a millisecond for a number's
@@ -30,7 +47,7 @@ class QIODevice;
 // is opened again at the next play once there is one.
 //
 // Everything runs on the thread that owns the object, the window's.
-class NumberSound : public QObject
+class NumberSound : public QObject, public kalvora::Voice
 {
     Q_OBJECT
 
@@ -39,7 +56,8 @@ public:
     // is decoded, so a huge or endless file costs no more than this.
     static constexpr int MaxSeconds = 30;
 
-    explicit NumberSound(QObject *parent = nullptr);
+    // The numbers' recordings are numeros/<number>.mp3 in `programFolder`.
+    explicit NumberSound(QString programFolder = {}, QObject *parent = nullptr);
     ~NumberSound() override;
 
     // The program folder, "numeros", the number's text and ".mp3".
@@ -50,18 +68,19 @@ public:
     // as the others. Does nothing when there is no output.
     void openOutput();
 
+    // The voice: the number's recording opened, then played.
+    void prepare(const std::string &number) override;
+    void play() override;
+    void getReady() override { openOutput(); }
+
     void setFileName(const QString &path);
-    QString fileName() const { return m_fileName; }
-    // Length of the sound opened, in milliseconds; 0 when there is none.
-    qint64 duration() const;
-    void play();
 
 private:
     bool ensureOutput(const QAudioFormat &format);
     void closeOutput();
     void feed();
 
-    QString m_fileName;
+    QString m_programFolder;
     QAudioFormat m_format;
     QByteArray m_pcm;
     qsizetype m_written = 0;

@@ -145,6 +145,8 @@ OptionsPanel::OptionsPanel(QWidget *parent)
     m_titleField->setAccessibleName(QStringLiteral("Titre pour le tirage"));
     // A title has no length limit (QLineEdit would cut a paste at 32767).
     m_titleField->setMaxLength(std::numeric_limits<int>::max());
+    // Every edit: typed, pasted (keyboard, menu, middle button) or dropped.
+    connect(m_titleField, &QLineEdit::textChanged, this, &OptionsPanel::titleEdited);
     m_titleField->installEventFilter(this);
 
     m_displaySecondsLabel = plainLabel(QStringLiteral("Temps d'affichage en secondes du dernier numéro tiré."), this,
@@ -204,8 +206,10 @@ QList<SecondsField *> OptionsPanel::secondsFields() const
 
 bool OptionsPanel::eventFilter(QObject *watched, QEvent *event)
 {
+    // A key released in the field copies its text too, even a key that
+    // changed nothing: the header then shows the field as it stands.
     if (watched == m_titleField && event->type() == QEvent::KeyRelease)
-        emit titleTyped(m_titleField->text());
+        emit titleEdited(m_titleField->text());
     return RectangleShape::eventFilter(watched, event);
 }
 

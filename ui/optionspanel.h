@@ -41,8 +41,9 @@ signals:
     void newDrawClicked();
     void closeClicked();
     void cardCheckClicked();
-    // The title field's text, each time a key is released in it.
-    void titleTyped(const QString &title);
+    // The title field's text, after each edit of it and each key released
+    // in it.
+    void titleEdited(const QString &title);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -26,9 +26,6 @@ public:
     // Where the picture lands inside the widget, in device-independent pixels.
     QRectF pictureRect() const;
 
-    // False when the SVG could not be loaded (a warning has been logged).
-    bool isPictureValid() const { return m_renderer.isValid(); }
-
     QSize sizeHint() const override;
 
 

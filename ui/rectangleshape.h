@@ -20,7 +20,6 @@ public:
     // A thickness of 0 draws no outline.
     void setStroke(const QColor &color, qreal thickness);
     QColor stroke() const { return m_stroke; }
-    qreal strokeThickness() const { return m_thickness; }
     void setCornerRadius(qreal radius);
     void setRoundCaps(bool round);
 

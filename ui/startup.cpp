@@ -7,6 +7,13 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <random.h>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <utility>
+
 void installFrenchQtTexts(QApplication &application)
 {
     auto *texts = new QTranslator(&application);
@@ -19,13 +26,22 @@ void installFrenchQtTexts(QApplication &application)
 
 int runKalvora90(int argc, char **argv)
 {
+    // A draw needs the kernel's randomness from the first: a kernel that
+    // refuses it ends the program at once, saying why, before any window.
+    std::unique_ptr<kalvora::RandomSource> random;
+    try {
+        random = std::make_unique<kalvora::KernelRandom>();
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "kalvora90 : %s\n", error.what());
+        return 1;
+    }
     QApplication application(argc, argv);
     // The menu entry's id: on Wayland the window's app id, through which the
     // desktop finds the window's icon and its menu entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(KALVORA_APP_ID));
     installFrenchQtTexts(application);
 
-    DrawWindow window;
+    DrawWindow window(std::move(random));
     window.show();
     return application.exec();
 }

@@ -1,5 +1,7 @@
 #include "buildsounds.h"
 
+#include <numbersound.h>
+
 #include <basket.h>
 
 #include <QCoreApplication>
@@ -32,6 +34,12 @@ bool copySounds(const QString &programDir)
             return false;
     }
     return true;
+}
+
+qint64 recordingMs(const QString &path)
+{
+    const DecodedSound sound = decodeRecording(path);
+    return sound.format.durationForBytes(static_cast<qint32>(sound.pcm.size())) / 1000;
 }
 
 } // namespace support

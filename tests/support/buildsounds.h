@@ -15,4 +15,8 @@ QString buildSoundFolder();
 // break them. False when there were none to copy or a copy failed.
 bool copySounds(const QString &programDir);
 
+// How long a recording plays, in milliseconds, as the voice decodes it.
+// Throws as the voice does when it cannot be played.
+qint64 recordingMs(const QString &path);
+
 } // namespace support

@@ -1,5 +1,7 @@
 #include "testingdrawwindow.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 template<typename Control>
@@ -12,8 +14,16 @@ Control *childNamed(const QObject *parent, const char *objectName)
 
 } // namespace
 
-TestingDrawWindow::TestingDrawWindow(std::unique_ptr<kalvora::RandomSource> random)
-    : DrawWindow(std::move(random))
+TestingDrawWindow::TestingDrawWindow(std::unique_ptr<kalvora::RandomSource> random, QString programFolder)
+    : TestingDrawWindow(std::move(random),
+                        std::make_unique<NumberSound>(programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                                              : programFolder))
+{
+}
+
+TestingDrawWindow::TestingDrawWindow(std::unique_ptr<kalvora::RandomSource> random,
+                                     std::unique_ptr<kalvora::Voice> voice)
+    : DrawWindow(std::move(random), std::move(voice))
     , boardArea(m_boardArea)
     , boardBackground(m_boardBackground)
     , boardFrame(m_boardFrame)
@@ -22,14 +32,13 @@ TestingDrawWindow::TestingDrawWindow(std::unique_ptr<kalvora::RandomSource> rand
     , ballView(childNamed<BallView>(m_ballPanel, "ballView"))
     , ballRotation(childNamed<BallRotation>(m_ballPanel, "ballRotation"))
     , headerBand(m_headerBand)
-    , headerTitle(m_title)
-    , logo(m_logo)
+    , headerTitle(childNamed<QLabel>(m_headerBand, "headerTitle"))
+    , logo(childNamed<PictureButton>(m_headerBand, "logo"))
     , bottomBand(m_bottomBand)
     , playPicture(childNamed<PictureButton>(m_bottomBand, "playPicture"))
     , pausePicture(childNamed<PictureButton>(m_bottomBand, "pausePicture"))
     , optionsPicture(childNamed<PictureButton>(m_bottomBand, "optionsPicture"))
     , statusText(childNamed<QLabel>(m_bottomBand, "statusText"))
-    , numberSound(m_sound)
     , optionsPanel(m_optionsPanel)
     , newDrawButton(childNamed<QPushButton>(m_optionsPanel, "newDrawButton"))
     , closeButton(childNamed<QPushButton>(m_optionsPanel, "closeButton"))
@@ -54,9 +63,8 @@ TestingDrawWindow::TestingDrawWindow(std::unique_ptr<kalvora::RandomSource> rand
     , cardField(childNamed<QLineEdit>(m_cardPanel, "cardField"))
     , cardCloseButton(childNamed<QPushButton>(m_cardPanel, "cardCloseButton"))
     , cardVerdict(childNamed<QLabel>(m_cardPanel, "cardVerdict"))
-    , pointerTimer(m_pointerTimer)
+    , pointerTimer(childNamed<QTimer>(m_pointerHider, "pointerTimer"))
     , drawnList(m_draw.basket().drawn())
-    , shufflePool(m_draw.basket().pool())
     , basket(m_draw.basket().basket())
 {
 }

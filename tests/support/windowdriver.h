@@ -12,6 +12,7 @@
 // finish) fails the running test, or ends a benchmark (check.h).
 
 #include "check.h"
+#include "listeningvoice.h"
 #include "scriptedrandom.h"
 #include "steppedclock.h"
 #include "timeouts.h"
@@ -76,8 +77,11 @@ public:
 
 private:
     QTemporaryDir m_program;
+    // The folder whose numeros/ the window's voice takes the recordings from.
+    QString m_programDir;
     std::shared_ptr<SteppedClock> m_clock; // null on the real clock
     kalvora::test::ScriptedRandom *m_random = nullptr; // owned by the window; null for the program's shuffle
+    ListeningVoice *m_voice;                           // owned by the window
     std::unique_ptr<TestingDrawWindow> m_window;
     bool m_sounds = false;
 
@@ -97,8 +101,10 @@ public:
         return *m_random;
     }
 
+    // The window's voice, with what the draw asked of it last.
+    const ListeningVoice &voice() const { return *m_voice; }
     // Where the window looks for its sounds, and the file of one number.
-    QString programDir() const { return w.programFolder(); }
+    QString programDir() const { return m_programDir; }
     QString soundFile(int number) const;
     // Whether the window's numeros/ folder holds the 90 sounds (never with
     // Sounds::None; with the others, when the build made them).

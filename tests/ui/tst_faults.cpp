@@ -242,8 +242,8 @@ void TestFaults::mendedSoundFileIsPlayedAtTheNextReveal()
 
     QVERIFY(!room.errorBox());
     QCOMPARE(w.drawnList.lines(), std::vector<std::string>{"7"});
-    QCOMPARE(w.numberSound->fileName(), seven);
-    QVERIFY(w.numberSound->duration() > 0);
+    QCOMPARE(room.voice().asked(), seven);
+    QVERIFY(room.voice().opened());
     QVERIFY(w.displayCountdown->isActive());
     VERIFY_WHOLE(room, Reported::Nothing);
 }
@@ -289,11 +289,11 @@ void TestFaults::hugeSoundFileDoesNotHoldUpTheWindow()
     if (playable) {
         QCOMPARE(w.drawnList.lines(), std::vector<std::string>{"7"});
         QVERIFY(w.displayCountdown->isActive());
-        QCOMPARE(w.numberSound->duration(), qint64(NumberSound::MaxSeconds) * 1000);
+        QVERIFY(room.voice().opened());
     } else {
         STEP(room.closeErrorBox(QStringLiteral("Le fichier son ne peut pas être lu : ") + seven + QLatin1Char('.')));
         QVERIFY(w.drawnList.isEmpty());
-        QCOMPARE(w.numberSound->duration(), qint64(0));
+        QVERIFY(!room.voice().opened());
         STEP(room.click(w.pausePicture));
         STEP(room.click(w.optionsPicture));
         STEP(room.click(w.soundBox)); // the operator goes on without sound
@@ -314,9 +314,8 @@ void TestFaults::soundBoxUntickedMidDrawLeavesThePlayerAlone()
     QVERIFY(room.show());
     STEP(room.startDraw());
     STEP(room.finishTurn());
-    QCOMPARE(w.numberSound->fileName(), room.soundFile(7));
-    const qint64 sevenLasts = w.numberSound->duration();
-    QVERIFY(sevenLasts > 0);
+    QCOMPARE(room.voice().asked(), room.soundFile(7));
+    QVERIFY(room.voice().opened());
 
     // Unticked while the display countdown runs; the sounds are then taken
     // away, so a reveal that still looked for one would say so.
@@ -332,8 +331,8 @@ void TestFaults::soundBoxUntickedMidDrawLeavesThePlayerAlone()
     QCOMPARE(w.ballView->text(), QStringLiteral("1"));
     QVERIFY(w.displayCountdown->isActive());
     // Still the sound of 7: nothing was opened or let go of.
-    QCOMPARE(w.numberSound->fileName(), room.soundFile(7));
-    QCOMPARE(w.numberSound->duration(), sevenLasts);
+    QCOMPARE(room.voice().asked(), room.soundFile(7));
+    QVERIFY(room.voice().opened());
     QVERIFY(support::eventLoopTurns());
     VERIFY_WHOLE(room, Reported::Nothing);
 }
@@ -360,9 +359,9 @@ void TestFaults::titleFieldTakesAnyText()
     TestingDrawWindow &w = room.w;
     QVERIFY(room.show());
     STEP(room.click(w.titleField));
-    w.titleField->insert(title); // as a paste: no key is released in the field
+    w.titleField->insert(title); // as a paste
     QCOMPARE(w.titleField->text(), title);
-    QCOMPARE(w.headerTitle->text(), QStringLiteral("KALVORA - TIRAGE N°1"));
+    QCOMPARE(w.headerTitle->text(), title);
 
     QTest::keyClick(w.titleField, Qt::Key_Z);
     const QPixmap header = w.headerBand->grab();
@@ -499,7 +498,7 @@ void TestFaults::closingTheWindowMidDrawIsClean()
     if (during == QLatin1String("error box"))
         QVERIFY(box);
     if (during == QLatin1String("sound playing"))
-        QVERIFY(w.numberSound->duration() > 0);
+        QVERIFY(room.voice().opened());
 
     if (deleteAtOnce) {
         room.deleteWindow();

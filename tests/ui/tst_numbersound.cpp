@@ -175,15 +175,15 @@ void TestNumberSound::fileThatIsNotThereThrowsAndLeavesNoSound()
     NumberSound sound;
     const QString earlier = copyOfGoodSound(QStringLiteral("earlier/5.mp3"));
     QVERIFY(!earlier.isEmpty());
-    sound.setFileName(earlier);
+    QCOMPARE(errorOf(sound, earlier), QString());
     sound.play();
-    QVERIFY(sound.duration() > 0);
 
     const QString path = NumberSound::soundPath(program.path(), QStringLiteral("7"));
     QCOMPARE(errorOf(sound, path), QStringLiteral("Fichier introuvable"));
-    QCOMPARE(sound.fileName(), path);
-    QCOMPARE(sound.duration(), qint64(0));
     sound.play(); // nothing to play: no error either
+    // The voice looks in numeros/ of the program folder it was given.
+    NumberSound voice(program.path());
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, voice.prepare("7"));
 }
 
 void TestNumberSound::unplayableFileThrowsNamingIt_data()
@@ -218,12 +218,10 @@ void TestNumberSound::unplayableFileThrowsNamingIt()
     QVERIFY(writeFile(path, bytes));
 
     NumberSound sound;
-    sound.setFileName(copyOfGoodSound(QStringLiteral("earlier/5.mp3")));
-    QVERIFY(sound.duration() > 0);
+    QCOMPARE(errorOf(sound, copyOfGoodSound(QStringLiteral("earlier/5.mp3"))), QString());
 
     QCOMPARE(errorOf(sound, path),
              QStringLiteral("Le fichier son ne peut pas être lu : ") + QDir::toNativeSeparators(path));
-    QCOMPARE(sound.duration(), qint64(0));
     QVERIFY(!isOpen(path));
     sound.play();
 }
@@ -249,9 +247,9 @@ void TestNumberSound::goodSoundIsDecodedWholeAndPlayedWithNoOutput()
 
     NumberSound sound;
     QCOMPARE(errorOf(sound, path), QString());
-    QCOMPARE(sound.fileName(), path);
     // lame pads the start and end by a few frames' worth.
-    QVERIFY2(qAbs(sound.duration() - 1500) < 100, qPrintable(QString::number(sound.duration())));
+    const qint64 ms = support::recordingMs(path);
+    QVERIFY2(qAbs(ms - 1500) < 100, qPrintable(QString::number(ms)));
     QVERIFY(!isOpen(path)); // decoded once, closed
     sound.play();
     sound.play();
@@ -272,7 +270,7 @@ void TestNumberSound::longFileIsDecodedOnlyToItsCap()
 
     NumberSound sound;
     QCOMPARE(errorOf(sound, path), QString());
-    QCOMPARE(sound.duration(), qint64(NumberSound::MaxSeconds) * 1000);
+    QCOMPARE(support::recordingMs(path), qint64(NumberSound::MaxSeconds) * 1000);
 }
 
 // A draw is up to 90 sounded reveals in one window: the sound files are read

@@ -3,6 +3,9 @@
 
 #include "windowdriver.h"
 
+#include <QClipboard>
+#include <QMimeData>
+
 using support::WindowDriver;
 
 namespace {
@@ -232,6 +235,51 @@ private slots:
         QCOMPARE(w.headerTitle->textFormat(), Qt::PlainText);
     }
 
+    // Whichever way the text comes into the field, the header shows it.
+    void everyEditOfTheTitleReachesTheHeader_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("typed") << QStringLiteral("typed");
+        QTest::newRow("pasted with Ctrl+V") << QStringLiteral("ctrl+v");
+        QTest::newRow("pasted with the middle button") << QStringLiteral("middle");
+        QTest::newRow("dropped") << QStringLiteral("dropped");
+    }
+
+    void everyEditOfTheTitleReachesTheHeader()
+    {
+        QFETCH(QString, how);
+        TestingDrawWindow &w = d->w;
+        const QString title = QStringLiteral("Loto de la fête");
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        if (how == QLatin1String("typed")) {
+            QTest::mouseClick(w.titleField, Qt::LeftButton);
+            type(w.titleField, title);
+        } else if (how == QLatin1String("ctrl+v")) {
+            clipboard->setText(title);
+            QTest::mouseClick(w.titleField, Qt::LeftButton);
+            QTest::keyClick(w.titleField, Qt::Key_V, Qt::ControlModifier);
+        } else if (how == QLatin1String("middle")) {
+            // X11's selection; the offscreen platform has none (this row
+            // runs on Xvfb as tst_options_x11).
+            if (!clipboard->supportsSelection())
+                QSKIP("no selection clipboard on this platform");
+            clipboard->setText(title, QClipboard::Selection);
+            QTest::mouseClick(w.titleField, Qt::MiddleButton);
+        } else {
+            QMimeData dragged;
+            dragged.setText(title);
+            const QPoint at = w.titleField->rect().center();
+            QDragEnterEvent enter(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(w.titleField, &enter);
+            QDragMoveEvent move(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(w.titleField, &move);
+            QDropEvent drop(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(w.titleField, &drop);
+        }
+        QCOMPARE(w.titleField->text(), title);
+        QCOMPARE(w.headerTitle->text(), title);
+    }
+
     void emptiedTitleEmptiesTheHeader()
     {
         TestingDrawWindow &w = d->w;
@@ -247,15 +295,16 @@ private slots:
 
     // A paste through the field's menu changes the text without a key; the
     // header follows at the next key release only.
-    void titleFollowsAtTheKeyRelease()
+    // An edit reaches the header at once, a paste as a key: the header never
+    // lags behind the field (a pasted title once waited for a key).
+    void titleFollowsEachEdit()
     {
         TestingDrawWindow &w = d->w;
         w.titleField->setFocus();
         w.titleField->insert(QStringLiteral("collé"));
-        QCOMPARE(w.headerTitle->text(), DesignTitle);
+        QCOMPARE(w.headerTitle->text(), QStringLiteral("collé"));
         QTest::keyPress(w.titleField, Qt::Key_S);
-        QCOMPARE(w.titleField->text(), QStringLiteral("collés"));
-        QCOMPARE(w.headerTitle->text(), DesignTitle);
+        QCOMPARE(w.headerTitle->text(), QStringLiteral("collés"));
         QTest::keyRelease(w.titleField, Qt::Key_S);
         QCOMPARE(w.headerTitle->text(), QStringLiteral("collés"));
     }

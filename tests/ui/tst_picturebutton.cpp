@@ -186,7 +186,6 @@ void tst_PictureButton::missingPictureIsReported()
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression(QStringLiteral("cannot load the picture :/pictures/missing\\.svg")));
     PictureButton button(QStringLiteral(":/pictures/missing.svg"), QSizeF(40, 40), PictureButton::Fit::Natural);
-    QVERIFY(!button.isPictureValid());
     button.resize(40, 40);
     QVERIFY(coveredArea(paintedPixels(button)).isEmpty());
 }

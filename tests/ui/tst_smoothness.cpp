@@ -5,7 +5,7 @@
 // server) is a speed figure, reported by bench/bench_runtime.cpp.
 //
 // Runs on the platform it is given: offscreen under ctest, the real X
-// server under tests/e2e/e2e_smoothness.sh.
+// server under the end-to-end test e2e_smoothness (tests/e2e/test_smoothness.py).
 
 #include "framecounter.h"
 #include "windowdriver.h"

@@ -71,8 +71,8 @@ void TestSoak::fiveAutomaticDrawsWithSoundStayFlat()
                 STEP(d.finishTurn());
                 verifyWhole("a rotation's end");
                 const QString latest = QString::fromStdString(w.drawnList.at(w.drawnList.count() - 1));
-                QCOMPARE(w.numberSound->fileName(), NumberSound::soundPath(d.programDir(), latest));
-                QVERIFY(w.numberSound->duration() > 0);
+                QCOMPARE(d.voice().asked(), NumberSound::soundPath(d.programDir(), latest));
+                QVERIFY(d.voice().opened());
                 ++sounded;
             } else if (w.displayCountdown->isActive()) {
                 STEP(d.tickDisplay());

@@ -1,8 +1,9 @@
 // What reaches the sound card: a private sound server with a null sink, and
 // a recording of its monitor. The voice of each reveal is heard, a new sound
-// cuts the one playing, a recording in another format is heard too, and a
-// sound card that goes away in the middle of a draw costs the draw nothing:
-// no box, the numbers go on, and the voice is back once the card is.
+// cuts the one playing, a recording in another format is heard too, R is
+// silent while the ball turns, and a sound card that goes away in the middle
+// of a draw costs the draw nothing: no box, the numbers go on, and the voice
+// is back once the card is.
 
 #include "buildsounds.h"
 #include "eventloop.h"
@@ -28,6 +29,7 @@ private slots:
     void voiceReachesTheCard();
     void newSoundCutsThePlayingOne();
     void recordingsOfAnotherFormatAreHeard();
+    void repeatIsSilentWhileTheBallTurns();
     void cardLostMidDrawCostsTheDrawNothing();
     void voiceStaysWholeInA4KFullScreen();
 
@@ -84,8 +86,9 @@ void TestSoundCard::voiceReachesTheCard()
     QVERIFY(heardAfter(mark));
     // The whole call is heard, not a clipped start.
     QTRY_VERIFY_WITH_TIMEOUT(m_recorder.silentFor(200), HearTimeoutMs);
-    QVERIFY2(m_recorder.loudMs(mark) >= sound.duration() / 2,
-             qPrintable(QStringLiteral("%1 ms heard of %2").arg(m_recorder.loudMs(mark)).arg(sound.duration())));
+    const qint64 sevenMs = support::recordingMs(m_sounds + QStringLiteral("/7.mp3"));
+    QVERIFY2(m_recorder.loudMs(mark) >= sevenMs / 2,
+             qPrintable(QStringLiteral("%1 ms heard of %2").arg(m_recorder.loudMs(mark)).arg(sevenMs)));
 }
 
 // Two sounded reveals close together: the second file cuts the first.
@@ -100,7 +103,7 @@ void TestSoundCard::newSoundCutsThePlayingOne()
     sound.play();
     QVERIFY(heardAfter(mark));
     sound.setFileName(m_sounds + QStringLiteral("/8.mp3"));
-    const qint64 eight = sound.duration();
+    const qint64 eight = support::recordingMs(m_sounds + QStringLiteral("/8.mp3"));
     sound.play();
     QTRY_VERIFY_WITH_TIMEOUT(m_recorder.silentFor(300), HearTimeoutMs);
 
@@ -124,6 +127,44 @@ void TestSoundCard::recordingsOfAnotherFormatAreHeard()
         sound.play();
         QVERIFY2(heardAfter(mark), qPrintable(path));
     }
+}
+
+// R says the latest number again, but not while the ball turns: the room is
+// waiting for the next one. The turn here is started by play after pause,
+// while the previous number's display countdown still runs.
+void TestSoundCard::repeatIsSilentWhileTheBallTurns()
+{
+    support::WindowDriver d({.sounds = support::Sounds::Copied});
+    TestingDrawWindow &w = d.w;
+    QVERIFY(d.hasSounds());
+    QVERIFY(d.show());
+    STEP(d.click(w.closeButton));
+    STEP(d.click(w.playPicture));
+    qsizetype mark = quietMark();
+    STEP(d.finishTurn());
+    QCOMPARE(d.drawn(), QStringList{QStringLiteral("1")});
+    QVERIFY(heardAfter(mark));
+    STEP(d.click(w.pausePicture));
+    STEP(d.click(w.playPicture));
+    QVERIFY(w.state().turning);
+    QVERIFY(w.displayCountdown->isActive());
+
+    const auto pressR = [&w] { QTest::keyClick(w.windowHandle(), Qt::Key_R); };
+    mark = quietMark();
+    pressR();
+    // Half a second of the card recorded since R, all of it silence.
+    QTRY_VERIFY_WITH_TIMEOUT(m_recorder.samples() >= mark + support::SinkRecorder::Rate / 2, HearTimeoutMs);
+    QCOMPARE(m_recorder.firstLoud(mark), qsizetype(-1));
+
+    // The turn ends: the new number's voice comes as before, and R then
+    // says it again.
+    STEP(d.finishTurn());
+    QCOMPARE(d.drawn(), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    QVERIFY(heardAfter(mark));
+    mark = quietMark();
+    pressR();
+    QVERIFY(heardAfter(mark));
+    QVERIFY(!d.errorBox());
 }
 
 void TestSoundCard::cardLostMidDrawCostsTheDrawNothing()

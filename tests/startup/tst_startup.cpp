@@ -1,0 +1,41 @@
+// The program as it starts from the command line, in a process of its own.
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QtTest>
+
+#include <sys/resource.h>
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // A kernel that refuses its randomness at start-up: no draw can be
+    // dealt, so the program says why, in French, and ends with status 1;
+    // it does not abort (no SIGABRT, no core file) and opens no window.
+    void refusedKernelRandomnessEndsWithAMessageAndStatusOne()
+    {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KALVORA_REFUSE_RANDOMNESS));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // The sanitizer build's runtime would otherwise insist on coming first.
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0"));
+        program.setProcessEnvironment(environment);
+        program.setChildProcessModifier([] {
+            const rlimit noCore{0, 0};
+            setrlimit(RLIMIT_CORE, &noCore);
+        });
+        program.start(QStringLiteral(KALVORA_PROGRAM), {});
+        QVERIFY2(program.waitForFinished(60'000), "the program did not end");
+        const QString said = QString::fromUtf8(program.readAllStandardError());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        QVERIFY2(said.contains(QStringLiteral("Impossible de lire le hasard du noyau Linux (getrandom) : ")),
+                 qPrintable(said));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"

@@ -1,0 +1,44 @@
+#pragma once
+
+// The window's voice as the window tests hear it: the numbers' recordings
+// (NumberSound, the program's own voice), with a note of what the draw asked
+// of it last, which the real voice keeps to itself.
+
+#include <numbersound.h>
+
+#include <QString>
+
+namespace support {
+
+class ListeningVoice final : public kalvora::Voice
+{
+public:
+    explicit ListeningVoice(const QString &programFolder)
+        : m_programFolder(programFolder)
+        , m_sound(programFolder)
+    {
+    }
+
+    void prepare(const std::string &number) override
+    {
+        m_asked = NumberSound::soundPath(m_programFolder, QString::fromStdString(number));
+        m_opened = false;
+        m_sound.prepare(number);
+        m_opened = true;
+    }
+    void play() override { m_sound.play(); }
+    void getReady() override { m_sound.getReady(); }
+
+    // The recording the draw asked for last; empty before the first call.
+    QString asked() const { return m_asked; }
+    // Whether that recording opened and was decoded.
+    bool opened() const { return m_opened; }
+
+private:
+    QString m_programFolder;
+    NumberSound m_sound;
+    QString m_asked;
+    bool m_opened = false;
+};
+
+} // namespace support
