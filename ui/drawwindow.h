@@ -7,15 +7,18 @@
 // - the number board (NumberBoard) on its white background inside a gold
 //   frame, with the ball panel (BallPanel: the turning 3D ball, BallView and
 //   BallRotation) over it;
-// - the bottom band (BottomBand): the options, pause and play pictures and
-//   the status text;
+// - the bottom band (BottomBand): the options, pause and play pictures, the
+//   last numbers drawn (LastNumbers) and the status text;
 // - the options panel (OptionsPanel) over everything: a new draw, the title,
 //   the draw mode, the display and pause seconds (SecondsField), the sound,
 //   the card check;
 // - the card check (CardCheckPanel): while it is open it lies over the
 //   header band, so that all 90 numbers stay in view at their size, and the
 //   board outlines the claimed numbers (kalvora::parseCard and checkCard,
-//   engine/cardcheck.h).
+//   engine/cardcheck.h);
+// - the entry of a draw from the hall's own cage (CallBand, "Tirage au
+//   boulier"), in the same place and look: the operator types each ball the
+//   hall has drawn, and Enter lands it at once (kalvora::Draw::call).
 //
 // The draw itself is kalvora::Draw (engine/): it holds the basket and the
 // drawn list and decides every step and its order. The window feeds it the
@@ -42,7 +45,9 @@
 // Keys (windowkeys.h): a presenter remote's or the keyboard's "next" and
 // "blank" keys press the play and the pause pictures, F11 and Escape take
 // the window in and out of full screen, V opens the card check (Escape
-// closes it first), R says the latest number again. They are caught on the window's way
+// closes it first), R says the latest number again; with "Tirage au boulier"
+// chosen, a digit opens the cage's entry with it, and Ctrl+Z takes the
+// latest ball called back. They are caught on the window's way
 // in, before the focused control, so the board's own use of the arrows and
 // Page Down gives way to them, except while text is being typed.
 //
@@ -65,6 +70,7 @@
 class Announcer;
 class BallPanel;
 class BottomBand;
+class CallBand;
 class CardCheckPanel;
 class NumberBoard;
 class NumberSound;
@@ -134,6 +140,15 @@ private:
     // R: the latest number's voice again, with the sound on; nothing while
     // the ball turns or before a number is taken.
     void repeatPressed();
+    // "Tirage au boulier": a digit or play opens the entry; Enter calls the
+    // ball typed; Ctrl+Z or the band's button takes the latest back.
+    void openCallBand(const QString &typed);
+    void callEntered();
+    void takeBackPressed();
+    // Escape, the band's "Fermer", the options, a new draw or the card check.
+    void closeCallBand();
+    // Why the entry is refused, shown in the band and said.
+    void refuseCall(const QString &why);
 
     // The card check follows the entry and the drawn list; returns the
     // verdict to tell a screen reader when it changed.
@@ -185,6 +200,10 @@ private:
 
     CardCheckPanel *m_cardPanel = nullptr;
     QString m_announcedVerdict;
+    CallBand *m_callBand = nullptr;
+    // What a handler has to say beyond the numbers landed and the verdicts:
+    // the cage's answers, said at the next render.
+    QStringList m_toSay;
     QTimer *m_pointerTimer = nullptr;
     bool m_pointerHidden = false;
 
