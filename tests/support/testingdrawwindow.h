@@ -10,8 +10,10 @@
 #include <ballview.h>
 #include <boardlayout.h>
 #include <bottomband.h>
+#include <callband.h>
 #include <cardcheckpanel.h>
 #include <drawwindow.h>
+#include <lastnumbers.h>
 #include <numberboard.h>
 #include <numbersound.h>
 #include <optionspanel.h>
@@ -50,12 +52,14 @@ public:
     PictureButton *const pausePicture;
     PictureButton *const optionsPicture;
     QLabel *const statusText;
+    LastNumbers *const lastNumbers;
     NumberSound *const numberSound;
     OptionsPanel *const optionsPanel;
     QPushButton *const newDrawButton;
     QPushButton *const closeButton;
     QRadioButton *const automaticRadio;
     QRadioButton *const manualRadio;
+    QRadioButton *const cageRadio;
     SecondsField *const displaySecondsField;
     StepButton *const displayPlusButton;
     StepButton *const displayMinusButton;
@@ -75,6 +79,11 @@ public:
     QLineEdit *const cardField;
     QPushButton *const cardCloseButton;
     QLabel *const cardVerdict;
+    CallBand *const callBand;
+    QLineEdit *const callField;
+    QPushButton *const takeBackButton;
+    QPushButton *const callCloseButton;
+    QLabel *const callAnswer;
     QTimer *const pointerTimer;
 
     // The draw's lists: drawn numbers (oldest first), the shuffle pool (empty
