@@ -46,11 +46,12 @@ KALVORA_BENCH_QT_GLYPH_CACHE=default run bench_board_qt_default_glyph_cache \
   "$bin/bench_board" --benchmark_color=false --benchmark_filter=maximised_89
 run bench_startup "$bin/bench_startup" "$bin/kalvora90_firstpaint"
 run bench_runtime "$bin/bench_runtime"
+run bench_boulier "$bin/bench_boulier"
 # Starts a private sound server with a null sink and records its monitor.
 run bench_sound "$bin/bench_sound"
 
 echo
 echo "== Figures and goals =="
-for name in bench_board bench_board_qt_default_glyph_cache bench_startup bench_runtime bench_sound; do
+for name in bench_board bench_board_qt_default_glyph_cache bench_startup bench_runtime bench_boulier bench_sound; do
   { grep '^FIGURE ' "$results/$name.txt" || echo "FIGURE $name: no figure (see $results/$name.err)"; } | sed 's/^FIGURE /  /'
 done
