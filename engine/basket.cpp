@@ -4,17 +4,12 @@
 
 namespace kalvora {
 
-void DrawBasket::clear()
-{
-    m_drawn.clear();
-    m_basket.clear();
-}
-
 void DrawBasket::shuffle(RandomSource &random)
 {
     random.reseed();
+    LineList pool;
     for (int i = 1; i <= BallCount; ++i)
-        m_pool.append(std::to_string(i));
+        pool.append(std::to_string(i));
 
     // A draw without replacement from the ascending pool: every order of the
     // 90 numbers is equally likely.
@@ -22,8 +17,8 @@ void DrawBasket::shuffle(RandomSource &random)
     int n = BallCount;
     for (int i = 0; i < BallCount; ++i) {
         const int k = random.below(n);
-        sequence[static_cast<std::size_t>(i)] = std::stoi(m_pool.at(k));
-        m_pool.removeAt(k);
+        sequence[static_cast<std::size_t>(i)] = std::stoi(pool.at(k));
+        pool.removeAt(k);
         --n;
     }
     for (std::size_t i = 0; i < sequence.size(); ++i) {

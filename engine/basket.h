@@ -11,27 +11,21 @@ namespace kalvora {
 
 constexpr int BallCount = 90;
 
-// The state of one draw: the numbers already out (oldest first), the shuffle
-// pool (empty between two operations) and the basket (next number first).
-// The drawn list followed by the basket is always a permutation of 1..90,
-// and the basket always keeps the order made by the last new draw: numbers
-// called from the hall's cage leave it from wherever they are, and a number
-// taken back returns to its place in that order.
+// The state of one draw: the numbers already out (oldest first) and the
+// basket (next number first). The drawn list followed by the basket is
+// always a permutation of 1..90, and the basket always keeps the order made
+// by its shuffle: numbers called from the hall's cage leave it from
+// wherever they are, and a number taken back returns to its place in that
+// order.
 class DrawBasket
 {
 public:
-    LineList &drawn() { return m_drawn; }
-    LineList &pool() { return m_pool; }
-    LineList &basket() { return m_basket; }
     const LineList &drawn() const { return m_drawn; }
-    const LineList &pool() const { return m_pool; }
     const LineList &basket() const { return m_basket; }
 
-    // Empties the drawn list and the basket (the pool is left alone).
-    void clear();
-    // Reseeds the source once, then deals 1..90 into the basket through the
-    // pool: the k drawn at pass i picks the (k + 1)-th smallest number not yet
-    // placed. Expects an empty pool and basket; leaves the pool empty.
+    // Reseeds the source once, then deals 1..90 into the basket through a
+    // pool of the numbers not yet placed: the k drawn at pass i picks the
+    // (k + 1)-th smallest of them. Expects a new, empty basket.
     void shuffle(RandomSource &random);
 
     // Basket line 0; throws ListIndexError(0) on an empty basket.
@@ -45,7 +39,7 @@ public:
     // and then changes nothing.
     void take(const std::string &number);
     // Moves the latest drawn number back into the basket, at its place in
-    // the order of the last new draw; throws ListIndexError(-1) on an empty
+    // the order of its shuffle; throws ListIndexError(-1) on an empty
     // drawn list, and then changes nothing.
     void putBack();
 
@@ -58,9 +52,8 @@ public:
 
 private:
     LineList m_drawn;
-    LineList m_pool;
     LineList m_basket;
-    // Each number's place in the order of the last new draw.
+    // Each number's place in the order of its shuffle.
     std::array<int, BallCount + 1> m_dealtAt{};
 };
 

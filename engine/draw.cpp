@@ -3,8 +3,23 @@
 namespace kalvora {
 
 namespace {
+
 constexpr const char *Unknown = "?";
+
+// One second of a countdown; true at the tick that ends it. It ends once its
+// count reaches or passes the setting as it reads now, so a setting lowered
+// below the count cannot leave it running for ever.
+bool countdownEnds(Countdown &countdown, int seconds)
+{
+    ++countdown.ticks;
+    if (countdown.ticks < seconds)
+        return false;
+    countdown.ticks = 0;
+    countdown.running = false;
+    return true;
 }
+
+} // namespace
 
 NotInBasketError::NotInBasketError(int number)
     : std::runtime_error("\u00AB\u00A0" + std::to_string(number) + "\u00A0\u00BB est déjà sorti.")
@@ -35,16 +50,17 @@ DrawState Draw::state() const
 void Draw::start()
 {
     m_state.mode = DrawMode::Automatic;
-    m_basket.drawn().clear();
     m_state.ballShown = false;
     newDraw();
 }
 
 void Draw::newDraw()
 {
+    DrawBasket fresh;
+    fresh.shuffle(m_random);
     m_ball.showText(Unknown);
-    m_basket.clear();
-    m_basket.shuffle(m_random);
+    // Assigned in place: whoever reads the drawn list keeps reading it.
+    m_basket = std::move(fresh);
     m_state.playEnabled = false;
     m_state.over = false;
     m_calledFromCage = 0;
@@ -55,7 +71,7 @@ void Draw::play(DrawMode chosen)
     if (chosen == DrawMode::Cage) {
         m_state.mode = chosen;
         m_state.pauseEnabled = false;
-        m_state.pauseRunning = false;
+        m_state.pause.running = false;
         m_state.optionsShown = false;
         m_state.playEnabled = m_basket.remaining() > 0;
         return;
@@ -86,7 +102,7 @@ void Draw::turnEnded(bool voiceOn)
     }
     m_basket.take();
     m_calledFromCage = 0;
-    m_state.displayRunning = true;
+    m_state.display.running = true;
     // Whoever enabled play during this reveal (pause, "Fermer") did so while
     // the last number was still in the basket.
     if (m_basket.remaining() == 0)
@@ -95,13 +111,10 @@ void Draw::turnEnded(bool voiceOn)
 
 void Draw::displayTick(int displaySeconds)
 {
-    ++m_state.displayTicks;
-    if (m_state.displayTicks < displaySeconds)
+    if (!countdownEnds(m_state.display, displaySeconds))
         return;
 
-    m_state.displayTicks = 0;
     m_state.ballShown = false;
-    m_state.displayRunning = false;
     if (m_basket.remaining() == 0) {
         // An automatic draw stops; a draw from the cage stays one, so that
         // its last ball can still be taken back.
@@ -109,23 +122,21 @@ void Draw::displayTick(int displaySeconds)
             m_state.mode = DrawMode::Manual;
         m_state.playEnabled = false;
         m_state.pauseEnabled = false;
-        m_state.pauseRunning = false;
+        m_state.pause.running = false;
         m_state.over = true;
     } else if (m_state.mode != DrawMode::Automatic) {
         m_state.playEnabled = true;
     } else {
-        m_state.pauseRunning = true;
+        m_state.pause.running = true;
     }
 }
 
 void Draw::pauseTick(int pauseSeconds)
 {
-    ++m_state.pauseTicks;
-    if (m_state.pauseTicks < pauseSeconds)
+    if (!countdownEnds(m_state.pause, pauseSeconds))
         return;
-    m_state.pauseTicks = 0;
-    m_state.displayTicks = 0;
-    m_state.pauseRunning = false;
+    // A display countdown still running counts again from 0.
+    m_state.display.ticks = 0;
     // A reveal started meanwhile by play may have taken the last number.
     if (m_basket.remaining() > 0)
         startReveal();
@@ -149,8 +160,7 @@ void Draw::call(int number, bool voiceOn)
     ++m_calledFromCage;
     // The whole display seconds for this ball, even when the previous one's
     // were still counting.
-    m_state.displayRunning = true;
-    m_state.displayTicks = 0;
+    m_state.display = {true, 0};
     m_state.playEnabled = m_basket.remaining() > 0;
 }
 
@@ -167,8 +177,7 @@ int Draw::takeBack()
     m_basket.putBack();
     --m_calledFromCage;
     m_state.ballShown = false;
-    m_state.displayRunning = false;
-    m_state.displayTicks = 0;
+    m_state.display = {false, 0};
     m_state.over = false;
     m_state.playEnabled = !m_state.optionsShown;
     return number;
@@ -177,7 +186,7 @@ int Draw::takeBack()
 void Draw::pause()
 {
     m_state.mode = DrawMode::Manual;
-    m_state.pauseRunning = false;
+    m_state.pause.running = false;
     m_state.pauseEnabled = false;
     m_state.playEnabled = m_basket.remaining() > 0;
 }
@@ -195,6 +204,25 @@ void Draw::closeOptions()
     m_state.optionsShown = false;
     if (m_basket.remaining() > 0)
         m_state.playEnabled = true;
+}
+
+void Draw::openCardCheck()
+{
+    if (m_state.optionsShown)
+        closeOptions();
+    // The options picture leaves a running pause countdown running: the
+    // check stops it too.
+    if (m_state.mode == DrawMode::Automatic || m_state.pause.running)
+        pause();
+}
+
+void Draw::repeatLatest(bool voiceOn)
+{
+    const LineList &drawn = m_basket.drawn();
+    if (!voiceOn || drawn.isEmpty() || m_state.turning)
+        return;
+    m_voice.prepare(drawn.at(drawn.count() - 1));
+    m_voice.play();
 }
 
 } // namespace kalvora

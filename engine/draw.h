@@ -34,24 +34,29 @@ public:
     BallTurningError();
 };
 
+// A one-second countdown: whether its timer runs, and the seconds counted.
+// A countdown stopped before its end keeps its count.
+struct Countdown
+{
+    bool running = false;
+    int ticks = 0;
+};
+
 // What the window shows of the draw after every event. A flag is the
-// enabled or shown state of a control, a "running" flag the state of a
-// countdown's timer.
+// enabled or shown state of a control.
 struct DrawState
 {
     DrawMode mode = DrawMode::Manual;
-    bool playEnabled = false;     // the play picture
-    bool pauseEnabled = false;    // the pause picture
-    bool optionsShown = true;     // the options panel
-    bool ballShown = true;        // the ball panel
-    bool displayRunning = false;  // the display countdown: the latest number stays on the ball
-    bool pauseRunning = false;    // the pause countdown: the next reveal of an automatic draw
-    int displayTicks = 0;         // seconds counted by the display countdown
-    int pauseTicks = 0;           // seconds counted by the pause countdown
-    int remaining = 0;            // numbers left in the basket
-    bool over = false;            // every number taken and the last one shown to its end
-    bool turning = false;         // a reveal started and its turn not yet ended
-    bool canTakeBack = false;     // a ball called from the cage is the latest and may be taken back
+    bool playEnabled = false;  // the play picture
+    bool pauseEnabled = false; // the pause picture
+    bool optionsShown = true;  // the options panel
+    bool ballShown = true;     // the ball panel
+    bool turning = false;      // a reveal started and its turn not yet ended
+    Countdown display;         // the latest number stays on the ball
+    Countdown pause;           // the next reveal of an automatic draw
+    int remaining = 0;         // numbers left in the basket
+    bool over = false;         // every number taken and the last one shown to its end
+    bool canTakeBack = false;  // a ball called from the cage is the latest and may be taken back
 };
 
 // One draw of the 90 numbers, and the order of every step of it.
@@ -78,6 +83,9 @@ struct DrawState
 //
 // One rule holds beyond the steps: play is never enabled while the basket
 // is empty, so a reveal can never start on an empty basket.
+//
+// Besides the reveal, the draw decides what the operator's other requests
+// do to it: checking a claimed card, and the latest number said again.
 class Draw
 {
 public:
@@ -89,8 +97,10 @@ public:
     // The window's creation: automatic mode, the drawn list emptied, the ball
     // panel hidden, then a first new draw.
     void start();
-    // "Nouveau tirage": "?" on the ball, the drawn list and the basket
-    // emptied, a new shuffle into the basket, play disabled. Stops nothing.
+    // "Nouveau tirage": a new shuffle of 1..90 into a basket of its own,
+    // then "?" on the ball, that basket in place of the current one with an
+    // empty drawn list, play disabled. Stops nothing. When the shuffle
+    // throws (the kernel refused its randomness), nothing has changed.
     void newDraw();
     // Play: the draw goes on in the mode chosen, the options panel closes,
     // play is disabled and a reveal starts. With the cage chosen nothing is
@@ -117,6 +127,7 @@ public:
     // the voice on, is called; then it is taken and shown for the display
     // seconds. Throws ListIndexError(0) on an empty basket, and whatever the
     // voice throws while preparing: then the number stays in the basket.
+    // The turn has ended either way: the ball no longer turns.
     void turnEnded(bool voiceOn);
     // One second of the display countdown. It ends when the count reaches or
     // passes the display seconds as they read now.
@@ -133,10 +144,18 @@ public:
     // "Fermer": the options panel hidden, play enabled if the basket holds a
     // number.
     void closeOptions();
+    // "Vérifier un carton": the options panel closes as "Fermer" closes it,
+    // and an automatic draw, or a pause countdown still running, stops as
+    // the pause picture stops it. A turn under way still takes its number.
+    void openCardCheck();
+    // The latest number's call again, with the voice on: only once a number
+    // has been taken, and never while the ball turns, when the room waits
+    // for the next one. Changes nothing in the draw. Throws whatever the
+    // voice throws while preparing.
+    void repeatLatest(bool voiceOn);
 
 private:
     void startReveal();
-
     bool canTakeBack() const;
 
     RandomSource &m_random;

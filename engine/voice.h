@@ -15,6 +15,9 @@ public:
     virtual void prepare(const std::string &number) = 0;
     // Plays the call prepared last, and returns at once.
     virtual void play() = 0;
+    // Gets ready to speak ahead of the first call, so that the first is as
+    // prompt as the others. The window asks once its first frame is shown.
+    virtual void getReady() {}
 };
 
 } // namespace kalvora

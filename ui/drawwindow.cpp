@@ -51,14 +51,14 @@ QTimer *countdown(QObject *parent, const char *objectName)
 
 } // namespace
 
-DrawWindow::DrawWindow(std::unique_ptr<kalvora::RandomSource> random, QWidget *parent)
+DrawWindow::DrawWindow(std::unique_ptr<kalvora::RandomSource> random, std::unique_ptr<kalvora::Voice> voice,
+                       QWidget *parent)
     : QWidget(parent)
     , m_random(random ? std::move(random) : std::make_unique<kalvora::KernelRandom>())
     , m_boardArea(new QWidget(this))
     , m_ballPanel(new BallPanel(m_boardArea))
-    , m_sound(new NumberSound(this))
-    , m_draw(*m_random, *m_ballPanel, *this)
-    , m_programFolder(QCoreApplication::applicationDirPath())
+    , m_voice(voice ? std::move(voice) : std::make_unique<NumberSound>(QCoreApplication::applicationDirPath()))
+    , m_draw(*m_random, *m_ballPanel, *m_voice)
 {
     // Before any of the window's widgets is made: a screen reader sees the
     // window as a frame and the announcer as a notification. The
@@ -85,7 +85,6 @@ DrawWindow::DrawWindow(std::unique_ptr<kalvora::RandomSource> random, QWidget *p
     bands->addWidget(m_boardArea, 1);
     bands->addWidget(m_bottomBand);
 
-    m_sound->setObjectName(QStringLiteral("numberSound"));
     m_announcer = new Announcer(this);
     // The options panel lies over the card check, when both are open.
     m_cardPanel = new CardCheckPanel(this);
@@ -205,7 +204,7 @@ void DrawWindow::paintEvent(QPaintEvent *event)
     // every voice starts as promptly.
     if (!m_firstFrameShown) {
         m_firstFrameShown = true;
-        QTimer::singleShot(0, this, [this] { m_sound->openOutput(); });
+        QTimer::singleShot(0, this, [this] { m_voice->getReady(); });
     }
 }
 
@@ -330,8 +329,8 @@ void DrawWindow::render()
         said << verdict;
     if (!said.isEmpty())
         m_announcer->announce(said.join(QStringLiteral(". ")));
-    setTimerRunning(m_displayCountdown, state.displayRunning);
-    setTimerRunning(m_pauseCountdown, state.pauseRunning);
+    setTimerRunning(m_displayCountdown, state.display.running);
+    setTimerRunning(m_pauseCountdown, state.pause.running);
 }
 
 QStringList DrawWindow::announcements(const QString &latest, bool over)
@@ -374,9 +373,9 @@ void DrawWindow::optionsPressed()
 
 void DrawWindow::newDrawPressed()
 {
+    m_draw.newDraw();
     closeCardCheck();
     closeCallBand();
-    m_draw.newDraw();
     m_board->refresh();
 }
 
@@ -409,13 +408,7 @@ void DrawWindow::titleTyped(const QString &title)
 
 void DrawWindow::cardCheckPressed()
 {
-    const kalvora::DrawState state = m_draw.state();
-    if (state.optionsShown)
-        m_draw.closeOptions();
-    // The options picture leaves a running pause countdown running: the
-    // check stops it too.
-    if (state.mode == kalvora::DrawMode::Automatic || state.pauseRunning)
-        m_draw.pause();
+    m_draw.openCardCheck();
     closeCallBand();
     m_cardPanel->show();
     m_cardPanel->focusEntry();
@@ -525,14 +518,7 @@ void DrawWindow::closeCallBand()
 
 void DrawWindow::repeatPressed()
 {
-    const kalvora::DrawState state = m_draw.state();
-    const kalvora::LineList &drawn = m_draw.basket().drawn();
-    // The ball turns from a reveal's start until its number is taken.
-    const bool turning = state.ballShown && !state.displayRunning;
-    if (drawn.isEmpty() || turning || !m_optionsPanel->soundOn())
-        return;
-    prepare(drawn.at(drawn.count() - 1));
-    play();
+    m_draw.repeatLatest(m_optionsPanel->soundOn());
 }
 
 void DrawWindow::changeEvent(QEvent *event)
@@ -572,16 +558,6 @@ void DrawWindow::showPointer()
         return;
     m_pointerHidden = false;
     QGuiApplication::restoreOverrideCursor();
-}
-
-void DrawWindow::prepare(const std::string &number)
-{
-    m_sound->setFileName(NumberSound::soundPath(m_programFolder, QString::fromStdString(number)));
-}
-
-void DrawWindow::play()
-{
-    m_sound->play();
 }
 
 void DrawWindow::layOut()

@@ -73,20 +73,22 @@ class BottomBand;
 class CallBand;
 class CardCheckPanel;
 class NumberBoard;
-class NumberSound;
 class OptionsPanel;
 class PictureButton;
 class QLabel;
 class QTimer;
 class RectangleShape;
 
-class DrawWindow : public QWidget, private kalvora::Voice
+class DrawWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    // The shuffle's source of randomness; by default the kernel's.
-    explicit DrawWindow(std::unique_ptr<kalvora::RandomSource> random = {}, QWidget *parent = nullptr);
+    // The shuffle's source of randomness, by default the kernel's; the voice
+    // that calls the numbers, by default their recordings in numeros/ beside
+    // the program (NumberSound).
+    explicit DrawWindow(std::unique_ptr<kalvora::RandomSource> random = {},
+                        std::unique_ptr<kalvora::Voice> voice = {}, QWidget *parent = nullptr);
     ~DrawWindow() override;
 
 protected:
@@ -167,20 +169,13 @@ private:
     bool windowKeyPressed(const QKeyEvent &event);
     void reportError(std::exception_ptr error);
 
-    // The voice: the number's recording beside the program.
-    void prepare(const std::string &number) override;
-    void play() override;
-
     // Declared in the order they are made: the draw drives the ball panel
     // and the voice from its start.
     std::unique_ptr<kalvora::RandomSource> m_random;
     QWidget *m_boardArea;
     BallPanel *m_ballPanel;
-    NumberSound *m_sound;
+    std::unique_ptr<kalvora::Voice> m_voice;
     kalvora::Draw m_draw;
-    // The numbers' recordings are looked for in numeros/ in this folder, the
-    // program's own.
-    QString m_programFolder;
 
     RectangleShape *m_headerBand = nullptr;
     PictureButton *m_logo = nullptr;

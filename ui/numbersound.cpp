@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <stdexcept>
 
 namespace {
@@ -120,8 +121,9 @@ Decoded decodeMp3(const QString &path)
 
 } // namespace
 
-NumberSound::NumberSound(QObject *parent)
+NumberSound::NumberSound(QString programFolder, QObject *parent)
     : QObject(parent)
+    , m_programFolder(std::move(programFolder))
 {
     m_feeder.setInterval(FeedIntervalMs);
     connect(&m_feeder, &QTimer::timeout, this, &NumberSound::feed);
@@ -145,6 +147,11 @@ QString NumberSound::soundPath(const QString &programDir, const QString &number)
 void NumberSound::openOutput()
 {
     ensureOutput(m_pcm.isEmpty() ? pcmFormat(RecordingRate, RecordingChannels) : m_format);
+}
+
+void NumberSound::prepare(const std::string &number)
+{
+    setFileName(soundPath(m_programFolder, QString::fromStdString(number)));
 }
 
 void NumberSound::setFileName(const QString &path)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <voice.h>
+
 #include <QAudioFormat>
 #include <QByteArray>
 #include <QObject>
@@ -9,7 +11,8 @@
 class QAudioSink;
 class QIODevice;
 
-// Plays the recorded sound of a number.
+// The voice of the draw: plays the recorded sound of a number, from the
+// folder numeros/ of the program folder it is given.
 //
 // Setting a file name releases the previous sound, then opens the file and
 // decodes it to PCM at once (libmpg123, about a millisecond for a number's
@@ -30,7 +33,7 @@ class QIODevice;
 // is opened again at the next play once there is one.
 //
 // Everything runs on the thread that owns the object, the window's.
-class NumberSound : public QObject
+class NumberSound : public QObject, public kalvora::Voice
 {
     Q_OBJECT
 
@@ -39,7 +42,8 @@ public:
     // is decoded, so a huge or endless file costs no more than this.
     static constexpr int MaxSeconds = 30;
 
-    explicit NumberSound(QObject *parent = nullptr);
+    // The numbers' recordings are numeros/<number>.mp3 in `programFolder`.
+    explicit NumberSound(QString programFolder = {}, QObject *parent = nullptr);
     ~NumberSound() override;
 
     // The program folder, "numeros", the number's text and ".mp3".
@@ -50,17 +54,22 @@ public:
     // as the others. Does nothing when there is no output.
     void openOutput();
 
+    // The voice: the number's recording opened, then played.
+    void prepare(const std::string &number) override;
+    void play() override;
+    void getReady() override { openOutput(); }
+
     void setFileName(const QString &path);
     QString fileName() const { return m_fileName; }
     // Length of the sound opened, in milliseconds; 0 when there is none.
     qint64 duration() const;
-    void play();
 
 private:
     bool ensureOutput(const QAudioFormat &format);
     void closeOutput();
     void feed();
 
+    QString m_programFolder;
     QString m_fileName;
     QAudioFormat m_format;
     QByteArray m_pcm;

@@ -73,7 +73,7 @@ TEST(NewDraw, scriptedChoicesGiveTheirKnownOrder)
     }
 }
 
-TEST(NewDraw, dealsEveryNumberOnceAndLeavesThePoolAndDrawnListEmpty)
+TEST(NewDraw, dealsEveryNumberOnceAndLeavesTheDrawnListEmpty)
 {
     for (unsigned seed : {1u, 2u, 3u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -87,16 +87,14 @@ TEST(NewDraw, dealsEveryNumberOnceAndLeavesThePoolAndDrawnListEmpty)
         EXPECT_EQ(sorted, ascending());
         EXPECT_EQ(basket.basket().count(), BallCount);
         EXPECT_TRUE(basket.drawn().isEmpty());
-        EXPECT_TRUE(basket.pool().isEmpty());
     }
 }
 
 TEST(NewDraw, reseedsTheSourceOncePerDraw)
 {
     ScriptedRandom random = seededSource(7);
-    DrawBasket basket;
     for (int draw = 1; draw <= 3; ++draw) {
-        basket.clear();
+        DrawBasket basket;
         basket.shuffle(random);
         EXPECT_EQ(random.reseeds(), draw);
         EXPECT_EQ(basket.basket().count(), BallCount);
@@ -121,7 +119,6 @@ TEST(TakeNumber, movesTheNextNumberToTheEndOfTheDrawnList)
         ASSERT_EQ(basket.drawn().lines(), std::vector<std::string>(order.begin(), split));
         ASSERT_EQ(basket.basket().lines(), std::vector<std::string>(split, order.end()));
         EXPECT_EQ(basket.remaining(), BallCount - taken);
-        EXPECT_TRUE(basket.pool().isEmpty());
     }
 }
 
@@ -144,7 +141,6 @@ TEST(TakeNumber, fromAnEmptyBasketThrowsIndexErrorZeroAndChangesNothing)
     EXPECT_THROW(static_cast<void>(basket.next()), ListIndexError);
     EXPECT_EQ(basket.drawn().lines(), drawn);
     EXPECT_TRUE(basket.basket().isEmpty());
-    EXPECT_TRUE(basket.pool().isEmpty());
 }
 
 // A number called from the hall's cage leaves the basket from wherever it

@@ -55,8 +55,8 @@ std::string describe(const kalvora::Draw &draw)
     out << (s.mode == Automatic ? "automatic" : s.mode == Manual ? "manual" : "cage") << ", play " << (s.playEnabled ? "on" : "off")
         << ", pause " << (s.pauseEnabled ? "on" : "off") << ", options " << (s.optionsShown ? "shown" : "hidden")
         << ", ball " << (s.ballShown ? "shown" : "hidden") << ", display "
-        << (s.displayRunning ? "running " : "stopped ") << s.displayTicks << ", pause countdown "
-        << (s.pauseRunning ? "running " : "stopped ") << s.pauseTicks << ", " << s.remaining << " left"
+        << (s.display.running ? "running " : "stopped ") << s.display.ticks << ", pause countdown "
+        << (s.pause.running ? "running " : "stopped ") << s.pause.ticks << ", " << s.remaining << " left"
         << (s.canTakeBack ? ", can take back" : "");
     const auto &drawn = draw.basket().drawn().lines();
     if (!drawn.empty())
@@ -102,13 +102,13 @@ struct Game
         draw.displayTick(seconds);
         EXPECT_EQ(out.since(before), Steps{}) << "the display countdown asked the ball or the voice";
         const DrawState s = ui();
-        if (s.displayRunning)
+        if (s.display.running)
             return DisplayOutcome::Running;
         if (s.over)
             return DisplayOutcome::DrawOver;
         if (s.mode != Automatic && s.playEnabled)
             return DisplayOutcome::WaitForPlay;
-        if (s.mode == Automatic && s.pauseRunning)
+        if (s.mode == Automatic && s.pause.running)
             return DisplayOutcome::PauseStarted;
         return DisplayOutcome::Inconsistent;
     }
@@ -140,7 +140,7 @@ struct Game
         for (int tick = 1; tick <= Seconds; ++tick) {
             if (pauseTick())
                 return true;
-            if (!ui().pauseRunning)
+            if (!ui().pause.running)
                 return false;
         }
         ADD_FAILURE() << "the pause countdown did not end";
@@ -187,12 +187,12 @@ void expectDrawOverAndRecoverable(Game &g)
     EXPECT_EQ(s.remaining, 0);
     EXPECT_FALSE(s.playEnabled);
     EXPECT_FALSE(s.pauseEnabled);
-    EXPECT_FALSE(s.displayRunning);
-    EXPECT_FALSE(s.pauseRunning);
+    EXPECT_FALSE(s.display.running);
+    EXPECT_FALSE(s.pause.running);
     EXPECT_FALSE(s.ballShown);
     EXPECT_FALSE(g.out.turning());
     EXPECT_EQ(s.mode, Manual);
-    EXPECT_EQ(s.displayTicks, 0);
+    EXPECT_EQ(s.display.ticks, 0);
 
     g.draw.openOptions();
     g.draw.closeOptions();
@@ -220,11 +220,11 @@ TEST(DrawStart, showsTheOptionsWithAFullBasketAndNothingRunning)
     EXPECT_FALSE(s.ballShown);
     EXPECT_FALSE(s.playEnabled);
     EXPECT_FALSE(s.pauseEnabled);
-    EXPECT_FALSE(s.displayRunning);
-    EXPECT_FALSE(s.pauseRunning);
+    EXPECT_FALSE(s.display.running);
+    EXPECT_FALSE(s.pause.running);
     EXPECT_EQ(s.mode, Automatic);
-    EXPECT_EQ(s.displayTicks, 0);
-    EXPECT_EQ(s.pauseTicks, 0);
+    EXPECT_EQ(s.display.ticks, 0);
+    EXPECT_EQ(s.pause.ticks, 0);
 
     g.draw.closeOptions();
     EXPECT_FALSE(g.ui().optionsShown);
@@ -375,7 +375,7 @@ TEST(OneReveal, runsItsStepsInOrderUpToPlayOrTheNextReveal)
         g.out.onStep = [&](const std::string &step) {
             const DrawState s = g.ui();
             asked.push_back(step + " (" + std::to_string(s.remaining) + " left"
-                            + (s.displayRunning ? ", displaying" : "") + ")");
+                            + (s.display.running ? ", displaying" : "") + ")");
         };
         for (const Stage &stage : stages) {
             SCOPED_TRACE(stage.event);
@@ -410,7 +410,7 @@ TEST(TurnEnd, putsTheNextNumberOnTheBallCallsItIfTheVoiceIsOnAndTakesIt)
         EXPECT_EQ(g.draw.basket().drawn().lines(), std::vector<std::string>{"1"});
         EXPECT_EQ(g.draw.basket().next(), "2");
         EXPECT_EQ(g.left(), BallCount - 1);
-        EXPECT_TRUE(g.ui().displayRunning);
+        EXPECT_TRUE(g.ui().display.running);
         EXPECT_TRUE(g.ui().ballShown);
     }
 }
@@ -463,7 +463,7 @@ TEST(TurnEnd, withAVoiceThatCannotPrepareLeavesTheNumberInTheBasketAndThrows)
         EXPECT_EQ(g.draw.basket().next(), number);
         EXPECT_EQ(g.draw.basket().drawn().lines().size(), drawnBefore);
         EXPECT_EQ(describe(g.draw), before) << "the failed turn end changed the draw";
-        EXPECT_FALSE(g.ui().displayRunning);
+        EXPECT_FALSE(g.ui().display.running);
 
         // The operator gets play back: pause in an automatic draw, the
         // options and "Fermer" in a manual one.
@@ -530,8 +530,8 @@ TEST(PausePicture, stopsThePauseCountdownKeepingItsCountAndEnablesPlay)
     const std::size_t before = g.mark();
     g.draw.pause();
     EXPECT_EQ(g.out.since(before), Steps{});
-    EXPECT_FALSE(g.ui().pauseRunning);
-    EXPECT_EQ(g.ui().pauseTicks, 2);
+    EXPECT_FALSE(g.ui().pause.running);
+    EXPECT_EQ(g.ui().pause.ticks, 2);
     EXPECT_FALSE(g.ui().pauseEnabled);
     EXPECT_TRUE(g.ui().playEnabled);
     EXPECT_EQ(g.ui().mode, Manual);
@@ -621,7 +621,7 @@ TEST(OptionsPicture, letsWhatRunsFinishAndTheDrawThenWaitsForPlay)
             g.finish();
         EXPECT_EQ(g.latest(), c.taken);
         EXPECT_EQ(g.endDisplay(), DisplayOutcome::WaitForPlay);
-        EXPECT_FALSE(g.ui().pauseRunning);
+        EXPECT_FALSE(g.ui().pause.running);
         EXPECT_TRUE(g.ui().playEnabled);
         EXPECT_TRUE(g.ui().optionsShown);
 
@@ -629,6 +629,268 @@ TEST(OptionsPicture, letsWhatRunsFinishAndTheDrawThenWaitsForPlay)
         EXPECT_TRUE(g.ui().playEnabled);
         EXPECT_EQ(g.ui().mode, Manual) << "closing must not bring the automatic draw back";
     }
+}
+
+// "Vérifier un carton" from every state of the draw: the options close, an
+// automatic draw or a pause countdown still running stops as the pause
+// picture stops it, and what else runs goes on. The ball and the voice are
+// asked nothing.
+TEST(CardCheck, closesTheOptionsAndStopsAnAutomaticDrawAsPauseDoes)
+{
+    enum class From { Start, Waiting, Revealing, Displaying, Pausing, OptionsDuringPause, ManualTurn, Ended };
+    struct Case {
+        const char *name;
+        From from;
+        bool playAfter;     // the play picture afterwards
+        bool turning;       // a turn still under way, which takes its number
+        bool displayAfter;  // the display countdown goes on
+        int pauseTicksKept; // the stopped pause countdown's count
+    };
+    const Case cases[] = {
+        {"options open at start", From::Start, true, false, false, 0},
+        {"waiting for play", From::Waiting, true, false, false, 0},
+        {"automatic, revealing", From::Revealing, true, true, false, 0},
+        {"automatic, displaying", From::Displaying, true, false, true, 0},
+        {"automatic, pausing", From::Pausing, true, false, false, 2},
+        {"options opened while pausing", From::OptionsDuringPause, true, false, false, 2},
+        {"manual, revealing", From::ManualTurn, false, true, false, 0},
+        {"ended", From::Ended, false, false, false, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Game g;
+        if (c.from != From::Start)
+            g.draw.closeOptions();
+        switch (c.from) {
+        case From::Start:
+        case From::Waiting:
+            break;
+        case From::Revealing:
+            g.draw.play(Automatic);
+            break;
+        case From::Displaying:
+            g.draw.play(Automatic);
+            g.finish();
+            ASSERT_EQ(g.displayTick(), DisplayOutcome::Running);
+            break;
+        case From::Pausing:
+        case From::OptionsDuringPause:
+            g.draw.play(Automatic);
+            g.finish();
+            ASSERT_EQ(g.endDisplay(), DisplayOutcome::PauseStarted);
+            ASSERT_FALSE(g.pauseTick());
+            ASSERT_FALSE(g.pauseTick());
+            if (c.from == From::OptionsDuringPause)
+                g.draw.openOptions();
+            break;
+        case From::ManualTurn:
+            g.draw.play(Manual);
+            break;
+        case From::Ended:
+            ASSERT_NO_FATAL_FAILURE(g.manualToLast());
+            ASSERT_EQ(g.endDisplay(), DisplayOutcome::DrawOver);
+            g.draw.openOptions();
+            break;
+        }
+        const DrawState before = g.ui();
+        const std::size_t mark = g.mark();
+
+        g.draw.openCardCheck();
+        const DrawState s = g.ui();
+        EXPECT_EQ(g.out.since(mark), Steps{});
+        EXPECT_FALSE(s.optionsShown);
+        EXPECT_EQ(s.mode, Manual);
+        EXPECT_FALSE(s.pauseEnabled);
+        EXPECT_FALSE(s.pause.running);
+        EXPECT_EQ(s.pause.ticks, c.pauseTicksKept);
+        EXPECT_EQ(s.playEnabled, c.playAfter);
+        EXPECT_EQ(s.turning, c.turning);
+        EXPECT_EQ(g.out.turning(), c.turning);
+        EXPECT_EQ(s.display.running, c.displayAfter);
+        EXPECT_EQ(s.display.ticks, before.display.ticks);
+        EXPECT_EQ(s.ballShown, before.ballShown);
+        EXPECT_EQ(s.remaining, before.remaining);
+
+        // A turn under way still takes its number; no pause countdown
+        // follows its display.
+        if (c.turning) {
+            const std::string next = g.draw.basket().next();
+            g.finish();
+            EXPECT_EQ(g.latest(), next);
+            EXPECT_EQ(g.endDisplay(), DisplayOutcome::WaitForPlay);
+        } else if (c.displayAfter) {
+            EXPECT_EQ(g.endDisplay(), DisplayOutcome::WaitForPlay);
+        }
+        EXPECT_FALSE(g.ui().pause.running);
+    }
+}
+
+// R: the latest number's call again, only once a number has been taken and
+// while no turn is under way, with the voice on; the draw itself is left as
+// it was. The pause-then-play case starts a turn while the previous number's
+// display countdown still runs: that turn is under way all the same.
+TEST(Repeat, callsTheLatestNumberAgainOnlyBetweenTurns)
+{
+    enum class When {
+        BeforeAnyNumber,
+        FirstTurn,
+        Displaying,
+        Pausing,
+        WaitingManual,
+        TurnAfterPauseThenPlay,
+        TurnStartedByPauseCountdown,
+        AfterAFailedCall,
+        Ended,
+    };
+    struct Case {
+        const char *name;
+        When when;
+        bool voiceOn;
+        const char *said; // the number called again, or nothing
+    };
+    const Case cases[] = {
+        {"before any number", When::BeforeAnyNumber, true, nullptr},
+        {"during the first turn", When::FirstTurn, true, nullptr},
+        {"while the number is displayed", When::Displaying, true, "1"},
+        {"with the voice off", When::Displaying, false, nullptr},
+        {"during the pause countdown", When::Pausing, true, "1"},
+        {"waiting for play in a manual draw", When::WaitingManual, true, "1"},
+        {"during a turn after pause then play", When::TurnAfterPauseThenPlay, true, nullptr},
+        {"during a turn started by the pause countdown", When::TurnStartedByPauseCountdown, true, nullptr},
+        {"after the next number's call failed", When::AfterAFailedCall, true, "1"},
+        {"after the draw ended", When::Ended, true, "90"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Game g;
+        g.draw.closeOptions();
+        switch (c.when) {
+        case When::BeforeAnyNumber:
+            break;
+        case When::FirstTurn:
+            g.draw.play(Automatic);
+            break;
+        case When::Displaying:
+            g.draw.play(Automatic);
+            g.finish();
+            break;
+        case When::Pausing:
+            g.draw.play(Automatic);
+            g.finish();
+            ASSERT_EQ(g.endDisplay(), DisplayOutcome::PauseStarted);
+            break;
+        case When::WaitingManual:
+            g.draw.play(Manual);
+            g.finish();
+            ASSERT_EQ(g.endDisplay(), DisplayOutcome::WaitForPlay);
+            break;
+        case When::TurnAfterPauseThenPlay:
+            g.draw.play(Automatic);
+            g.finish();
+            g.draw.pause();
+            g.draw.play(Automatic);
+            ASSERT_TRUE(g.ui().display.running) << "the case needs the display countdown still running";
+            break;
+        case When::TurnStartedByPauseCountdown:
+            g.draw.play(Automatic);
+            g.finish();
+            ASSERT_EQ(g.endDisplay(), DisplayOutcome::PauseStarted);
+            ASSERT_TRUE(g.endPause());
+            break;
+        case When::AfterAFailedCall:
+            g.draw.play(Automatic);
+            g.finish();
+            ASSERT_EQ(g.endDisplay(), DisplayOutcome::PauseStarted);
+            ASSERT_TRUE(g.endPause());
+            g.out.failOn("2", "Fichier introuvable");
+            EXPECT_THROW(g.finish(), std::runtime_error);
+            g.out.mend("2");
+            break;
+        case When::Ended:
+            ASSERT_NO_FATAL_FAILURE(g.manualToLast());
+            ASSERT_EQ(g.endDisplay(), DisplayOutcome::DrawOver);
+            break;
+        }
+        EXPECT_EQ(g.ui().turning, g.out.turning()) << "the state says the ball turns when it does not, or back";
+        const std::string before = describe(g.draw);
+        const bool turningBefore = g.ui().turning;
+        const std::size_t mark = g.mark();
+
+        g.draw.repeatLatest(c.voiceOn);
+        const Steps expected = c.said ? Steps{"prepare " + std::string(c.said), "play " + std::string(c.said)} : Steps{};
+        EXPECT_EQ(g.out.since(mark), expected);
+        EXPECT_EQ(describe(g.draw), before) << "the repeat changed the draw";
+        EXPECT_EQ(g.ui().turning, turningBefore);
+    }
+}
+
+// A recording that cannot be played when R is pressed: the failure reaches
+// the window, and the draw is left as it was.
+TEST(Repeat, withAVoiceThatCannotPrepareThrowsAndChangesNothing)
+{
+    Game g;
+    g.draw.closeOptions();
+    g.draw.play(Manual);
+    g.finish();
+    g.out.failOn("1", "Fichier introuvable");
+    const std::string before = describe(g.draw);
+    const std::size_t mark = g.mark();
+    EXPECT_THROW(g.draw.repeatLatest(true), std::runtime_error);
+    EXPECT_EQ(g.out.since(mark), Steps{"prepare 1"});
+    EXPECT_EQ(describe(g.draw), before);
+}
+
+// The ball turns from each reveal's start to its turn's end, whichever
+// event started the reveal, and a reveal started again keeps it turning.
+TEST(Turning, followsTheRevealsStartsAndTheirTurnsEnds)
+{
+    Game g;
+    g.draw.closeOptions();
+    EXPECT_FALSE(g.ui().turning);
+    g.draw.play(Automatic);
+    EXPECT_TRUE(g.ui().turning);
+    g.draw.pause();
+    g.draw.play(Automatic);
+    EXPECT_TRUE(g.ui().turning) << "play during a turn starts it again";
+    g.finish();
+    EXPECT_FALSE(g.ui().turning);
+    ASSERT_EQ(g.endDisplay(), DisplayOutcome::PauseStarted);
+    EXPECT_FALSE(g.ui().turning);
+    ASSERT_TRUE(g.endPause());
+    EXPECT_TRUE(g.ui().turning);
+    g.draw.newDraw();
+    EXPECT_TRUE(g.ui().turning) << "a new draw stops no turn";
+    g.finish();
+    EXPECT_FALSE(g.ui().turning);
+}
+
+// A new draw whose shuffle fails (the kernel refused its randomness) leaves
+// the current draw exactly as it was: the lists, the ball, play and pause,
+// the countdowns. The next new draw that succeeds deals normally.
+TEST(NewDraw, thatFailsLeavesTheCurrentDrawAsItWas)
+{
+    Game g;
+    g.draw.closeOptions();
+    ASSERT_NO_FATAL_FAILURE(g.automaticUntil(BallCount - 3));
+    g.draw.openOptions();
+    ASSERT_EQ(g.endDisplay(), DisplayOutcome::WaitForPlay);
+    const std::string before = describe(g.draw);
+    const std::vector<std::string> drawn = g.draw.basket().drawn().lines();
+    const std::vector<std::string> basket = g.draw.basket().basket().lines();
+    const std::size_t mark = g.mark();
+
+    g.random.refuseReseeds("Le noyau refuse de donner des nombres aléatoires");
+    EXPECT_THROW(g.draw.newDraw(), std::runtime_error);
+    EXPECT_EQ(g.out.since(mark), Steps{}) << "the ball was asked to show ? for a draw that did not happen";
+    EXPECT_EQ(describe(g.draw), before);
+    EXPECT_EQ(g.draw.basket().drawn().lines(), drawn);
+    EXPECT_EQ(g.draw.basket().basket().lines(), basket);
+
+    g.random.refuseReseeds({});
+    g.draw.newDraw();
+    EXPECT_EQ(g.left(), BallCount);
+    EXPECT_TRUE(g.draw.basket().drawn().isEmpty());
+    EXPECT_EQ(g.out.since(mark), Steps{"show ?"});
 }
 
 TEST(PausePicture, duringARevealOrDisplayEnablesPlayAndNoPauseFollows)
@@ -649,7 +911,7 @@ TEST(PausePicture, duringARevealOrDisplayEnablesPlayAndNoPauseFollows)
         if (revealing)
             g.finish();
         EXPECT_EQ(g.endDisplay(), DisplayOutcome::WaitForPlay);
-        EXPECT_FALSE(g.ui().pauseRunning);
+        EXPECT_FALSE(g.ui().pause.running);
     }
 }
 
@@ -667,8 +929,8 @@ TEST(Play, duringTheDisplayWhoseCountdownEndsInTheTurnHidesTheNextNumber)
     g.finish();
     EXPECT_EQ(g.out.text(), "2");
     EXPECT_FALSE(g.ui().ballShown);
-    EXPECT_TRUE(g.ui().displayRunning);
-    EXPECT_TRUE(g.ui().pauseRunning);
+    EXPECT_TRUE(g.ui().display.running);
+    EXPECT_TRUE(g.ui().pause.running);
 }
 
 TEST(Play, duringTheDisplayLeavesItsCountdownRunningForTheNextNumber)
@@ -707,8 +969,8 @@ TEST(PauseCountdown, endingDuringADisplayRestartsThatDisplayCount)
     g.displayTick();
 
     ASSERT_TRUE(g.endPause());
-    EXPECT_EQ(g.ui().displayTicks, 0);
-    EXPECT_TRUE(g.ui().displayRunning);
+    EXPECT_EQ(g.ui().display.ticks, 0);
+    EXPECT_TRUE(g.ui().display.running);
     for (int tick = 1; tick < Seconds; ++tick)
         ASSERT_EQ(g.displayTick(), DisplayOutcome::Running);
     EXPECT_EQ(g.displayTick(), DisplayOutcome::PauseStarted);
@@ -733,7 +995,7 @@ TEST(NewDraw, duringARevealLetsItFinishFromTheNewBasket)
     EXPECT_TRUE(g.draw.basket().drawn().isEmpty());
     EXPECT_TRUE(g.out.turning());
     EXPECT_TRUE(g.ui().ballShown);
-    EXPECT_TRUE(g.ui().displayRunning);
+    EXPECT_TRUE(g.ui().display.running);
 
     g.finish();
     EXPECT_EQ(g.draw.basket().drawn().lines(), std::vector<std::string>{"90"});
@@ -774,7 +1036,7 @@ TEST(Countdown, endsWhenItsCountReachesOrPassesTheSettingReadAtEachTick)
                 if (display)
                     return g.displayTick(seconds) != DisplayOutcome::Running;
                 g.pauseTick(seconds);
-                return !g.ui().pauseRunning;
+                return !g.ui().pause.running;
             };
             for (int t = 1; t <= 3; ++t)
                 ASSERT_FALSE(tick(Seconds));
@@ -924,13 +1186,13 @@ TEST(EmptyBasket, pauseCountdownRunningAfterTheLastNumberStartsNoReveal)
         g.finish();
         ASSERT_EQ(g.left(), 0);
         EXPECT_FALSE(g.ui().playEnabled);
-        ASSERT_TRUE(g.ui().pauseRunning);
+        ASSERT_TRUE(g.ui().pause.running);
 
         if (pauseEndsFirst) {
             EXPECT_FALSE(g.endPause()) << "a reveal started on an empty basket";
-            EXPECT_FALSE(g.ui().pauseRunning);
+            EXPECT_FALSE(g.ui().pause.running);
             EXPECT_FALSE(g.out.turning());
-            EXPECT_EQ(g.ui().pauseTicks, 0);
+            EXPECT_EQ(g.ui().pause.ticks, 0);
         }
         EXPECT_EQ(g.endDisplay(), DisplayOutcome::DrawOver);
         expectDrawOverAndRecoverable(g);
@@ -995,7 +1257,7 @@ TEST(Cage, aWholeDrawOfNinetyTypedNumbersLandsEachAtOnceThenEnds)
         EXPECT_EQ(g.latest(), std::to_string(number));
         EXPECT_EQ(s.remaining, BallCount - static_cast<int>(i) - 1);
         EXPECT_TRUE(s.ballShown);
-        EXPECT_TRUE(s.displayRunning);
+        EXPECT_TRUE(s.display.running);
         EXPECT_FALSE(s.pauseEnabled);
         EXPECT_FALSE(s.turning);
         EXPECT_TRUE(s.canTakeBack);
@@ -1110,8 +1372,8 @@ TEST(Cage, choosingItStopsAnAutomaticDrawAndRevealsNothing)
     const DrawState s = g.ui();
     EXPECT_EQ(g.out.since(mark), Steps{}) << "choosing the cage revealed a number";
     EXPECT_EQ(s.mode, Cage);
-    EXPECT_FALSE(s.pauseRunning);
-    EXPECT_EQ(s.pauseTicks, 2);
+    EXPECT_FALSE(s.pause.running);
+    EXPECT_EQ(s.pause.ticks, 2);
     EXPECT_FALSE(s.pauseEnabled);
     EXPECT_TRUE(s.playEnabled);
     EXPECT_FALSE(s.optionsShown);
@@ -1128,7 +1390,7 @@ TEST(Cage, eachCallRestartsTheDisplayCountdown)
     ASSERT_EQ(g.displayTick(), DisplayOutcome::Running);
     ASSERT_EQ(g.displayTick(), DisplayOutcome::Running);
     g.draw.call(8, true);
-    EXPECT_EQ(g.ui().displayTicks, 0);
+    EXPECT_EQ(g.ui().display.ticks, 0);
     for (int tick = 1; tick < Seconds; ++tick)
         ASSERT_EQ(g.displayTick(), DisplayOutcome::Running);
     EXPECT_EQ(g.displayTick(), DisplayOutcome::WaitForPlay);
@@ -1145,7 +1407,7 @@ TEST(Cage, aCallWhoseVoiceFailsLeavesTheNumberInTheBasket)
     EXPECT_THROW(g.draw.call(12, true), std::runtime_error);
     EXPECT_EQ(g.out.log(), (Steps{"show 12", "prepare 12"}));
     EXPECT_EQ(g.left(), BallCount);
-    EXPECT_FALSE(g.ui().displayRunning);
+    EXPECT_FALSE(g.ui().display.running);
     EXPECT_FALSE(g.ui().canTakeBack);
     g.out.mend("12");
     g.draw.call(12, true);
@@ -1201,8 +1463,8 @@ TEST(Cage, takeBackReturnsTheLatestCallsOneByOneToTheirPlaceInTheDeal)
             EXPECT_EQ(numbersOf(g.draw.basket().basket()), dealWithout(deal, g.draw.basket().drawn()));
             EXPECT_EQ(s.remaining, BallCount - static_cast<int>(typed.size()));
             EXPECT_FALSE(s.ballShown);
-            EXPECT_FALSE(s.displayRunning);
-            EXPECT_EQ(s.displayTicks, 0);
+            EXPECT_FALSE(s.display.running);
+            EXPECT_EQ(s.display.ticks, 0);
             EXPECT_FALSE(s.over);
             EXPECT_TRUE(s.playEnabled);
             EXPECT_EQ(s.mode, Cage);
@@ -1279,4 +1541,22 @@ TEST(Cage, aNewDrawLeavesNothingToTakeBack)
     EXPECT_FALSE(g.ui().canTakeBack);
     EXPECT_EQ(g.draw.takeBack(), 0);
     EXPECT_EQ(g.left(), BallCount);
+}
+
+// The card check and R work in a draw from the cage as in the others: the
+// check keeps the draw from the cage (its balls can still be taken back),
+// and R says the latest ball called again.
+TEST(Cage, theCardCheckAndTheRepeatWorkTheSame)
+{
+    Game g;
+    openCage(g);
+    g.draw.call(34, true);
+    g.draw.openCardCheck();
+    EXPECT_EQ(g.ui().mode, Cage);
+    EXPECT_TRUE(g.ui().canTakeBack);
+    EXPECT_TRUE(g.ui().display.running);
+    const std::size_t mark = g.mark();
+    g.draw.repeatLatest(true);
+    EXPECT_EQ(g.out.since(mark), (Steps{"prepare 34", "play 34"}));
+    EXPECT_EQ(g.draw.takeBack(), 34);
 }

@@ -1,6 +1,7 @@
-// A long random run of the operator's clicks, the clock's ticks, the ball's
-// turn ends, the balls called from the hall's cage and taken back, and the
-// voice's failures against the draw, with a scripted ball
+// A long random run of the operator's clicks and keys (the card check, R),
+// the clock's ticks, the ball's turn ends, the balls called from the hall's
+// cage and taken back, the voice's failures and the kernel's refusals
+// against the draw, with a scripted ball
 // and voice, checking the draw's invariants after every event.
 //
 // KALVORA_FUZZ_SEED replays a run (the seed is printed and recorded);
@@ -58,13 +59,16 @@ enum class Event {
     SetPauseSeconds,
     RecordingBreaks,
     RecordingsMended,
+    CardCheck,
+    Repeat,
+    NewDrawRefused,
     Count
 };
 
 constexpr std::array<const char *, static_cast<std::size_t>(Event::Count)> EventNames = {
     "play", "pause", "options", "Fermer", "new draw", "radio automatic", "radio manual", "radio cage", "call", "take back", "voice on",
     "voice off", "display tick", "pause tick", "turn end", "display seconds", "pause seconds",
-    "recording breaks", "recordings mended"};
+    "recording breaks", "recordings mended", "card check", "repeat", "new draw refused"};
 
 const char *nameOf(Event event)
 {
@@ -139,13 +143,16 @@ public:
         offer(true, Event::TakeBack, ui.mode == DrawMode::Cage ? 12 : 2);
         offer(ui.optionsShown, Event::VoiceOn, 10);
         offer(ui.optionsShown, Event::VoiceOff, 5);
-        offer(ui.displayRunning, Event::DisplayTick, 120);
-        offer(ui.pauseRunning, Event::PauseTick, 120);
+        offer(ui.display.running, Event::DisplayTick, 120);
+        offer(ui.pause.running, Event::PauseTick, 120);
         offer(m_out.turning(), Event::TurnEnd, 80);
         offer(true, Event::SetDisplaySeconds, 8);
         offer(true, Event::SetPauseSeconds, 8);
         offer(true, Event::RecordingBreaks, 2);
         offer(true, Event::RecordingsMended, 4);
+        offer(true, Event::CardCheck, 3);
+        offer(true, Event::Repeat, 10);
+        offer(ui.optionsShown, Event::NewDrawRefused, 1);
 
         int r = std::uniform_int_distribution<int>(0, total - 1)(m_events);
         for (std::size_t i = 0; i < count; ++i) {
@@ -166,7 +173,7 @@ public:
             m_draw.play(m_chosen);
             if (m_chosen != DrawMode::Cage)
                 expected = {"show ?", "turn"};
-            else if (m_draw.state().mode != DrawMode::Cage || m_draw.state().pauseRunning)
+            else if (m_draw.state().mode != DrawMode::Cage || m_draw.state().pause.running)
                 m_fault = "play with the cage chosen left the draw going on by itself";
             break;
         case Event::Call:
@@ -209,11 +216,11 @@ public:
             m_draw.displayTick(m_displaySeconds);
             const DrawState ui = m_draw.state();
             // The display countdown that stops on an empty basket ends the draw.
-            if (!ui.displayRunning && ui.remaining == 0 && !m_ended) {
+            if (!ui.display.running && ui.remaining == 0 && !m_ended) {
                 m_ended = true;
                 ++drawsEnded;
             }
-            if (ui.displayRunning && ui.displayTicks >= m_displaySeconds)
+            if (ui.display.running && ui.display.ticks >= m_displaySeconds)
                 m_fault = "the display countdown runs on past its setting";
             break;
         }
@@ -222,13 +229,13 @@ public:
             const DrawState ui = m_draw.state();
             // The pause countdown's end starts the next reveal, unless a
             // reveal started by play meanwhile took the last number.
-            if (!ui.pauseRunning) {
+            if (!ui.pause.running) {
                 if (ui.remaining > 0)
                     expected = {"show ?", "turn"};
                 else
                     ++pausesEndedOnEmptyBasket;
             }
-            if (ui.pauseRunning && ui.pauseTicks >= m_pauseSeconds)
+            if (ui.pause.running && ui.pause.ticks >= m_pauseSeconds)
                 m_fault = "the pause countdown runs on past its setting";
             break;
         }
@@ -248,6 +255,15 @@ public:
         case Event::RecordingsMended:
             for (int n = 1; n <= BallCount; ++n)
                 m_out.mend(std::to_string(n));
+            break;
+        case Event::CardCheck:
+            cardCheck();
+            break;
+        case Event::Repeat:
+            expected = repeat();
+            break;
+        case Event::NewDrawRefused:
+            newDrawRefused();
             break;
         case Event::Count:
             break;
@@ -275,12 +291,10 @@ public:
         if (left != dealLeft)
             return "the basket is not the deal's order without the numbers drawn";
         if (ui.turning != m_out.turning())
-            return ui.turning ? "the state says the ball turns, and it does not" : "the ball turns unseen by the state";
+            return ui.turning ? "the state says the ball turns, and it does not" : "the ball turns, and the state does not say so";
         if (ui.canTakeBack != (ui.mode == DrawMode::Cage && m_calledFromCage > 0 && !ui.turning))
             return ui.canTakeBack ? "a number may be taken back that was not called from the cage"
                                   : "the latest call from the cage cannot be taken back";
-        if (!basket.pool().isEmpty())
-            return "the shuffle pool is not empty";
         if (ui.playEnabled && left.empty())
             return "play is enabled on an empty basket";
         if (ui.remaining != static_cast<int>(left.size()))
@@ -289,13 +303,13 @@ public:
         if (ui.over != m_ended)
             return m_ended ? "the draw ended but is not over" : "the draw is over before its end";
         if (m_ended
-            && (ui.displayRunning || ui.pauseRunning || m_out.turning() || ui.playEnabled || ui.pauseEnabled
+            && (ui.display.running || ui.pause.running || m_out.turning() || ui.playEnabled || ui.pauseEnabled
                 || ui.mode == DrawMode::Automatic))
             return "something runs or is enabled after the draw ended";
         if (!m_fault.empty())
             return m_fault;
-        if (!ui.displayRunning && ui.displayTicks != 0)
-            return "the display count is " + std::to_string(ui.displayTicks) + " with its countdown stopped";
+        if (!ui.display.running && ui.display.ticks != 0)
+            return "the display count is " + std::to_string(ui.display.ticks) + " with its countdown stopped";
         return {};
     }
 
@@ -350,7 +364,7 @@ private:
             const DrawState after = m_draw.state();
             if (basket.drawn().count() != drawnBefore || basket.remaining() == 0 || basket.next() != number)
                 m_fault = "the number whose call failed left the basket";
-            else if (after.displayRunning != before.displayRunning || after.displayTicks != before.displayTicks)
+            else if (after.display.running != before.display.running || after.display.ticks != before.display.ticks)
                 m_fault = "the failed call touched the display countdown";
             return expected;
         }
@@ -362,7 +376,7 @@ private:
             m_fault = "the call of " + number + " failed and the draw took the number anyway";
         else if (basket.drawn().count() != drawnBefore + 1 || basket.drawn().lines().back() != number)
             m_fault = "the number on the ball was not taken";
-        else if (!m_draw.state().displayRunning)
+        else if (!m_draw.state().display.running)
             m_fault = "no display countdown after a number was taken";
         return expected;
     }
@@ -408,7 +422,7 @@ private:
             ++callsFailed;
             if (basket.drawn().count() != static_cast<int>(m_drawn.size()) || !basket.basket().contains(text))
                 m_fault = "the ball whose call failed left the basket";
-            else if (m_draw.state().displayRunning != before.displayRunning)
+            else if (m_draw.state().display.running != before.display.running)
                 m_fault = "the failed call touched the display countdown";
             return expected;
         }
@@ -421,7 +435,7 @@ private:
         ++m_calledFromCage;
         m_ended = false;
         const DrawState after = m_draw.state();
-        if (!after.displayRunning || after.displayTicks != 0 || !after.ballShown || after.mode != DrawMode::Cage)
+        if (!after.display.running || after.display.ticks != 0 || !after.ballShown || after.mode != DrawMode::Cage)
             m_fault = "the called ball is not on the ball for the whole display seconds";
         return expected;
     }
@@ -447,8 +461,80 @@ private:
         --m_calledFromCage;
         m_ended = false;
         const DrawState after = m_draw.state();
-        if (after.ballShown || after.displayRunning || after.over)
+        if (after.ballShown || after.display.running || after.over)
             m_fault = "the ball taken back is still shown";
+    }
+
+    // The card check closes the options and stops an automatic draw, or a
+    // pause countdown still running, as the pause picture does; the turn
+    // and the display countdown go on.
+    void cardCheck()
+    {
+        const DrawState before = m_draw.state();
+        m_draw.openCardCheck();
+        const DrawState after = m_draw.state();
+        if (after.optionsShown)
+            m_fault = "the card check left the options open";
+        else if (after.mode == DrawMode::Automatic || after.pause.running || after.pauseEnabled)
+            m_fault = "the card check left the automatic draw running";
+        else if ((before.mode == DrawMode::Cage) != (after.mode == DrawMode::Cage))
+            m_fault = "the card check changed whether the balls come from the cage";
+        else if (after.pause.ticks != before.pause.ticks)
+            m_fault = "the card check lost the pause countdown's count";
+        else if (after.turning != before.turning || after.display.running != before.display.running
+                 || after.display.ticks != before.display.ticks || after.ballShown != before.ballShown)
+            m_fault = "the card check stopped the turn or the display";
+    }
+
+    // R: the latest number called again when one has been taken, no turn is
+    // under way and the voice is on; a broken recording reaches the window.
+    // Nothing changes in the draw.
+    Steps repeat()
+    {
+        const auto &drawn = m_draw.basket().drawn();
+        const bool says = m_voiceOn && !drawn.isEmpty() && !m_out.turning();
+        const std::string number = drawn.isEmpty() ? std::string() : drawn.lines().back();
+        const bool failing = says && m_out.fails(number);
+        const DrawState before = m_draw.state();
+        const int drawnBefore = drawn.count();
+        try {
+            m_draw.repeatLatest(m_voiceOn);
+            if (failing)
+                m_fault = "the repeat of " + number + " hid the failure of its recording";
+        } catch (const std::runtime_error &) {
+            if (!failing)
+                throw;
+        }
+        const DrawState after = m_draw.state();
+        if (drawn.count() != drawnBefore || after.playEnabled != before.playEnabled || after.turning != before.turning
+            || after.display.running != before.display.running || after.pause.running != before.pause.running)
+            m_fault = "the repeat changed the draw";
+        if (!says)
+            return {};
+        if (failing)
+            return {"prepare " + number};
+        return {"prepare " + number, "play " + number};
+    }
+
+    // "Nouveau tirage" with the kernel refusing its randomness: the draw is
+    // left exactly as it was, lists and state alike.
+    void newDrawRefused()
+    {
+        const DrawState before = m_draw.state();
+        const std::vector<int> order = m_draw.basket().order();
+        const int drawnBefore = m_draw.basket().drawn().count();
+        m_random.refuseReseeds("refused");
+        try {
+            m_draw.newDraw();
+            m_fault = "a new draw went through without randomness";
+        } catch (const std::runtime_error &) {
+        }
+        m_random.refuseReseeds({});
+        const DrawState after = m_draw.state();
+        if (m_draw.basket().order() != order || m_draw.basket().drawn().count() != drawnBefore
+            || after.playEnabled != before.playEnabled || after.remaining != before.remaining
+            || after.over != before.over)
+            m_fault = "the refused new draw changed the draw";
     }
 
     std::string tryReveal()

@@ -39,10 +39,10 @@ using kalvora::DrawBasket;
 
 namespace {
 
-// A new draw as the draw makes it: the lists emptied, then a shuffle.
+// A new draw as the draw makes it: a shuffle into a new basket.
 void newDraw(DrawBasket &basket, kalvora::RandomSource &random)
 {
-    basket.clear();
+    basket = DrawBasket();
     basket.shuffle(random);
 }
 

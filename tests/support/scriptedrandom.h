@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <functional>
 #include <random>
+#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -30,8 +32,14 @@ public:
     {
     }
 
+    // Throws std::runtime_error with `message`, as the kernel's source does
+    // when the kernel refuses, until called again with an empty message.
+    void refuseReseeds(std::string message) { m_refusal = std::move(message); }
+
     void reseed() override
     {
+        if (!m_refusal.empty())
+            throw std::runtime_error(m_refusal);
         ++m_reseeds;
         m_picks.clear();
     }
@@ -67,6 +75,7 @@ private:
     Rule m_rule;
     std::vector<int> m_picks; // since the last reseed
     int m_reseeds = 0;
+    std::string m_refusal; // what reseed throws; nothing when empty
 };
 
 // Always the smallest number left: the deal is 1, 2, ..., 90.

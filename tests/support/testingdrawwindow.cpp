@@ -1,5 +1,7 @@
 #include "testingdrawwindow.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 template<typename Control>
@@ -12,8 +14,16 @@ Control *childNamed(const QObject *parent, const char *objectName)
 
 } // namespace
 
-TestingDrawWindow::TestingDrawWindow(std::unique_ptr<kalvora::RandomSource> random)
-    : DrawWindow(std::move(random))
+TestingDrawWindow::TestingDrawWindow(std::unique_ptr<kalvora::RandomSource> random, QString programFolder)
+    : TestingDrawWindow(std::move(random),
+                        std::make_unique<NumberSound>(programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                                              : programFolder))
+{
+}
+
+TestingDrawWindow::TestingDrawWindow(std::unique_ptr<kalvora::RandomSource> random,
+                                     std::unique_ptr<kalvora::Voice> voice)
+    : DrawWindow(std::move(random), std::move(voice))
     , boardArea(m_boardArea)
     , boardBackground(m_boardBackground)
     , boardFrame(m_boardFrame)
@@ -30,7 +40,7 @@ TestingDrawWindow::TestingDrawWindow(std::unique_ptr<kalvora::RandomSource> rand
     , optionsPicture(childNamed<PictureButton>(m_bottomBand, "optionsPicture"))
     , statusText(childNamed<QLabel>(m_bottomBand, "statusText"))
     , lastNumbers(childNamed<LastNumbers>(m_bottomBand, "lastNumbers"))
-    , numberSound(m_sound)
+    , numberSound(dynamic_cast<NumberSound *>(m_voice.get()))
     , optionsPanel(m_optionsPanel)
     , newDrawButton(childNamed<QPushButton>(m_optionsPanel, "newDrawButton"))
     , closeButton(childNamed<QPushButton>(m_optionsPanel, "closeButton"))
@@ -63,7 +73,6 @@ TestingDrawWindow::TestingDrawWindow(std::unique_ptr<kalvora::RandomSource> rand
     , callAnswer(childNamed<QLabel>(m_callBand, "callAnswer"))
     , pointerTimer(m_pointerTimer)
     , drawnList(m_draw.basket().drawn())
-    , shufflePool(m_draw.basket().pool())
     , basket(m_draw.basket().basket())
 {
 }

@@ -34,7 +34,11 @@
 class TestingDrawWindow : public DrawWindow
 {
 public:
-    explicit TestingDrawWindow(std::unique_ptr<kalvora::RandomSource> random = {});
+    // The voice by default: the numbers' recordings in numeros/ of
+    // `programFolder`, or of the program's own folder when it is empty.
+    explicit TestingDrawWindow(std::unique_ptr<kalvora::RandomSource> random = {}, QString programFolder = {});
+    // Any other voice, a scripted one for instance.
+    TestingDrawWindow(std::unique_ptr<kalvora::RandomSource> random, std::unique_ptr<kalvora::Voice> voice);
 
     // The controls, in the order the window makes them.
     QWidget *const boardArea;
@@ -53,6 +57,7 @@ public:
     PictureButton *const optionsPicture;
     QLabel *const statusText;
     LastNumbers *const lastNumbers;
+    // The window's voice when it is the numbers' recordings; null otherwise.
     NumberSound *const numberSound;
     OptionsPanel *const optionsPanel;
     QPushButton *const newDrawButton;
@@ -86,20 +91,14 @@ public:
     QLabel *const callAnswer;
     QTimer *const pointerTimer;
 
-    // The draw's lists: drawn numbers (oldest first), the shuffle pool (empty
-    // between events) and the basket (next number first).
+    // The draw's lists: drawn numbers (oldest first) and the basket (next
+    // number first).
     const kalvora::LineList &drawnList;
-    const kalvora::LineList &shufflePool;
     const kalvora::LineList &basket;
 
     const kalvora::Draw &draw() const { return m_draw; }
     kalvora::DrawState state() const { return m_draw.state(); }
     const BoardLayout &boardLayout() const { return m_layout; }
-
-    // The folder whose numeros/ the window takes the numbers' recordings
-    // from (the program's own unless a test points it elsewhere).
-    QString programFolder() const { return m_programFolder; }
-    void setProgramFolder(const QString &folder) { m_programFolder = folder; }
 
     // A handler run the way every event enters the window: an error is
     // reported in the error box, then the window shows the draw's state.

@@ -33,17 +33,16 @@ namespace support {
 using kalvora::test::ScriptedRandom;
 
 WindowDriver::WindowDriver(Setup setup)
-    : m_clock(setup.clock == Clock::Stepped ? SteppedClock::shared() : nullptr)
+    : m_programDir(setup.sounds == Sounds::Build ? QCoreApplication::applicationDirPath() : m_program.path())
+    , m_clock(setup.clock == Clock::Stepped ? SteppedClock::shared() : nullptr)
     , m_random(setup.deal ? new ScriptedRandom(std::move(setup.deal)) : nullptr)
-    , m_window(std::make_unique<TestingDrawWindow>(std::unique_ptr<kalvora::RandomSource>(m_random)))
+    , m_window(std::make_unique<TestingDrawWindow>(std::unique_ptr<kalvora::RandomSource>(m_random), m_programDir))
     , w(*m_window)
 {
     switch (setup.sounds) {
     case Sounds::None:
-        w.setProgramFolder(m_program.path());
         break;
     case Sounds::Copied:
-        w.setProgramFolder(m_program.path());
         m_sounds = copySounds(m_program.path());
         break;
     case Sounds::Build:
@@ -277,8 +276,6 @@ QString WindowDriver::broken(Reported reported) const
     }
     if (!expected.empty() && order != expected)
         return QStringLiteral("the drawn list and the basket are not in the order of the last new draw");
-    if (w.shufflePool.count() != 0)
-        return QStringLiteral("the shuffle pool holds %1 lines between events").arg(w.shufflePool.count());
 
     const int remaining = w.basket.count();
     if (remaining == 0 && w.playPicture->isEnabled())
@@ -290,8 +287,8 @@ QString WindowDriver::broken(Reported reported) const
     if (status != countText && !(over && remaining == 0))
         return QStringLiteral("status text \"%1\" with %2 numbers in the basket").arg(status).arg(remaining);
 
-    if (!w.displayCountdown->isActive() && state.displayTicks != 0)
-        return QStringLiteral("display count %1 with the display countdown stopped").arg(state.displayTicks);
+    if (!w.displayCountdown->isActive() && state.display.ticks != 0)
+        return QStringLiteral("display count %1 with the display countdown stopped").arg(state.display.ticks);
     if (!w.optionsPanel->isHidden() && w.pausePicture->isEnabled())
         return QStringLiteral("the pause picture is enabled with the options panel shown");
 

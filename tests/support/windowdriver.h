@@ -76,6 +76,8 @@ public:
 
 private:
     QTemporaryDir m_program;
+    // The folder whose numeros/ the window's voice takes the recordings from.
+    QString m_programDir;
     std::shared_ptr<SteppedClock> m_clock; // null on the real clock
     kalvora::test::ScriptedRandom *m_random = nullptr; // owned by the window; null for the program's shuffle
     std::unique_ptr<TestingDrawWindow> m_window;
@@ -98,7 +100,7 @@ public:
     }
 
     // Where the window looks for its sounds, and the file of one number.
-    QString programDir() const { return w.programFolder(); }
+    QString programDir() const { return m_programDir; }
     QString soundFile(int number) const;
     // Whether the window's numeros/ folder holds the 90 sounds (never with
     // Sounds::None; with the others, when the build made them).

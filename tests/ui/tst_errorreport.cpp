@@ -67,7 +67,7 @@ private slots:
         QCOMPARE(box->icon(), QMessageBox::Critical);
         QCOMPARE(box->windowTitle(), QStringLiteral("Erreur"));
         QCOMPARE(box->buttons().size(), 1);
-        QCOMPARE(w.numberSound->fileName(), QDir::toNativeSeparators(w.programFolder() + "/numeros/2.mp3"));
+        QCOMPARE(w.numberSound->fileName(), QDir::toNativeSeparators(d.programDir() + "/numeros/2.mp3"));
         QCOMPARE(w.ballView->text(), QStringLiteral("2"));
         QCOMPARE(d.drawn(), QStringList{QStringLiteral("1")});
         QCOMPARE(w.basket.count(), 89);

@@ -258,7 +258,7 @@ struct FuzzRun
         if (w.drawnList.count() != drawnBefore + 1)
             return QStringLiteral("a rotation ended without taking a number");
         const QString latest = QString::fromStdString(w.drawnList.at(w.drawnList.count() - 1));
-        const QString sound = NumberSound::soundPath(w.programFolder(), latest);
+        const QString sound = NumberSound::soundPath(driver.programDir(), latest);
         if (!soundWanted)
             return w.numberSound->fileName() == soundBefore
                 ? QString()
@@ -275,10 +275,10 @@ struct FuzzRun
     {
         const std::string_view name = events[pick].name;
         const kalvora::DrawState state = w.state();
-        if (name == "display tick" && w.displayCountdown->isActive() && state.displayTicks >= w.displaySecondsField->text().toInt())
-            return QStringLiteral("the display countdown runs on at %1 of %2").arg(state.displayTicks).arg(w.displaySecondsField->text());
-        if (name == "pause tick" && w.pauseCountdown->isActive() && state.pauseTicks >= w.pauseSecondsField->text().toInt())
-            return QStringLiteral("the pause countdown runs on at %1 of %2").arg(state.pauseTicks).arg(w.pauseSecondsField->text());
+        if (name == "display tick" && w.displayCountdown->isActive() && state.display.ticks >= w.displaySecondsField->text().toInt())
+            return QStringLiteral("the display countdown runs on at %1 of %2").arg(state.display.ticks).arg(w.displaySecondsField->text());
+        if (name == "pause tick" && w.pauseCountdown->isActive() && state.pause.ticks >= w.pauseSecondsField->text().toInt())
+            return QStringLiteral("the pause countdown runs on at %1 of %2").arg(state.pause.ticks).arg(w.pauseSecondsField->text());
         return {};
     }
 

@@ -115,7 +115,7 @@ struct DrawState
         return {w.ballRotation->isRunning(), w.playPicture->isEnabled(), w.pausePicture->isEnabled(),
                 w.optionsPanel->isVisible(), w.ballPanel->isVisible(), w.displayCountdown->isActive(),
                 w.pauseCountdown->isActive(), w.ballView->text(), w.statusText->text(), d.drawn(), w.basket.count(),
-                w.state().mode == kalvora::DrawMode::Automatic, w.state().displayTicks, w.state().pauseTicks};
+                w.state().mode == kalvora::DrawMode::Automatic, w.state().display.ticks, w.state().pause.ticks};
     }
 
     bool operator==(const DrawState &) const = default;

@@ -114,7 +114,6 @@ private slots:
         QCOMPARE(w.titleField->placeholderText(), QStringLiteral("Titre pour le tirage (Exemple : Kalvora - Tirage N°1)."));
 
         QCOMPARE(w.drawnList.count(), 0);
-        QCOMPARE(w.shufflePool.count(), 0);
         QStringList basket;
         for (const std::string &line : w.basket.lines())
             basket << QString::fromStdString(line);
@@ -124,8 +123,8 @@ private slots:
         QVERIFY(!w.pauseCountdown->isActive());
         QVERIFY(!w.ballRotation->isRunning());
         QCOMPARE(w.state().mode, kalvora::DrawMode::Automatic);
-        QCOMPARE(w.state().displayTicks, 0);
-        QCOMPARE(w.state().pauseTicks, 0);
+        QCOMPARE(w.state().display.ticks, 0);
+        QCOMPARE(w.state().pause.ticks, 0);
 
         // Nine rows of ten: row r, column c holds 10r + c + 1.
         QCOMPARE(w.numberBoard->rowCount(), 9);
