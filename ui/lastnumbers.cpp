@@ -34,6 +34,8 @@ void LastNumbers::showNumbers(const std::vector<std::string> &newestFirst)
     if (text == this->text())
         return;
     setText(text);
+    // A screen reader reads a label by its name: the numbers are in it.
+    setAccessibleName(text.isEmpty() ? QStringLiteral("Derniers numéros") : text);
 }
 
 QSize LastNumbers::minimumSizeHint() const

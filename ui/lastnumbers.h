@@ -8,8 +8,8 @@
 // "Derniers numéros : 7 · 34 · 12 · 56 · 3": the last numbers drawn,
 // newest first, in the bottom band, for the player who asks "what was the
 // one before?". Its text shrinks to fit the room it is given, up to the
-// largest the bottom band holds; a screen reader finds it by its name and reads
-// the numbers in its text.
+// largest the bottom band holds. A screen reader finds it by its name,
+// "Derniers numéros", followed by the numbers when there are some.
 class LastNumbers : public QLabel
 {
     Q_OBJECT

@@ -13,11 +13,11 @@ NOT_A_NUMBER = "\u00ab\u00a091\u00a0\u00bb n'est pas un numéro de 1 à 90."
 
 
 def last_numbers(kalvora):
-    """The last numbers as a screen reader reads them: the text of the
-    label named "Derniers numéros"."""
-    label = kalvora.find("label", LAST_NUMBERS)
-    text = label.queryText()
-    return text.getText(0, text.characterCount)
+    """The last numbers as a screen reader reads them: the name of the label
+    named "Derniers numéros", with the numbers after it."""
+    label = kalvora._first(kalvora.window, lambda n: n.getRoleName() == "label" and n.name.startswith(LAST_NUMBERS))
+    assert label is not None, f'a screen reader finds no label named "{LAST_NUMBERS}..."'
+    return label.name
 
 
 def test_balls_typed_from_the_cage_land_are_refused_and_taken_back(kalvora):
