@@ -27,15 +27,19 @@ LastNumbers::LastNumbers(QWidget *parent)
 
 void LastNumbers::showNumbers(const std::vector<std::string> &newestFirst)
 {
-    QString text;
+    QStringList numbers;
     for (const std::string &number : newestFirst)
-        text += (text.isEmpty() ? QStringLiteral("Derniers numéros : ") : QStringLiteral(" \u00B7 "))
-                + QString::fromStdString(number);
+        numbers << QString::fromStdString(number);
+    const QString text =
+        numbers.isEmpty() ? QString() : QStringLiteral("Derniers numéros : ") + numbers.join(QStringLiteral(" \u00B7 "));
     if (text == this->text())
         return;
     setText(text);
-    // A screen reader reads a label by its name: the numbers are in it.
-    setAccessibleName(text.isEmpty() ? QStringLiteral("Derniers numéros") : text);
+    // Qt gives a label no text of its own for a screen reader, only a name
+    // and a description: the numbers go in the description, as they are
+    // spoken. The name stays, so that a screen reader is not told of a
+    // change at every number (the announcer says the number itself).
+    setAccessibleDescription(numbers.join(QStringLiteral(", ")));
 }
 
 QSize LastNumbers::minimumSizeHint() const

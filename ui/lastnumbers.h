@@ -9,7 +9,8 @@
 // newest first, in the bottom band, for the player who asks "what was the
 // one before?". Its text shrinks to fit the room it is given, up to the
 // largest the bottom band holds. A screen reader finds it by its name,
-// "Derniers numéros", followed by the numbers when there are some.
+// "Derniers numéros", and reads the numbers in its description
+// ("7, 34, 12, 56, 3").
 class LastNumbers : public QLabel
 {
     Q_OBJECT

@@ -6,6 +6,10 @@ all say so); 34 again and 91 are refused with nothing changed; 7 lands and
 the last numbers read 7 before 34; Ctrl+Z takes 7 back and 34 is the latest
 again."""
 
+import re
+
+from screen import ocr
+
 CAGE = "Tirage au boulier"
 LAST_NUMBERS = "Derniers numéros"
 ALREADY_OUT = "\u00ab\u00a034\u00a0\u00bb est déjà sorti."
@@ -13,11 +17,16 @@ NOT_A_NUMBER = "\u00ab\u00a091\u00a0\u00bb n'est pas un numéro de 1 à 90."
 
 
 def last_numbers(kalvora):
-    """The last numbers as a screen reader reads them: the name of the label
-    named "Derniers numéros", with the numbers after it."""
-    label = kalvora._first(kalvora.window, lambda n: n.getRoleName() == "label" and n.name.startswith(LAST_NUMBERS))
-    assert label is not None, f'a screen reader finds no label named "{LAST_NUMBERS}..."'
-    return label.name
+    """The last numbers, newest first, as a screen reader reads them (the
+    description of the label named "Derniers numéros"), which must be the
+    numbers the screen shows there (OCR)."""
+    label = kalvora.find("label", LAST_NUMBERS)
+    told = label.description
+    read = ocr(kalvora.shot().crop(kalvora.rect(label)), kalvora.folder,
+               ["-colorspace", "gray", "-negate", "-resize", "300%"], ["-l", "fra", "--psm", "7"])
+    shown = ", ".join(re.findall(r"\d+", read))
+    assert shown == told, f'the last numbers read "{read}" on the screen, "{told}" to a screen reader'
+    return told
 
 
 def test_balls_typed_from_the_cage_land_are_refused_and_taken_back(kalvora):
@@ -38,7 +47,7 @@ def test_balls_typed_from_the_cage_land_are_refused_and_taken_back(kalvora):
         return check
 
     kalvora.key("3", "4", "Return")
-    kalvora.wait_until(landed([], 34, 89, "Derniers numéros : 34"), 20, "34 landed")
+    kalvora.wait_until(landed([], 34, 89, "34"), 20, "34 landed")
     kalvora.wait_until(lambda: kalvora.expect(kalvora.ball_number() == 34, "34 not on the ball"), 20,
                        "34 on the ball, standing still")
     assert "Numéro 34" in kalvora.announced(), f"a screen reader was told {kalvora.announced()}"
@@ -50,13 +59,13 @@ def test_balls_typed_from_the_cage_land_are_refused_and_taken_back(kalvora):
                                                   f"a screen reader was told {kalvora.announced()}"), 20,
                            f'"{answer}" said')
         kalvora.has("label", answer)
-        landed([], 34, 89, "Derniers numéros : 34")()
+        landed([], 34, 89, "34")()
 
     kalvora.key("7", "Return")
-    kalvora.wait_until(landed([34], 7, 88, "Derniers numéros : 7 \u00b7 34"), 20, "7 landed after 34")
+    kalvora.wait_until(landed([34], 7, 88, "7, 34"), 20, "7 landed after 34")
 
     kalvora.key("ctrl+z")
-    kalvora.wait_until(landed([], 34, 89, "Derniers numéros : 34"), 20, "Ctrl+Z: 7 taken back, 34 the latest")
+    kalvora.wait_until(landed([], 34, 89, "34"), 20, "Ctrl+Z: 7 taken back, 34 the latest")
     kalvora.wait_until(kalvora.expect_ball_panel_hidden, 20, "the ball panel hidden after Ctrl+Z")
     assert "Numéro 7 retiré" in kalvora.announced(), f"a screen reader was told {kalvora.announced()}"
     kalvora.close()

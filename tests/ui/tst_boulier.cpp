@@ -298,7 +298,8 @@ private slots:
         QCOMPARE(w.lastNumbers->accessibleName(), QStringLiteral("Derniers numéros"));
         STEP(d->drawManually(6));
         QCOMPARE(w.lastNumbers->text(), QStringLiteral("Derniers numéros : 6 \u00B7 5 \u00B7 4 \u00B7 3 \u00B7 2"));
-        QCOMPARE(w.lastNumbers->accessibleName(), w.lastNumbers->text());
+        QCOMPARE(w.lastNumbers->accessibleName(), QStringLiteral("Derniers numéros"));
+        QCOMPARE(w.lastNumbers->accessibleDescription(), QStringLiteral("6, 5, 4, 3, 2"));
         // It lies in the bottom band, clear of the pictures and the status.
         const QRect last = w.lastNumbers->geometry();
         QVERIFY(last.right() < w.statusText->geometry().left());
@@ -306,7 +307,7 @@ private slots:
         QVERIFY(w.lastNumbers->fontMetrics().horizontalAdvance(w.lastNumbers->text()) <= last.width());
         STEP(d->newDraw());
         QCOMPARE(w.lastNumbers->text(), QString());
-        QCOMPARE(w.lastNumbers->accessibleName(), QStringLiteral("Derniers numéros"));
+        QCOMPARE(w.lastNumbers->accessibleDescription(), QString());
     }
 };
 
