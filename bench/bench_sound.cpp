@@ -2,8 +2,9 @@
 // a null sink, and a recording of its monitor.
 //   - latency: from the first painted frame of the ball showing the number
 //     to the first sample of its voice at the card, over real reveals (the
-//     ball's real turn, the window on the current display); goal: median
-//     50 ms or less;
+//     ball's real turn, the window on the current display), and over balls
+//     called from the hall's cage (typed, then Enter); goal: median 50 ms
+//     or less;
 //   - opening: setting the file name (open and decode) of the longest of the
 //     90 recordings; goal: 3 ms or less;
 //   - soak: 200 sounded reveals in a row, every one heard at the card, and
@@ -23,6 +24,7 @@
 #include <QMediaDevices>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <vector>
 
@@ -78,8 +80,29 @@ void openingTime(const QString &folder)
                 median(times), OpenGoalMs, median(times) <= OpenGoalMs ? "MET" : "MISSED");
 }
 
+// Brings the next number onto the ball, as the operator does, and returns
+// it.
+using NextNumber = std::function<QString()>;
+
 // Play, as the operator presses it, then the draw's own turn of the ball.
-void latency(WindowDriver &d, support::SinkRecorder &card)
+QString revealed(WindowDriver &d)
+{
+    const QString number = QString::fromStdString(d.w.basket.at(0));
+    d.click(d.w.playPicture);
+    return number;
+}
+
+// A ball from the hall's cage: its number typed, then Enter.
+QString called(WindowDriver &d)
+{
+    const QString number = QString::fromStdString(d.w.basket.at(d.w.basket.count() - 1));
+    for (const QChar digit : number)
+        QTest::keyClick(d.w.windowHandle(), digit.toLatin1());
+    QTest::keyClick(d.w.windowHandle(), Qt::Key_Return);
+    return number;
+}
+
+void latency(WindowDriver &d, support::SinkRecorder &card, const char *how, const NextNumber &next)
 {
     TestingDrawWindow &w = d.w;
     // The frame starts being drawn when it is noted; it reaches the screen a
@@ -89,9 +112,8 @@ void latency(WindowDriver &d, support::SinkRecorder &card)
     for (int reveal = 1; reveal <= LatencyReveals; ++reveal) {
         runUntil([&card] { return card.silentFor(300); }, HearTimeoutMs);
         const qsizetype mark = card.samples();
-        const QString number = QString::fromStdString(w.basket.at(0));
         frames.clear();
-        d.click(w.playPicture);
+        const QString number = next();
         const auto painted = [&frames, &number] { return frames.firstPaintedNs(number); };
         if (!runUntil([&] { return painted() >= 0 && card.firstLoud(mark) >= 0; }, HearTimeoutMs)) {
             std::printf("  reveal %d: %s\n", reveal, painted() < 0 ? "no frame" : "no voice heard");
@@ -106,13 +128,13 @@ void latency(WindowDriver &d, support::SinkRecorder &card)
             d.tickDisplay();
     }
     if (latencies.size() < 5) {
-        std::printf("FIGURE sound latency: not measured, %zu reveals heard\n", latencies.size());
+        std::printf("FIGURE sound latency%s: not measured, %zu numbers heard\n", how, latencies.size());
         return;
     }
     const double m = median(latencies);
-    std::printf("FIGURE sound latency, frame to voice at the card: median %.1f ms over %zu reveals "
+    std::printf("FIGURE sound latency%s, frame to voice at the card: median %.1f ms over %zu numbers "
                 "(goal <= %.0f ms) %s\n",
-                m, latencies.size(), LatencyGoalMs, m <= LatencyGoalMs ? "MET" : "MISSED");
+                how, m, latencies.size(), LatencyGoalMs, m <= LatencyGoalMs ? "MET" : "MISSED");
 }
 
 void soak(WindowDriver &d, support::SinkRecorder &card)
@@ -181,8 +203,15 @@ int main(int argc, char *argv[])
     d.click(w.closeButton);
 
     std::printf("Latency\n");
-    latency(d, card);
+    latency(d, card, "", [&d] { return revealed(d); });
     std::printf("Soak\n");
     soak(d, card);
+
+    std::printf("Latency from the hall's cage\n");
+    d.click(w.optionsPicture);
+    d.click(w.newDrawButton);
+    d.clickBox(w.cageRadio);
+    d.click(w.closeButton);
+    latency(d, card, " from the cage", [&d] { return called(d); });
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "linelist.h"
 #include "random.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,10 @@ constexpr int BallCount = 90;
 
 // The state of one draw: the numbers already out (oldest first) and the
 // basket (next number first). The drawn list followed by the basket is
-// always a permutation of 1..90 in the order made by its shuffle.
+// always a permutation of 1..90, and the basket always keeps the order made
+// by its shuffle: numbers called from the hall's cage leave it from
+// wherever they are, and a number taken back returns to its place in that
+// order.
 class DrawBasket
 {
 public:
@@ -30,6 +34,18 @@ public:
     // ListIndexError(0) on an empty basket and then changes nothing.
     void take();
 
+    // Moves `number` from wherever it is in the basket to the end of the
+    // drawn list; throws ListIndexError(-1) when the basket does not hold it,
+    // and then changes nothing.
+    void take(const std::string &number);
+    // Moves the latest drawn number back into the basket, at its place in
+    // the order of its shuffle; throws ListIndexError(-1) on an empty
+    // drawn list, and then changes nothing.
+    void putBack();
+
+    // The last `count` numbers drawn, newest first (fewer when fewer are out).
+    std::vector<std::string> latest(int count) const;
+
     int remaining() const { return m_basket.count(); }
     // The drawn list followed by the basket, as integers.
     std::vector<int> order() const;
@@ -37,6 +53,8 @@ public:
 private:
     LineList m_drawn;
     LineList m_basket;
+    // Each number's place in the order of its shuffle.
+    std::array<int, BallCount + 1> m_dealtAt{};
 };
 
 } // namespace kalvora

@@ -1,5 +1,7 @@
 #include "cardcheck.h"
 
+#include "ballnumber.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -10,16 +12,6 @@ namespace {
 bool isSeparator(char c)
 {
     return c == ',' || std::isspace(static_cast<unsigned char>(c));
-}
-
-bool allDigits(const std::string &entry)
-{
-    return std::all_of(entry.begin(), entry.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
-}
-
-std::string quoted(const std::string &entry)
-{
-    return "\u00AB\u00A0" + entry + "\u00A0\u00BB";
 }
 
 std::string joined(const std::vector<int> &numbers)
@@ -49,19 +41,14 @@ CardEntry parseCard(const std::string &text)
             ++end;
         const std::string word = text.substr(at, end - at);
         at = end;
-        // At most two digits after leading zeros keeps stoi in range.
-        const std::size_t firstNonZero = word.find_first_not_of('0');
-        const bool inRange = allDigits(word)
-                             && (firstNonZero == std::string::npos || word.size() - firstNonZero <= 2)
-                             && std::stoi(word) >= 1 && std::stoi(word) <= BallCount;
-        if (!inRange) {
+        const std::optional<int> number = ballNumber(word);
+        if (!number) {
             entry.numbers.clear();
-            entry.error = quoted(word) + " n'est pas un numéro de 1 à 90.";
+            entry.error = notABallNumber(word);
             return entry;
         }
-        const int number = std::stoi(word);
-        if (std::find(entry.numbers.begin(), entry.numbers.end(), number) == entry.numbers.end())
-            entry.numbers.push_back(number);
+        if (std::find(entry.numbers.begin(), entry.numbers.end(), *number) == entry.numbers.end())
+            entry.numbers.push_back(*number);
     }
     if (entry.numbers.empty()) {
         entry.error = "Tapez de 1 à 15 numéros, séparés par des espaces ou des virgules.";

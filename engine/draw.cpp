@@ -21,6 +21,17 @@ bool countdownEnds(Countdown &countdown, int seconds)
 
 } // namespace
 
+NotInBasketError::NotInBasketError(int number)
+    : std::runtime_error("\u00AB\u00A0" + std::to_string(number) + "\u00A0\u00BB est déjà sorti.")
+    , m_number(number)
+{
+}
+
+BallTurningError::BallTurningError()
+    : std::runtime_error("La boule tourne encore : attendez qu'elle s'arrête.")
+{
+}
+
 Draw::Draw(RandomSource &random, Ball &ball, Voice &voice)
     : m_random(random)
     , m_ball(ball)
@@ -32,6 +43,7 @@ DrawState Draw::state() const
 {
     DrawState state = m_state;
     state.remaining = m_basket.remaining();
+    state.canTakeBack = canTakeBack();
     return state;
 }
 
@@ -51,10 +63,19 @@ void Draw::newDraw()
     m_basket = std::move(fresh);
     m_state.playEnabled = false;
     m_state.over = false;
+    m_calledFromCage = 0;
 }
 
 void Draw::play(DrawMode chosen)
 {
+    if (chosen == DrawMode::Cage) {
+        m_state.mode = chosen;
+        m_state.pauseEnabled = false;
+        m_state.pause.running = false;
+        m_state.optionsShown = false;
+        m_state.playEnabled = m_basket.remaining() > 0;
+        return;
+    }
     m_state.mode = chosen;
     m_state.pauseEnabled = chosen == DrawMode::Automatic;
     m_state.optionsShown = false;
@@ -80,6 +101,7 @@ void Draw::turnEnded(bool voiceOn)
         m_voice.play();
     }
     m_basket.take();
+    m_calledFromCage = 0;
     m_state.display.running = true;
     // Whoever enabled play during this reveal (pause, "Fermer") did so while
     // the last number was still in the basket.
@@ -94,12 +116,15 @@ void Draw::displayTick(int displaySeconds)
 
     m_state.ballShown = false;
     if (m_basket.remaining() == 0) {
-        m_state.mode = DrawMode::Manual;
+        // An automatic draw stops; a draw from the cage stays one, so that
+        // its last ball can still be taken back.
+        if (m_state.mode == DrawMode::Automatic)
+            m_state.mode = DrawMode::Manual;
         m_state.playEnabled = false;
         m_state.pauseEnabled = false;
         m_state.pause.running = false;
         m_state.over = true;
-    } else if (m_state.mode == DrawMode::Manual) {
+    } else if (m_state.mode != DrawMode::Automatic) {
         m_state.playEnabled = true;
     } else {
         m_state.pause.running = true;
@@ -115,6 +140,47 @@ void Draw::pauseTick(int pauseSeconds)
     // A reveal started meanwhile by play may have taken the last number.
     if (m_basket.remaining() > 0)
         startReveal();
+}
+
+void Draw::call(int number, bool voiceOn)
+{
+    const std::string called = std::to_string(number);
+    if (!m_basket.basket().contains(called))
+        throw NotInBasketError(number);
+    if (m_state.turning)
+        throw BallTurningError();
+    play(DrawMode::Cage);
+    m_state.ballShown = true;
+    m_ball.showText(called);
+    if (voiceOn) {
+        m_voice.prepare(called);
+        m_voice.play();
+    }
+    m_basket.take(called);
+    ++m_calledFromCage;
+    // The whole display seconds for this ball, even when the previous one's
+    // were still counting.
+    m_state.display = {true, 0};
+    m_state.playEnabled = m_basket.remaining() > 0;
+}
+
+bool Draw::canTakeBack() const
+{
+    return m_state.mode == DrawMode::Cage && m_calledFromCage > 0 && !m_state.turning;
+}
+
+int Draw::takeBack()
+{
+    if (!canTakeBack())
+        return 0;
+    const int number = std::stoi(m_basket.drawn().at(m_basket.drawn().count() - 1));
+    m_basket.putBack();
+    --m_calledFromCage;
+    m_state.ballShown = false;
+    m_state.display = {false, 0};
+    m_state.over = false;
+    m_state.playEnabled = !m_state.optionsShown;
+    return number;
 }
 
 void Draw::pause()

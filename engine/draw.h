@@ -4,11 +4,35 @@
 #include "basket.h"
 #include "voice.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace kalvora {
 
-// How the next number comes: by itself after the pause countdown, or on the
-// operator's press of play.
-enum class DrawMode { Automatic, Manual };
+// How the next number comes: by itself after the pause countdown, on the
+// operator's press of play, or from the hall's own ball cage ("Tirage au
+// boulier"), the operator typing each ball as it comes out.
+enum class DrawMode { Automatic, Manual, Cage };
+
+// A ball called from the cage that the basket does not hold: it is already
+// out. Its message is the one the operator sees: « 34 » est déjà sorti.
+class NotInBasketError : public std::runtime_error
+{
+public:
+    explicit NotInBasketError(int number);
+    int number() const { return m_number; }
+
+private:
+    int m_number;
+};
+
+// A ball called from the cage while the ball on screen is still turning for
+// a reveal started before: that turn gives its number first.
+class BallTurningError : public std::runtime_error
+{
+public:
+    BallTurningError();
+};
 
 // A one-second countdown: whether its timer runs, and the seconds counted.
 // A countdown stopped before its end keeps its count.
@@ -32,6 +56,7 @@ struct DrawState
     Countdown pause;           // the next reveal of an automatic draw
     int remaining = 0;         // numbers left in the basket
     bool over = false;         // every number taken and the last one shown to its end
+    bool canTakeBack = false;  // a ball called from the cage is the latest and may be taken back
 };
 
 // One draw of the 90 numbers, and the order of every step of it.
@@ -48,6 +73,13 @@ struct DrawState
 // ball's turn ends, with the settings as its controls read at that moment,
 // and renders state() after each. A method that throws has done its steps
 // before the failing one.
+//
+// In a draw from the hall's cage the program reveals nothing: the operator
+// calls each ball the room has seen come out (call), and it lands at once,
+// as a turn's end lands the next number, and stays for the display seconds;
+// play opens the entry instead of starting a reveal. A mistyped ball can be
+// taken back (takeBack), latest first, as long as only balls called from the
+// cage follow it: a number the program drew itself is never taken back.
 //
 // One rule holds beyond the steps: play is never enabled while the basket
 // is empty, so a reveal can never start on an empty basket.
@@ -71,8 +103,26 @@ public:
     // throws (the kernel refused its randomness), nothing has changed.
     void newDraw();
     // Play: the draw goes on in the mode chosen, the options panel closes,
-    // play is disabled and a reveal starts.
+    // play is disabled and a reveal starts. With the cage chosen nothing is
+    // revealed: an automatic draw stops as on pause (its pause countdown
+    // keeps its count), pause is disabled and play stays enabled while the
+    // basket holds a number; the window opens the entry.
     void play(DrawMode chosen);
+    // A ball called from the hall's cage: the draw goes on from the cage,
+    // as play does; the number goes on the ball at once (no "?", no turn)
+    // and, with the voice on, is called; then it is taken from wherever it
+    // is in the basket and shown for the whole display seconds. Throws
+    // NotInBasketError for a number the basket does not hold and
+    // BallTurningError while a turn is under way, both before any step; and
+    // whatever the voice throws while preparing: then the number stays in
+    // the basket.
+    void call(int number, bool voiceOn);
+    // Ctrl+Z in a draw from the cage: the latest ball called goes back into
+    // the basket, at its place in the deal; the ball panel hides and the
+    // display countdown stops; the draw is no longer over. Returns the
+    // number taken back, or 0 when state().canTakeBack is false, and then
+    // changes nothing.
+    int takeBack();
     // The ball's turn has ended: the next number goes on the ball and, with
     // the voice on, is called; then it is taken and shown for the display
     // seconds. Throws ListIndexError(0) on an empty basket, and whatever the
@@ -106,12 +156,16 @@ public:
 
 private:
     void startReveal();
+    bool canTakeBack() const;
 
     RandomSource &m_random;
     Ball &m_ball;
     Voice &m_voice;
     DrawBasket m_basket;
     DrawState m_state;
+    // How many of the latest drawn numbers were called from the cage, with
+    // no number of the program's own after them.
+    int m_calledFromCage = 0;
 };
 
 } // namespace kalvora

@@ -27,6 +27,13 @@ void LineList::removeAt(int index)
     m_lines.erase(m_lines.begin() + index);
 }
 
+void LineList::insertAt(int index, std::string line)
+{
+    if (index != count())
+        check(index);
+    m_lines.insert(m_lines.begin() + index, std::move(line));
+}
+
 void LineList::clear()
 {
     m_lines.clear();
@@ -39,7 +46,13 @@ int LineList::count() const
 
 bool LineList::contains(const std::string &line) const
 {
-    return std::find(m_lines.begin(), m_lines.end(), line) != m_lines.end();
+    return indexOf(line) >= 0;
+}
+
+int LineList::indexOf(const std::string &line) const
+{
+    const auto found = std::find(m_lines.begin(), m_lines.end(), line);
+    return found == m_lines.end() ? -1 : static_cast<int>(found - m_lines.begin());
 }
 
 void LineList::check(int index) const

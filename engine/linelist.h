@@ -27,10 +27,12 @@ public:
     void append(std::string line);
     const std::string &at(int index) const;   // throws ListIndexError
     void removeAt(int index);                 // throws ListIndexError; later lines move up
+    void insertAt(int index, std::string line); // 0 .. count(), else ListIndexError; later lines move down
     void clear();
     int count() const;
     bool isEmpty() const { return m_lines.empty(); }
     bool contains(const std::string &line) const;
+    int indexOf(const std::string &line) const; // -1 when absent
     const std::vector<std::string> &lines() const { return m_lines; }
 
 private:

@@ -4,6 +4,8 @@
 #include <QAccessibleWidget>
 #include <QStringList>
 
+#include <utility>
+
 Announcer::Announcer(QWidget *parent)
     : QWidget(parent)
 {
@@ -18,7 +20,7 @@ void Announcer::follow(const QString &latest, bool over, const QString &verdict)
 {
     // A number is taken at the end of its turn: nothing is said while the
     // ball turns. A new draw empties the list and says nothing.
-    QStringList said;
+    QStringList said = std::exchange(m_pending, {});
     if (latest != m_latest) {
         m_latest = latest;
         if (!latest.isEmpty())
@@ -40,6 +42,17 @@ void Announcer::follow(const QString &latest, bool over, const QString &verdict)
 void Announcer::forgetVerdict()
 {
     m_verdict.clear();
+}
+
+void Announcer::sayAlso(const QString &text)
+{
+    m_pending << text;
+}
+
+void Announcer::takenBack(const QString &latestNow, const QString &said)
+{
+    m_latest = latestNow;
+    m_pending << said;
 }
 
 void Announcer::announce(const QString &text)

@@ -15,6 +15,7 @@
 // hides and shows itself: the screen reader is told it became showing and
 // reads its name.
 
+#include <QStringList>
 #include <QWidget>
 
 class Announcer : public QWidget
@@ -32,6 +33,12 @@ public:
     // The card check closed: its next verdict is said even if it is the last
     // one again.
     void forgetVerdict();
+    // Said with the next follow(), before what changed there: the cage's
+    // answers.
+    void sayAlso(const QString &text);
+    // The latest number taken back: `latestNow`, the one before, is the
+    // latest again without landing, and `said` tells the correction.
+    void takenBack(const QString &latestNow, const QString &said);
 
 private:
     void announce(const QString &text);
@@ -39,6 +46,7 @@ private:
     QString m_latest;
     bool m_over = false;
     QString m_verdict;
+    QStringList m_pending;
 };
 
 // What a number's landing says: "Numéro 34".

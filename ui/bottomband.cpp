@@ -2,6 +2,7 @@
 
 #include "boardlayout.h"
 #include "colors.h"
+#include "lastnumbers.h"
 #include "picturebutton.h"
 #include "textstyle.h"
 
@@ -52,11 +53,16 @@ BottomBand::BottomBand(QWidget *parent)
     // ("Reste dans le panier 89 numéros") and hears each change of it.
     m_statusText->setAccessibleDescription(QStringLiteral("État du tirage"));
 
+    m_lastNumbers = new LastNumbers(this);
+
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(20, 0, 20, 0);
     row->setSpacing(0);
     row->addWidget(m_optionsPicture);
-    row->addStretch(1);
+    row->addSpacing(16);
+    // The band's free part, left of the status text.
+    row->addWidget(m_lastNumbers, 1);
+    row->addSpacing(16);
     row->addWidget(m_statusText);
     row->addWidget(m_pausePicture);
     row->addSpacing(10);
@@ -72,6 +78,11 @@ QString BottomBand::statusText(const kalvora::DrawState &state)
     if (state.over)
         return QStringLiteral("Tirage terminé");
     return QStringLiteral("Reste dans le panier %1 numéros").arg(state.remaining);
+}
+
+void BottomBand::showLastNumbers(const std::vector<std::string> &newestFirst)
+{
+    m_lastNumbers->showNumbers(newestFirst);
 }
 
 void BottomBand::render(const kalvora::DrawState &state)

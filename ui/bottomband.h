@@ -4,11 +4,15 @@
 
 #include <draw.h>
 
+#include <string>
+#include <vector>
+
+class LastNumbers;
 class PictureButton;
 class QLabel;
 
-// The bottom band: the options picture at the left, the status text, the
-// pause and the play pictures at the right. It shows what the draw's state
+// The bottom band: the options picture at the left, the last numbers drawn,
+// the status text, the pause and the play pictures at the right. It shows what the draw's state
 // says of them and passes on their clicks.
 class BottomBand : public RectangleShape
 {
@@ -20,6 +24,9 @@ public:
     // Play and pause enabled as the draw says, and the status text: the
     // numbers left in the basket, or the end of the draw.
     void render(const kalvora::DrawState &state);
+
+    // The last numbers drawn, newest first.
+    void showLastNumbers(const std::vector<std::string> &newestFirst);
 
     // The status text for a state.
     static QString statusText(const kalvora::DrawState &state);
@@ -34,4 +41,5 @@ private:
     PictureButton *m_pausePicture;
     PictureButton *m_playPicture;
     QLabel *m_statusText;
+    LastNumbers *m_lastNumbers;
 };

@@ -3,16 +3,20 @@
 #include "announcer.h"
 #include "ballpanel.h"
 #include "bottomband.h"
+#include "callband.h"
 #include "cardcheckpanel.h"
 #include "colors.h"
 #include "errorreport.h"
 #include "headerband.h"
+#include "lastnumbers.h"
 #include "numberboard.h"
 #include "numbersound.h"
 #include "optionspanel.h"
 #include "pointerhider.h"
 #include "rectangleshape.h"
 #include "windowkeys.h"
+
+#include <ballnumber.h>
 
 #include <QApplication>
 #include <QIcon>
@@ -83,6 +87,8 @@ DrawWindow::DrawWindow(std::unique_ptr<kalvora::RandomSource> random, std::uniqu
     // The options panel lies over the card check, when both are open.
     m_cardPanel = new CardCheckPanel(this);
     m_cardPanel->hide();
+    m_callBand = new CallBand(this);
+    m_callBand->hide();
     m_optionsPanel = new OptionsPanel(this);
     m_pointerHider = new PointerHider(this);
     m_displayCountdown = countdown(this, "displayCountdown");
@@ -142,6 +148,9 @@ void DrawWindow::connectHandlers()
     connect(m_optionsPanel, &OptionsPanel::cardCheckClicked, this, guarded(&DrawWindow::cardCheckPressed));
     connect(m_cardPanel, &CardCheckPanel::closeClicked, this, guarded(&DrawWindow::closeCardCheck));
     connect(m_cardPanel, &CardCheckPanel::entryChanged, this, [this] { runGuarded([] {}); });
+    connect(m_callBand, &CallBand::entered, this, guarded(&DrawWindow::callEntered));
+    connect(m_callBand, &CallBand::takeBackClicked, this, guarded(&DrawWindow::takeBackPressed));
+    connect(m_callBand, &CallBand::closeClicked, this, guarded(&DrawWindow::closeCallBand));
     connect(m_displayCountdown, &QTimer::timeout, this, guarded(&DrawWindow::displayTick));
     connect(m_pauseCountdown, &QTimer::timeout, this, guarded(&DrawWindow::pauseTick));
     connect(m_ballPanel, &BallPanel::turnEnded, this, guarded(&DrawWindow::turnEnded));
@@ -214,6 +223,23 @@ bool DrawWindow::windowKeyPressed(const QKeyEvent &event)
             return false;
         runGuarded([this] { repeatPressed(); });
         return true;
+    case WindowKey::Digit:
+        // Only with the cage chosen and the options closed; in a field, the
+        // digit is the field's.
+        if (m_optionsPanel->chosenMode() != kalvora::DrawMode::Cage || state.optionsShown
+            || isEditingText(focusWidget()))
+            return false;
+        runGuarded([this, digit = digitOf(event)] { openCallBand(digit); });
+        return true;
+    case WindowKey::TakeBack:
+        // Nothing is ever taken back outside a draw from the cage. The
+        // cage's own field has no text to undo: its entry is emptied at each
+        // call.
+        if (state.mode != kalvora::DrawMode::Cage
+            || (isEditingText(focusWidget()) && !m_callBand->isAncestorOf(focusWidget())))
+            return false;
+        runGuarded([this] { takeBackPressed(); });
+        return true;
     case WindowKey::Escape:
     case WindowKey::None:
         break;
@@ -225,9 +251,13 @@ void DrawWindow::keyPressEvent(QKeyEvent *event)
 {
     // Escape comes here only when the focused control had no use for it (a
     // board cell being edited takes it back to its old text first). An open
-    // card check closes first, full screen stays.
+    // card check or the cage's entry closes first, full screen stays.
     if (m_cardPanel->isVisible() && windowKeyOf(*event) == WindowKey::Escape) {
         runGuarded([this] { closeCardCheck(); });
+        return;
+    }
+    if (m_callBand->isVisible() && windowKeyOf(*event) == WindowKey::Escape) {
+        runGuarded([this] { closeCallBand(); });
         return;
     }
     if (isFullScreen() && windowKeyOf(*event) == WindowKey::Escape) {
@@ -246,6 +276,8 @@ void DrawWindow::render()
     const kalvora::LineList &drawn = m_draw.basket().drawn();
     const QString latest = drawn.isEmpty() ? QString() : QString::fromStdString(drawn.at(drawn.count() - 1));
     m_ballPanel->nameLatest(latest);
+    m_bottomBand->showLastNumbers(m_draw.basket().latest(LastNumbers::Shown));
+    m_callBand->setTakeBackEnabled(state.canTakeBack);
     m_announcer->follow(latest, state.over, renderCardCheck());
     setTimerRunning(m_displayCountdown, state.display.running);
     setTimerRunning(m_pauseCountdown, state.pause.running);
@@ -253,7 +285,11 @@ void DrawWindow::render()
 
 void DrawWindow::playPressed()
 {
-    m_draw.play(m_optionsPanel->chosenMode());
+    const kalvora::DrawMode chosen = m_optionsPanel->chosenMode();
+    if (chosen == kalvora::DrawMode::Cage)
+        openCallBand({});
+    else
+        m_draw.play(chosen);
 }
 
 void DrawWindow::pausePressed()
@@ -263,6 +299,7 @@ void DrawWindow::pausePressed()
 
 void DrawWindow::optionsPressed()
 {
+    closeCallBand();
     m_draw.openOptions();
 }
 
@@ -270,6 +307,7 @@ void DrawWindow::newDrawPressed()
 {
     m_draw.newDraw();
     closeCardCheck();
+    closeCallBand();
     m_board->refresh();
 }
 
@@ -298,6 +336,7 @@ void DrawWindow::pauseTick()
 void DrawWindow::cardCheckPressed()
 {
     m_draw.openCardCheck();
+    closeCallBand();
     m_cardPanel->show();
     m_cardPanel->focusEntry();
 }
@@ -329,12 +368,77 @@ void DrawWindow::repeatPressed()
     m_draw.repeatLatest(m_optionsPanel->soundOn());
 }
 
+void DrawWindow::openCallBand(const QString &typed)
+{
+    m_draw.play(kalvora::DrawMode::Cage);
+    closeCardCheck();
+    m_callBand->open(typed);
+}
+
+void DrawWindow::callEntered()
+{
+    const kalvora::CallEntry entry = kalvora::parseCall(m_callBand->entry().toStdString());
+    if (entry.empty())
+        return;
+    if (!entry.error.empty()) {
+        refuseCall(QString::fromStdString(entry.error));
+        return;
+    }
+    try {
+        m_draw.call(entry.number, m_optionsPanel->soundOn());
+    } catch (const kalvora::NotInBasketError &refused) {
+        refuseCall(QString::fromUtf8(refused.what()));
+        return;
+    } catch (const kalvora::BallTurningError &refused) {
+        refuseCall(QString::fromUtf8(refused.what()));
+        return;
+    }
+    // Landed: a screen reader hears it as any number that lands.
+    m_callBand->clearEntry();
+    m_callBand->showAnswer({});
+    m_board->restoreFirstNumber();
+    m_board->refresh();
+}
+
+void DrawWindow::takeBackPressed()
+{
+    const int number = m_draw.takeBack();
+    if (number == 0)
+        return;
+    m_board->refresh();
+    // The number before is the latest again, but nothing landed: only the
+    // correction is said.
+    const QString said = QStringLiteral("Numéro %1 retiré").arg(number);
+    m_callBand->showAnswer(said);
+    const kalvora::LineList &drawn = m_draw.basket().drawn();
+    m_announcer->takenBack(drawn.isEmpty() ? QString() : QString::fromStdString(drawn.at(drawn.count() - 1)), said);
+}
+
+void DrawWindow::refuseCall(const QString &why)
+{
+    m_callBand->refuse(why);
+    m_announcer->sayAlso(why);
+}
+
+void DrawWindow::closeCallBand()
+{
+    if (!m_callBand->isVisible())
+        return;
+    // The focus leaves the band before it hides, for the window's keys.
+    if (m_callBand->isAncestorOf(focusWidget()))
+        m_board->setFocus(Qt::OtherFocusReason);
+    m_callBand->hide();
+    m_callBand->clearEntry();
+    m_callBand->showAnswer({});
+}
+
 void DrawWindow::layOut()
 {
     const float width = static_cast<float>(this->width());
     const float height = static_cast<float>(this->height()) - BoardLayout::HeaderHeight - BoardLayout::BottomHeight;
     // The card check lies over the header band.
     m_cardPanel->setGeometry(0, 0, this->width(), static_cast<int>(BoardLayout::HeaderHeight));
+    m_callBand->setGeometry(m_cardPanel->geometry());
     m_layout = BoardLayout::compute(width, height, QSizeF(BallPanel::Size), QSizeF(OptionsPanel::Size));
 
     m_boardBackground->setGeometry(m_layout.background.toRect());

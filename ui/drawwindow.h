@@ -8,14 +8,17 @@
 // - the number board (NumberBoard) on its white background inside a gold
 //   frame, with the ball panel (BallPanel: the turning ball, BallView and
 //   BallRotation) over it;
-// - the bottom band (BottomBand): the options, pause and play pictures and
-//   the status text;
+// - the bottom band (BottomBand): the options, pause and play pictures, the
+//   last numbers drawn (LastNumbers) and the status text;
 // - the options panel (OptionsPanel) over everything: a new draw, the title,
 //   the draw mode, the display and pause seconds (SecondsField), the sound,
 //   the card check;
 // - the card check (CardCheckPanel), laid over the header band while open so
 //   that all 90 numbers stay in view at their size; the board outlines the
-//   claimed numbers.
+//   claimed numbers;
+// - the entry of a draw from the hall's own cage (CallBand, "Tirage au
+//   boulier"), in the same place and look: the operator types each ball the
+//   hall has drawn, and Enter lands it at once.
 // Beside them: the voice (NumberSound unless another is handed in), the
 // screen reader's announcements (Announcer), the pointer's hiding in full
 // screen (PointerHider), and the keys (windowkeys.h), caught on the
@@ -46,6 +49,7 @@
 class Announcer;
 class BallPanel;
 class BottomBand;
+class CallBand;
 class CardCheckPanel;
 class HeaderBand;
 class NumberBoard;
@@ -114,6 +118,15 @@ private:
     void closeCardCheck();
     // R: the latest number's call again.
     void repeatPressed();
+    // "Tirage au boulier": a digit or play opens the entry; Enter calls the
+    // ball typed; Ctrl+Z or the band's button takes the latest back.
+    void openCallBand(const QString &typed);
+    void callEntered();
+    void takeBackPressed();
+    // Escape, the band's "Fermer", the options, a new draw or the card check.
+    void closeCallBand();
+    // Why the entry is refused, shown in the band and said.
+    void refuseCall(const QString &why);
 
     // Where everything over the board goes at the window's size.
     void layOut();
@@ -143,6 +156,7 @@ private:
     Announcer *m_announcer = nullptr;
     CardCheckPanel *m_cardPanel = nullptr;
     PointerHider *m_pointerHider = nullptr;
+    CallBand *m_callBand = nullptr;
 
     BoardLayout m_layout;
     bool m_firstFrameShown = false;

@@ -28,7 +28,10 @@ constexpr Place Places[] = {
     {"titleField", {24, 96, 513, 22}},
     {"optionsHeading", {24, 128, 369, 25}},
     {"automaticRadio", {25, 174, 176, 19}},
-    {"manualRadio", {225, 174, 200, 19}},
+    {"manualRadio", {225, 174, 160, 19}},
+    // On the radios' row, beside the two others; its text fits before the
+    // panel's edge.
+    {"cageRadio", {390, 174, 160, 19}},
     {"displaySecondsField", {29, 219, 100, 22}},
     {"displaySecondsLabel", {136, 224, 385, 17}},
     {"pauseSecondsField", {29, 259, 100, 22}},
@@ -126,6 +129,7 @@ OptionsPanel::OptionsPanel(QWidget *parent)
     m_automaticRadio = modeRadio(QStringLiteral("Tirage automatique"), this, "automaticRadio");
     m_automaticRadio->setChecked(true);
     m_manualRadio = modeRadio(QStringLiteral("Tirage manuel"), this, "manualRadio");
+    m_cageRadio = modeRadio(QStringLiteral("Tirage au boulier"), this, "cageRadio");
 
     m_displaySecondsField = new SecondsField(QStringLiteral("display"), QStringLiteral("Temps d'affichage en secondes"),
                                              QStringLiteral("Augmenter le temps d'affichage"),
@@ -170,6 +174,8 @@ OptionsPanel::OptionsPanel(QWidget *parent)
     setTabOrder(m_pauseSecondsField, m_titleField);
     setTabOrder(m_titleField, m_soundBox);
     setTabOrder(m_soundBox, m_cardCheckButton);
+    // Added last, so that the order of the others stays as it was.
+    setTabOrder(m_cardCheckButton, m_cageRadio);
 
     connect(m_newDrawButton, &QPushButton::clicked, this, &OptionsPanel::newDrawClicked);
     connect(m_closeButton, &QPushButton::clicked, this, &OptionsPanel::closeClicked);
@@ -177,11 +183,14 @@ OptionsPanel::OptionsPanel(QWidget *parent)
     // The pause seconds count only in an automatic draw.
     connect(m_automaticRadio, &QRadioButton::clicked, this, [this] { choosePauseSetting(true); });
     connect(m_manualRadio, &QRadioButton::clicked, this, [this] { choosePauseSetting(false); });
+    connect(m_cageRadio, &QRadioButton::clicked, this, [this] { choosePauseSetting(false); });
 }
 
 kalvora::DrawMode OptionsPanel::chosenMode() const
 {
-    return m_automaticRadio->isChecked() ? kalvora::DrawMode::Automatic : kalvora::DrawMode::Manual;
+    if (m_automaticRadio->isChecked())
+        return kalvora::DrawMode::Automatic;
+    return m_cageRadio->isChecked() ? kalvora::DrawMode::Cage : kalvora::DrawMode::Manual;
 }
 
 int OptionsPanel::displaySeconds() const

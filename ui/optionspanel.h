@@ -12,8 +12,8 @@ class QPushButton;
 class QRadioButton;
 
 // The options panel over the board: a new draw, the header's title, the draw
-// mode, the display and pause seconds, the sound, "Fermer" and, last,
-// "Vérifier un carton". It keeps its
+// mode (automatic, manual, or from the hall's own cage), the display and
+// pause seconds, the sound, "Fermer" and "Vérifier un carton". It keeps its
 // own controls' looks (the pause seconds dim while a manual draw is chosen);
 // the window asks it for the settings when it needs them and hears its
 // buttons through its signals.
@@ -56,6 +56,7 @@ private:
     QPushButton *m_cardCheckButton;
     QRadioButton *m_automaticRadio;
     QRadioButton *m_manualRadio;
+    QRadioButton *m_cageRadio;
     SecondsField *m_displaySecondsField;
     SecondsField *m_pauseSecondsField;
     QLabel *m_optionsHeading;

@@ -27,9 +27,18 @@ WindowKey windowKeyOf(const QKeyEvent &event)
         return plain ? WindowKey::FullScreen : WindowKey::None;
     case Qt::Key_Escape:
         return plain ? WindowKey::Escape : WindowKey::None;
+    case Qt::Key_Z:
+        return modifiers == Qt::ControlModifier ? WindowKey::TakeBack : WindowKey::None;
     default:
+        if (event.key() >= Qt::Key_0 && event.key() <= Qt::Key_9)
+            return plainOrShifted ? WindowKey::Digit : WindowKey::None;
         return WindowKey::None;
     }
+}
+
+QString digitOf(const QKeyEvent &event)
+{
+    return QString::number(event.key() - Qt::Key_0);
 }
 
 bool isEditingText(const QWidget *focus)

@@ -142,3 +142,51 @@ TEST(TakeNumber, fromAnEmptyBasketThrowsIndexErrorZeroAndChangesNothing)
     EXPECT_EQ(basket.drawn().lines(), drawn);
     EXPECT_TRUE(basket.basket().isEmpty());
 }
+
+// A number called from the hall's cage leaves the basket from wherever it
+// is; putting the latest back returns it to its place in the deal, so the
+// basket keeps the deal's order throughout. The last numbers read newest
+// first.
+TEST(CalledNumbers, leaveFromAnywhereAndGoBackToTheirPlaceInTheDeal)
+{
+    ScriptedRandom random = seededSource(5);
+    DrawBasket basket;
+    basket.shuffle(random);
+    const std::vector<std::string> deal = basket.basket().lines();
+    const std::vector<std::string> called = {deal[40], deal[0], deal[89], deal[41], deal[7], deal[8]};
+    for (const std::string &number : called)
+        basket.take(number);
+    EXPECT_EQ(basket.drawn().lines(), called);
+    EXPECT_EQ(basket.latest(5), (std::vector<std::string>{deal[8], deal[7], deal[41], deal[89], deal[0]}));
+    EXPECT_EQ(basket.latest(0), std::vector<std::string>{});
+
+    std::vector<std::string> left;
+    auto expectDealOrder = [&] {
+        left.clear();
+        for (const std::string &number : deal)
+            if (!basket.drawn().contains(number))
+                left.push_back(number);
+        EXPECT_EQ(basket.basket().lines(), left);
+    };
+    expectDealOrder();
+    for (std::size_t i = called.size(); i > 0; --i) {
+        basket.putBack();
+        EXPECT_EQ(basket.drawn().count(), static_cast<int>(i) - 1);
+        expectDealOrder();
+    }
+    EXPECT_EQ(basket.basket().lines(), deal);
+    EXPECT_EQ(basket.latest(5), std::vector<std::string>{});
+}
+
+TEST(CalledNumbers, aNumberNotInTheBasketOrNothingToPutBackThrowsAndChangesNothing)
+{
+    ScriptedRandom random([](int, int) { return 0; });
+    DrawBasket basket;
+    basket.shuffle(random);
+    EXPECT_THROW(basket.putBack(), ListIndexError);
+    basket.take("34");
+    EXPECT_THROW(basket.take("34"), ListIndexError);
+    EXPECT_THROW(basket.take("91"), ListIndexError);
+    EXPECT_EQ(basket.drawn().lines(), std::vector<std::string>{"34"});
+    EXPECT_EQ(basket.remaining(), BallCount - 1);
+}

@@ -1,3 +1,4 @@
+#include "ballnumber.h"
 #include "cardcheck.h"
 
 #include <gtest/gtest.h>
@@ -119,4 +120,37 @@ TEST(CardVerdict, claimBeforeAnyNumberIsDrawn)
     EXPECT_EQ(verdict.missing, (std::vector<int>{5, 34, 56}));
     EXPECT_FALSE(verdict.latestOnCard);
     EXPECT_EQ(verdict.text(drawn), "0 numéro sur 3 est sorti\nManquent : 5, 34, 56\nAucun numéro n'est encore sorti");
+}
+
+// One ball typed from the hall's cage: a number from 1 to 90 with blanks
+// round it, leading zeros allowed; anything else is refused in the card
+// check's words; an empty entry is neither.
+TEST(CallEntry, readsOneNumberAndRefusesTheRestInTheCardCheckWords)
+{
+    struct Case {
+        const char *text;
+        int number;        // 0: none
+        const char *error; // empty: no error
+    };
+    const Case cases[] = {
+        {"34", 34, ""},
+        {"07", 7, ""},
+        {" 90\t", 90, ""},
+        {"0001", 1, ""},
+        {"", 0, ""},
+        {"  ", 0, ""},
+        {"91", 0, "\u00AB\u00A091\u00A0\u00BB n'est pas un numéro de 1 à 90."},
+        {"0", 0, "\u00AB\u00A00\u00A0\u00BB n'est pas un numéro de 1 à 90."},
+        {"3 4", 0, "\u00AB\u00A03 4\u00A0\u00BB n'est pas un numéro de 1 à 90."},
+        {"-5", 0, "\u00AB\u00A0-5\u00A0\u00BB n'est pas un numéro de 1 à 90."},
+        {"quine", 0, "\u00AB\u00A0quine\u00A0\u00BB n'est pas un numéro de 1 à 90."},
+        {"99999999999999999999", 0, "\u00AB\u00A099999999999999999999\u00A0\u00BB n'est pas un numéro de 1 à 90."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string("entry: \"") + c.text + "\"");
+        const kalvora::CallEntry entry = kalvora::parseCall(c.text);
+        EXPECT_EQ(entry.number, c.number);
+        EXPECT_EQ(entry.error, c.error);
+        EXPECT_EQ(entry.empty(), c.number == 0 && *c.error == '\0');
+    }
 }

@@ -25,6 +25,7 @@ using Steps = std::vector<std::string>;
 constexpr int Seconds = 5;
 constexpr DrawMode Automatic = DrawMode::Automatic;
 constexpr DrawMode Manual = DrawMode::Manual;
+constexpr DrawMode Cage = DrawMode::Cage;
 
 // What the draw asks of the ball when a reveal starts.
 const Steps RevealStart = {"show ?", "turn"};
@@ -51,11 +52,12 @@ std::string describe(const kalvora::Draw &draw)
 {
     const DrawState s = draw.state();
     std::ostringstream out;
-    out << (s.mode == Automatic ? "automatic" : "manual") << ", play " << (s.playEnabled ? "on" : "off")
+    out << (s.mode == Automatic ? "automatic" : s.mode == Manual ? "manual" : "cage") << ", play " << (s.playEnabled ? "on" : "off")
         << ", pause " << (s.pauseEnabled ? "on" : "off") << ", options " << (s.optionsShown ? "shown" : "hidden")
         << ", ball " << (s.ballShown ? "shown" : "hidden") << ", display "
         << (s.display.running ? "running " : "stopped ") << s.display.ticks << ", pause countdown "
-        << (s.pause.running ? "running " : "stopped ") << s.pause.ticks << ", " << s.remaining << " left";
+        << (s.pause.running ? "running " : "stopped ") << s.pause.ticks << ", " << s.remaining << " left"
+        << (s.canTakeBack ? ", can take back" : "");
     const auto &drawn = draw.basket().drawn().lines();
     if (!drawn.empty())
         out << ", latest " << drawn.back();
@@ -104,7 +106,7 @@ struct Game
             return DisplayOutcome::Running;
         if (s.over)
             return DisplayOutcome::DrawOver;
-        if (s.mode == Manual && s.playEnabled)
+        if (s.mode != Automatic && s.playEnabled)
             return DisplayOutcome::WaitForPlay;
         if (s.mode == Automatic && s.pause.running)
             return DisplayOutcome::PauseStarted;
@@ -1195,4 +1197,366 @@ TEST(EmptyBasket, pauseCountdownRunningAfterTheLastNumberStartsNoReveal)
         EXPECT_EQ(g.endDisplay(), DisplayOutcome::DrawOver);
         expectDrawOverAndRecoverable(g);
     }
+}
+
+// ---- The hall's own cage ("Tirage au boulier") ----
+
+namespace {
+
+// The basket's numbers in its order, and the drawn list's, as integers.
+std::vector<int> numbersOf(const kalvora::LineList &list)
+{
+    std::vector<int> numbers;
+    for (const auto &line : list.lines())
+        numbers.push_back(std::stoi(line));
+    return numbers;
+}
+
+// The deal's order without the numbers drawn: what the basket must hold.
+std::vector<int> dealWithout(const std::vector<int> &deal, const kalvora::LineList &drawn)
+{
+    std::vector<int> left;
+    for (int n : deal)
+        if (!drawn.contains(std::to_string(n)))
+            left.push_back(n);
+    return left;
+}
+
+// Ready for calls from the cage: the options closed, the entry opened.
+void openCage(Game &g)
+{
+    g.draw.closeOptions();
+    g.draw.play(Cage);
+    g.out.clearLog();
+}
+
+} // namespace
+
+// A whole draw from the cage, the balls typed in an order of the hall's own
+// (not the deal's): each lands at once, with no "?" and no turn, is called,
+// taken and shown for the display seconds, after which play (which opens
+// the entry) is enabled again. After the 90th the draw ends as usual.
+TEST(Cage, aWholeDrawOfNinetyTypedNumbersLandsEachAtOnceThenEnds)
+{
+    Game g(kalvora::test::seeded(2812));
+    openCage(g);
+    const std::vector<int> deal = g.random.dealtOrder();
+    ASSERT_EQ(deal.size(), static_cast<std::size_t>(BallCount));
+    std::vector<int> typed;
+    for (int i = 0; i < BallCount; ++i)
+        typed.push_back((i * 37) % BallCount + 1); // 37 is prime to 90: each once
+    Steps expected;
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        const int number = typed[i];
+        SCOPED_TRACE("call " + std::to_string(number));
+        g.draw.call(number, true);
+        const Steps landed = called(std::to_string(number));
+        expected.insert(expected.end(), landed.begin(), landed.end());
+        const DrawState s = g.ui();
+        EXPECT_EQ(s.mode, Cage);
+        EXPECT_EQ(g.latest(), std::to_string(number));
+        EXPECT_EQ(s.remaining, BallCount - static_cast<int>(i) - 1);
+        EXPECT_TRUE(s.ballShown);
+        EXPECT_TRUE(s.display.running);
+        EXPECT_FALSE(s.pauseEnabled);
+        EXPECT_FALSE(s.turning);
+        EXPECT_TRUE(s.canTakeBack);
+        EXPECT_EQ(numbersOf(g.draw.basket().basket()), dealWithout(deal, g.draw.basket().drawn()))
+            << "the basket left its deal's order";
+        if (i + 1 < typed.size()) {
+            EXPECT_TRUE(s.playEnabled) << "play opens the entry";
+            ASSERT_EQ(g.endDisplay(), DisplayOutcome::WaitForPlay);
+        }
+    }
+    EXPECT_EQ(g.out.log(), expected) << "a call started a turn or asked something else";
+    EXPECT_EQ(numbersOf(g.draw.basket().drawn()), typed);
+    EXPECT_FALSE(g.ui().playEnabled) << "play enabled on an empty basket";
+    EXPECT_FALSE(g.ui().over) << "over before the last ball's display ends";
+    EXPECT_EQ(g.endDisplay(), DisplayOutcome::DrawOver);
+    EXPECT_FALSE(g.ui().ballShown);
+    EXPECT_EQ(g.ui().mode, Cage) << "the last ball can still be taken back";
+    EXPECT_TRUE(g.ui().canTakeBack);
+}
+
+// What a call refuses: a number already out, one called while a turn
+// started before is still under way, and any number once the basket is
+// empty. Each is refused before any step: nothing changes, the ball and
+// the voice are asked nothing.
+TEST(Cage, refusesANumberAlreadyOutOrCalledDuringATurnAndChangesNothing)
+{
+    struct Case {
+        const char *name;
+        std::function<void(Game &)> setUp;
+        int number;
+        std::string error; // what() of the exception
+        bool turning;      // the exception is BallTurningError
+    };
+    const Case cases[] = {
+        {"called twice", [](Game &g) { openCage(g); g.draw.call(34, true); }, 34,
+         "\u00AB\u00A034\u00A0\u00BB est déjà sorti.", false},
+        {"drawn by the program before", [](Game &g) {
+             g.draw.closeOptions();
+             g.draw.play(Manual);
+             g.finish();
+             g.draw.play(Cage);
+         }, 1, "\u00AB\u00A01\u00A0\u00BB est déjà sorti.", false},
+        {"a turn under way", [](Game &g) {
+             g.draw.closeOptions();
+             g.draw.play(Automatic);
+             g.draw.play(Cage);
+         }, 50, "La boule tourne encore : attendez qu'elle s'arrête.", true},
+        {"after the 90th", [](Game &g) {
+             openCage(g);
+             for (int n = 1; n <= BallCount; ++n)
+                 g.draw.call(n, false);
+             g.endDisplay();
+         }, 90, "\u00AB\u00A090\u00A0\u00BB est déjà sorti.", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Game g;
+        c.setUp(g);
+        const std::string before = describe(g.draw);
+        const auto drawn = g.draw.basket().drawn().lines();
+        const auto basket = g.draw.basket().basket().lines();
+        const std::size_t mark = g.mark();
+        try {
+            g.draw.call(c.number, true);
+            ADD_FAILURE() << "the call was taken";
+        } catch (const kalvora::NotInBasketError &error) {
+            EXPECT_FALSE(c.turning);
+            EXPECT_EQ(error.what(), c.error);
+            EXPECT_EQ(error.number(), c.number);
+        } catch (const kalvora::BallTurningError &error) {
+            EXPECT_TRUE(c.turning);
+            EXPECT_EQ(error.what(), c.error);
+        }
+        EXPECT_EQ(describe(g.draw), before);
+        EXPECT_EQ(g.draw.basket().drawn().lines(), drawn);
+        EXPECT_EQ(g.draw.basket().basket().lines(), basket);
+        EXPECT_EQ(g.out.since(mark), Steps{});
+    }
+}
+
+// The turn under way when the cage was chosen gives its number; then the
+// cage's calls are taken again.
+TEST(Cage, aTurnStartedBeforeGivesItsNumberThenCallsLand)
+{
+    Game g;
+    g.draw.closeOptions();
+    g.draw.play(Automatic);
+    g.draw.play(Cage);
+    EXPECT_TRUE(g.ui().turning);
+    EXPECT_FALSE(g.ui().canTakeBack);
+    g.finish();
+    EXPECT_EQ(g.latest(), "1");
+    EXPECT_FALSE(g.ui().canTakeBack) << "the program's own number could be taken back";
+    g.draw.call(50, true);
+    EXPECT_EQ(g.latest(), "50");
+    EXPECT_TRUE(g.ui().canTakeBack);
+    ASSERT_EQ(g.endDisplay(), DisplayOutcome::WaitForPlay) << "no pause countdown from the cage";
+}
+
+// Choosing the cage stops an automatic draw as pause does, keeping the
+// pause count, and reveals nothing: play stays enabled to open the entry.
+TEST(Cage, choosingItStopsAnAutomaticDrawAndRevealsNothing)
+{
+    Game g;
+    g.draw.closeOptions();
+    ASSERT_NO_FATAL_FAILURE(g.automaticUntil(BallCount - 1));
+    ASSERT_EQ(g.endDisplay(), DisplayOutcome::PauseStarted);
+    ASSERT_FALSE(g.pauseTick());
+    ASSERT_FALSE(g.pauseTick());
+    const std::size_t mark = g.mark();
+    g.draw.play(Cage);
+    const DrawState s = g.ui();
+    EXPECT_EQ(g.out.since(mark), Steps{}) << "choosing the cage revealed a number";
+    EXPECT_EQ(s.mode, Cage);
+    EXPECT_FALSE(s.pause.running);
+    EXPECT_EQ(s.pause.ticks, 2);
+    EXPECT_FALSE(s.pauseEnabled);
+    EXPECT_TRUE(s.playEnabled);
+    EXPECT_FALSE(s.optionsShown);
+    EXPECT_FALSE(s.canTakeBack);
+}
+
+// Each call shows its ball for the whole display seconds, even when the
+// previous ball's countdown had already counted some of them.
+TEST(Cage, eachCallRestartsTheDisplayCountdown)
+{
+    Game g;
+    openCage(g);
+    g.draw.call(7, true);
+    ASSERT_EQ(g.displayTick(), DisplayOutcome::Running);
+    ASSERT_EQ(g.displayTick(), DisplayOutcome::Running);
+    g.draw.call(8, true);
+    EXPECT_EQ(g.ui().display.ticks, 0);
+    for (int tick = 1; tick < Seconds; ++tick)
+        ASSERT_EQ(g.displayTick(), DisplayOutcome::Running);
+    EXPECT_EQ(g.displayTick(), DisplayOutcome::WaitForPlay);
+}
+
+// A call whose voice cannot be prepared stops after the ball shows it, as a
+// turn's end does: the number stays in the basket, the failure reaches the
+// window, and the same call lands once the recording is mended.
+TEST(Cage, aCallWhoseVoiceFailsLeavesTheNumberInTheBasket)
+{
+    Game g;
+    openCage(g);
+    g.out.failOn("12", "Fichier introuvable");
+    EXPECT_THROW(g.draw.call(12, true), std::runtime_error);
+    EXPECT_EQ(g.out.log(), (Steps{"show 12", "prepare 12"}));
+    EXPECT_EQ(g.left(), BallCount);
+    EXPECT_FALSE(g.ui().display.running);
+    EXPECT_FALSE(g.ui().canTakeBack);
+    g.out.mend("12");
+    g.draw.call(12, true);
+    EXPECT_EQ(g.latest(), "12");
+}
+
+// Ctrl+Z, at the start, in the middle and after the 90th: the latest ball
+// called goes back to its place in the deal's order, the one before becomes
+// the latest, the ball panel hides and the display countdown stops; each
+// further one takes one more back, down to none, and then nothing changes.
+TEST(Cage, takeBackReturnsTheLatestCallsOneByOneToTheirPlaceInTheDeal)
+{
+    struct Case {
+        const char *name;
+        int calledFirst; // balls called before the corrections
+        int takenBack;   // Ctrl+Z pressed, the last ones with nothing left
+    };
+    const Case cases[] = {
+        {"at the start", 1, 3},
+        {"in the middle", 40, 5},
+        {"after the 90th", BallCount, 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Game g(kalvora::test::seeded(77));
+        openCage(g);
+        const std::vector<int> deal = g.random.dealtOrder();
+        std::vector<int> typed;
+        for (int i = 0; i < c.calledFirst; ++i)
+            typed.push_back(BallCount - i); // 90, 89, ...
+        for (int number : typed)
+            g.draw.call(number, true);
+        if (c.calledFirst == BallCount) {
+            ASSERT_EQ(g.endDisplay(), DisplayOutcome::DrawOver);
+            EXPECT_FALSE(g.ui().playEnabled);
+        }
+        g.out.clearLog();
+        int lastTaken = 0;
+        for (int press = 0; press < c.takenBack; ++press) {
+            SCOPED_TRACE("Ctrl+Z number " + std::to_string(press + 1));
+            const std::string before = describe(g.draw);
+            const int taken = g.draw.takeBack();
+            if (typed.empty()) {
+                EXPECT_EQ(taken, 0);
+                EXPECT_EQ(describe(g.draw), before) << "nothing left to take back, yet something changed";
+                continue;
+            }
+            EXPECT_EQ(taken, typed.back());
+            lastTaken = taken;
+            typed.pop_back();
+            const DrawState s = g.ui();
+            EXPECT_EQ(numbersOf(g.draw.basket().drawn()), typed);
+            EXPECT_EQ(numbersOf(g.draw.basket().basket()), dealWithout(deal, g.draw.basket().drawn()));
+            EXPECT_EQ(s.remaining, BallCount - static_cast<int>(typed.size()));
+            EXPECT_FALSE(s.ballShown);
+            EXPECT_FALSE(s.display.running);
+            EXPECT_EQ(s.display.ticks, 0);
+            EXPECT_FALSE(s.over);
+            EXPECT_TRUE(s.playEnabled);
+            EXPECT_EQ(s.mode, Cage);
+            EXPECT_EQ(s.canTakeBack, !typed.empty());
+        }
+        EXPECT_EQ(g.out.log(), Steps{}) << "taking back asked the ball or the voice";
+        // A ball taken back can be called again.
+        g.draw.call(lastTaken, true);
+        EXPECT_EQ(g.latest(), std::to_string(lastTaken));
+    }
+}
+
+// No draw but the cage's ever takes a number back, and a number the program
+// drew itself stays drawn, whatever the cage's calls around it.
+TEST(Cage, takeBackNeverTouchesANumberTheProgramDrew)
+{
+    struct Case {
+        const char *name;
+        std::function<void(Game &)> play;
+        std::vector<std::string> drawnAfter; // after Ctrl+Z until it does nothing
+    };
+    const Case cases[] = {
+        {"automatic", [](Game &g) { g.draw.closeOptions(); g.automaticUntil(BallCount - 2); }, {"1", "2"}},
+        {"manual", [](Game &g) { g.draw.closeOptions(); g.draw.play(Manual); g.finish(); }, {"1"}},
+        {"automatic, paused", [](Game &g) {
+             g.draw.closeOptions();
+             g.automaticUntil(BallCount - 1);
+             g.draw.pause();
+         }, {"1"}},
+        {"manual then the cage", [](Game &g) {
+             g.draw.closeOptions();
+             g.draw.play(Manual);
+             g.finish();
+             g.draw.play(Cage);
+             g.draw.call(60, true);
+             g.draw.call(61, true);
+         }, {"1"}},
+        {"the cage, then a reveal, then the cage", [](Game &g) {
+             openCage(g);
+             g.draw.call(60, true);
+             g.draw.play(Manual);
+             g.finish();
+             g.draw.play(Cage);
+             g.draw.call(61, true);
+         }, {"60", "1"}},
+        {"the cage, the options opened", [](Game &g) {
+             openCage(g);
+             g.draw.call(60, true);
+             g.draw.openOptions();
+         }, {"60"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Game g;
+        c.play(g);
+        for (int press = 0; press < 4; ++press)
+            g.draw.takeBack();
+        EXPECT_EQ(g.draw.basket().drawn().lines(), c.drawnAfter);
+        EXPECT_FALSE(g.ui().canTakeBack);
+        EXPECT_EQ(g.draw.takeBack(), 0);
+    }
+}
+
+// A new draw forgets the calls: nothing of the old draw can be taken back.
+TEST(Cage, aNewDrawLeavesNothingToTakeBack)
+{
+    Game g;
+    openCage(g);
+    g.draw.call(5, true);
+    g.draw.openOptions();
+    g.draw.newDraw();
+    g.draw.closeOptions();
+    g.draw.play(Cage);
+    EXPECT_FALSE(g.ui().canTakeBack);
+    EXPECT_EQ(g.draw.takeBack(), 0);
+    EXPECT_EQ(g.left(), BallCount);
+}
+
+// The card check and R work in a draw from the cage as in the others: the
+// check keeps the draw from the cage (its balls can still be taken back),
+// and R says the latest ball called again.
+TEST(Cage, theCardCheckAndTheRepeatWorkTheSame)
+{
+    Game g;
+    openCage(g);
+    g.draw.call(34, true);
+    g.draw.openCardCheck();
+    EXPECT_EQ(g.ui().mode, Cage);
+    EXPECT_TRUE(g.ui().canTakeBack);
+    EXPECT_TRUE(g.ui().display.running);
+    const std::size_t mark = g.mark();
+    g.draw.repeatLatest(true);
+    EXPECT_EQ(g.out.since(mark), (Steps{"prepare 34", "play 34"}));
+    EXPECT_EQ(g.draw.takeBack(), 34);
 }

@@ -1,6 +1,7 @@
 // A long random run of the operator's clicks and keys (the card check, R),
-// the clock's ticks, the ball's turn ends, the voice's failures and the
-// kernel's refusals against the draw, with a scripted ball
+// the clock's ticks, the ball's turn ends, the balls called from the hall's
+// cage and taken back, the voice's failures and the kernel's refusals
+// against the draw, with a scripted ball
 // and voice, checking the draw's invariants after every event.
 //
 // KALVORA_FUZZ_SEED replays a run (the seed is printed and recorded);
@@ -46,6 +47,9 @@ enum class Event {
     NewDraw,
     SelectAutomatic,
     SelectManual,
+    SelectCage,
+    Call,
+    TakeBack,
     VoiceOn,
     VoiceOff,
     DisplayTick,
@@ -62,7 +66,7 @@ enum class Event {
 };
 
 constexpr std::array<const char *, static_cast<std::size_t>(Event::Count)> EventNames = {
-    "play", "pause", "options", "Fermer", "new draw", "radio automatic", "radio manual", "voice on",
+    "play", "pause", "options", "Fermer", "new draw", "radio automatic", "radio manual", "radio cage", "call", "take back", "voice on",
     "voice off", "display tick", "pause tick", "turn end", "display seconds", "pause seconds",
     "recording breaks", "recordings mended", "card check", "repeat", "new draw refused"};
 
@@ -132,6 +136,11 @@ public:
         offer(ui.optionsShown, Event::NewDraw, 3);
         offer(ui.optionsShown, Event::SelectAutomatic, 20);
         offer(ui.optionsShown, Event::SelectManual, 10);
+        offer(ui.optionsShown, Event::SelectCage, 10);
+        // The window forwards a call from its entry, open only once the draw
+        // goes on from the cage; Ctrl+Z is tried in every mode.
+        offer(ui.mode == DrawMode::Cage && !ui.optionsShown, Event::Call, 60);
+        offer(true, Event::TakeBack, ui.mode == DrawMode::Cage ? 12 : 2);
         offer(ui.optionsShown, Event::VoiceOn, 10);
         offer(ui.optionsShown, Event::VoiceOff, 5);
         offer(ui.display.running, Event::DisplayTick, 120);
@@ -161,8 +170,17 @@ public:
         Steps expected; // what the event asks of the ball and the voice
         switch (event) {
         case Event::Play:
-            m_draw.play(m_automaticSelected ? DrawMode::Automatic : DrawMode::Manual);
-            expected = {"show ?", "turn"};
+            m_draw.play(m_chosen);
+            if (m_chosen != DrawMode::Cage)
+                expected = {"show ?", "turn"};
+            else if (m_draw.state().mode != DrawMode::Cage || m_draw.state().pause.running)
+                m_fault = "play with the cage chosen left the draw going on by itself";
+            break;
+        case Event::Call:
+            expected = call();
+            break;
+        case Event::TakeBack:
+            takeBack();
             break;
         case Event::Pause:
             m_draw.pause();
@@ -177,11 +195,18 @@ public:
             m_draw.newDraw();
             takeOrder();
             m_ended = false;
+            m_drawn.clear();
+            m_calledFromCage = 0;
             expected = {"show ?"};
             break;
         case Event::SelectAutomatic:
+            m_chosen = DrawMode::Automatic;
+            break;
         case Event::SelectManual:
-            m_automaticSelected = event == Event::SelectAutomatic;
+            m_chosen = DrawMode::Manual;
+            break;
+        case Event::SelectCage:
+            m_chosen = DrawMode::Cage;
             break;
         case Event::VoiceOn:
         case Event::VoiceOff:
@@ -255,12 +280,21 @@ public:
         const DrawState ui = m_draw.state();
         const auto &drawn = basket.drawn().lines();
         const auto &left = basket.basket().lines();
-        const auto split = m_order.begin() + static_cast<std::ptrdiff_t>(drawn.size());
-        if (drawn.size() + left.size() != m_order.size() || !std::equal(drawn.begin(), drawn.end(), m_order.begin())
-            || !std::equal(left.begin(), left.end(), split))
-            return "the drawn list followed by the basket is not the order of the last new draw";
+        if (drawn != m_drawn)
+            return "the drawn list is not the numbers taken, in the order they were taken";
+        // The basket keeps the deal's order, whatever was called from it or
+        // put back.
+        std::vector<std::string> dealLeft;
+        for (const auto &number : m_order)
+            if (std::find(drawn.begin(), drawn.end(), number) == drawn.end())
+                dealLeft.push_back(number);
+        if (left != dealLeft)
+            return "the basket is not the deal's order without the numbers drawn";
         if (ui.turning != m_out.turning())
             return ui.turning ? "the state says the ball turns, and it does not" : "the ball turns, and the state does not say so";
+        if (ui.canTakeBack != (ui.mode == DrawMode::Cage && m_calledFromCage > 0 && !ui.turning))
+            return ui.canTakeBack ? "a number may be taken back that was not called from the cage"
+                                  : "the latest call from the cage cannot be taken back";
         if (ui.playEnabled && left.empty())
             return "play is enabled on an empty basket";
         if (ui.remaining != static_cast<int>(left.size()))
@@ -270,7 +304,7 @@ public:
             return m_ended ? "the draw ended but is not over" : "the draw is over before its end";
         if (m_ended
             && (ui.display.running || ui.pause.running || m_out.turning() || ui.playEnabled || ui.pauseEnabled
-                || ui.mode != DrawMode::Manual))
+                || ui.mode == DrawMode::Automatic))
             return "something runs or is enabled after the draw ended";
         if (!m_fault.empty())
             return m_fault;
@@ -298,6 +332,9 @@ public:
     long drawsEnded = 0;
     long pausesEndedOnEmptyBasket = 0;
     long callsFailed = 0;
+    long cageCallsLanded = 0;
+    long cageCallsRefused = 0;
+    long takenBack = 0;
 
 private:
     // The ball's turn ends with the sound as set: the number goes on the
@@ -312,6 +349,7 @@ private:
         const int drawnBefore = basket.drawn().count();
         const bool failing = m_voiceOn && m_out.fails(number);
         Steps expected = {"show " + number};
+        const bool wasTurning = m_draw.state().turning;
         if (m_voiceOn)
             expected.push_back("prepare " + number);
         if (m_voiceOn && !failing)
@@ -330,6 +368,10 @@ private:
                 m_fault = "the failed call touched the display countdown";
             return expected;
         }
+        if (!wasTurning)
+            m_fault = "a turn ended that the state did not count as turning";
+        m_drawn.push_back(number);
+        m_calledFromCage = 0;
         if (failing)
             m_fault = "the call of " + number + " failed and the draw took the number anyway";
         else if (basket.drawn().count() != drawnBefore + 1 || basket.drawn().lines().back() != number)
@@ -337,6 +379,90 @@ private:
         else if (!m_draw.state().display.running)
             m_fault = "no display countdown after a number was taken";
         return expected;
+    }
+
+    // A ball from the hall's cage, mostly one still in the basket, now and
+    // then one already out. Returns what the call asks of the ball and the
+    // voice.
+    Steps call()
+    {
+        const auto &basket = m_draw.basket();
+        int number = std::uniform_int_distribution<int>(1, BallCount)(m_events);
+        if (basket.remaining() > 0 && std::uniform_int_distribution<int>(0, 3)(m_events) != 0)
+            number = std::stoi(basket.basket().at(
+                std::uniform_int_distribution<int>(0, basket.remaining() - 1)(m_events)));
+        const std::string text = std::to_string(number);
+        const bool inBasket = basket.basket().contains(text);
+        const bool turning = m_draw.state().turning;
+        const bool failing = m_voiceOn && m_out.fails(text);
+        const DrawState before = m_draw.state();
+        Steps expected;
+        if (inBasket && !turning) {
+            expected = {"show " + text};
+            if (m_voiceOn)
+                expected.push_back("prepare " + text);
+            if (m_voiceOn && !failing)
+                expected.push_back("play " + text);
+        }
+        try {
+            m_draw.call(number, m_voiceOn);
+        } catch (const kalvora::NotInBasketError &) {
+            ++cageCallsRefused;
+            if (inBasket)
+                m_fault = "a call of " + text + ", in the basket, was refused as already out";
+            return expected;
+        } catch (const kalvora::BallTurningError &) {
+            ++cageCallsRefused;
+            if (!turning || !inBasket)
+                m_fault = "a call of " + text + " was refused as the ball turning";
+            return expected;
+        } catch (const std::runtime_error &) {
+            if (!failing)
+                throw;
+            ++callsFailed;
+            if (basket.drawn().count() != static_cast<int>(m_drawn.size()) || !basket.basket().contains(text))
+                m_fault = "the ball whose call failed left the basket";
+            else if (m_draw.state().display.running != before.display.running)
+                m_fault = "the failed call touched the display countdown";
+            return expected;
+        }
+        if (!inBasket || turning || failing) {
+            m_fault = "a call of " + text + " was taken that had to be refused";
+            return expected;
+        }
+        ++cageCallsLanded;
+        m_drawn.push_back(text);
+        ++m_calledFromCage;
+        m_ended = false;
+        const DrawState after = m_draw.state();
+        if (!after.display.running || after.display.ticks != 0 || !after.ballShown || after.mode != DrawMode::Cage)
+            m_fault = "the called ball is not on the ball for the whole display seconds";
+        return expected;
+    }
+
+    // Ctrl+Z: in a draw from the cage, the latest ball called from it goes
+    // back; anywhere else nothing changes.
+    void takeBack()
+    {
+        const DrawState before = m_draw.state();
+        const bool possible = before.mode == DrawMode::Cage && m_calledFromCage > 0 && !before.turning;
+        const int taken = m_draw.takeBack();
+        if (!possible) {
+            if (taken != 0)
+                m_fault = "Ctrl+Z took " + std::to_string(taken) + " back outside a draw from the cage";
+            return;
+        }
+        if (taken == 0 || std::to_string(taken) != m_drawn.back()) {
+            m_fault = "Ctrl+Z did not take the latest call back";
+            return;
+        }
+        ++takenBack;
+        m_drawn.pop_back();
+        --m_calledFromCage;
+        m_ended = false;
+        const DrawState after = m_draw.state();
+        if (after.ballShown || after.display.running || after.over)
+            m_fault = "the ball taken back is still shown";
     }
 
     // The card check closes the options and stops an automatic draw, or a
@@ -349,8 +475,10 @@ private:
         const DrawState after = m_draw.state();
         if (after.optionsShown)
             m_fault = "the card check left the options open";
-        else if (after.mode != DrawMode::Manual || after.pause.running || after.pauseEnabled)
+        else if (after.mode == DrawMode::Automatic || after.pause.running || after.pauseEnabled)
             m_fault = "the card check left the automatic draw running";
+        else if ((before.mode == DrawMode::Cage) != (after.mode == DrawMode::Cage))
+            m_fault = "the card check changed whether the balls come from the cage";
         else if (after.pause.ticks != before.pause.ticks)
             m_fault = "the card check lost the pause countdown's count";
         else if (after.turning != before.turning || after.display.running != before.display.running
@@ -420,7 +548,7 @@ private:
             return "\"Fermer\" left play disabled with " + std::to_string(probe.basket().remaining())
                 + " numbers in the basket";
         const std::size_t mark = m_out.log().size();
-        probe.play(m_automaticSelected ? DrawMode::Automatic : DrawMode::Manual);
+        probe.play(m_chosen == DrawMode::Automatic ? DrawMode::Automatic : DrawMode::Manual);
         if (m_out.since(mark) != Steps{"show ?", "turn"} || !m_out.endTurn())
             return "play started no turn";
         const std::string number = probe.basket().next();
@@ -452,7 +580,11 @@ private:
     std::vector<std::string> m_order;
     bool m_ended = false;
     std::string m_fault;
-    bool m_automaticSelected = true;
+    DrawMode m_chosen = DrawMode::Automatic;
+    // The numbers taken, in order, and how many of the latest came from the
+    // cage with no number of the program's own after them.
+    std::vector<std::string> m_drawn;
+    int m_calledFromCage = 0;
     bool m_voiceOn = true;
     int m_displaySeconds = 5;
     int m_pauseSeconds = 5;
@@ -506,7 +638,8 @@ TEST(EngineFuzz, randomClicksAndTicksKeepTheDrawConsistentAndLive)
         coverage << EventNames[e] << ' ' << run.count(static_cast<Event>(e)) << ", ";
     coverage << "draws ended " << run.drawsEnded
              << ", pause countdowns ended on an empty basket " << run.pausesEndedOnEmptyBasket
-             << ", calls failed " << run.callsFailed;
+             << ", calls failed " << run.callsFailed << ", balls called from the cage " << run.cageCallsLanded
+             << ", refused " << run.cageCallsRefused << ", taken back " << run.takenBack;
     RecordProperty("coverage", coverage.str());
     std::cout << coverage.str() << '\n';
 }

@@ -10,9 +10,11 @@
 #include <ballview.h>
 #include <boardlayout.h>
 #include <bottomband.h>
+#include <callband.h>
 #include <cardcheckpanel.h>
 #include <drawwindow.h>
 #include <headerband.h>
+#include <lastnumbers.h>
 #include <numberboard.h>
 #include <numbersound.h>
 #include <optionspanel.h>
@@ -56,11 +58,13 @@ public:
     PictureButton *const pausePicture;
     PictureButton *const optionsPicture;
     QLabel *const statusText;
+    LastNumbers *const lastNumbers;
     OptionsPanel *const optionsPanel;
     QPushButton *const newDrawButton;
     QPushButton *const closeButton;
     QRadioButton *const automaticRadio;
     QRadioButton *const manualRadio;
+    QRadioButton *const cageRadio;
     SecondsField *const displaySecondsField;
     StepButton *const displayPlusButton;
     StepButton *const displayMinusButton;
@@ -80,6 +84,11 @@ public:
     QLineEdit *const cardField;
     QPushButton *const cardCloseButton;
     QLabel *const cardVerdict;
+    CallBand *const callBand;
+    QLineEdit *const callField;
+    QPushButton *const takeBackButton;
+    QPushButton *const callCloseButton;
+    QLabel *const callAnswer;
     QTimer *const pointerTimer;
 
     // The draw's lists: drawn numbers (oldest first) and the basket (next

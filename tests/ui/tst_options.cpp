@@ -213,6 +213,14 @@ private slots:
         STEP(verifyPauseSettingUsable(true));
         STEP(d->click(w.pausePlusButton));
         QCOMPARE(w.pauseSecondsField->text(), QStringLiteral("6"));
+
+        // The hall's cage has no pause between two numbers either.
+        STEP(choose(w.cageRadio));
+        QVERIFY(w.cageRadio->isChecked());
+        QVERIFY(!w.automaticRadio->isChecked());
+        QVERIFY(!w.manualRadio->isChecked());
+        STEP(verifyPauseSettingUsable(false));
+        QCOMPARE(w.state().mode, kalvora::DrawMode::Automatic);
     }
 
     void typedTitleGoesToTheHeader_data()
@@ -366,11 +374,12 @@ private slots:
         QTest::newRow("automatic draw") << false
                                         << QStringList{"newDrawButton", "closeButton", "automaticRadio", "manualRadio",
                                                        "displaySecondsField",   "pauseSecondsField",   "titleField",        "soundBox",
-                                                       "cardCheckButton"};
+                                                       "cardCheckButton", "cageRadio"};
         // The dimmed pause seconds are skipped.
         QTest::newRow("manual draw") << true
                                      << QStringList{"newDrawButton", "closeButton", "automaticRadio", "manualRadio",
-                                                    "displaySecondsField",   "titleField",   "soundBox",   "cardCheckButton"};
+                                                    "displaySecondsField",   "titleField",   "soundBox",   "cardCheckButton",
+                                                    "cageRadio"};
     }
 
     void tabOrder()

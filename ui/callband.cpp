@@ -1,0 +1,109 @@
+#include "callband.h"
+
+#include "colors.h"
+#include "textstyle.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+CallBand::CallBand(QWidget *parent)
+    : RectangleShape(parent)
+{
+    setObjectName(QStringLiteral("callBand"));
+    setAccessibleName(QStringLiteral("Tirage au boulier"));
+    setFill(QColor::fromRgba(Colors::White));
+    setStroke(QColor::fromRgba(Colors::OptionsOutline), 3);
+    QPalette light = palette();
+    light.setColor(QPalette::Window, Qt::white);
+    light.setColor(QPalette::WindowText, Qt::black);
+    setPalette(light);
+
+    QFont headingFont = fontOf(this, 18, QFont::Bold);
+    headingFont.setItalic(true);
+    headingFont.setUnderline(true);
+    m_heading = plainLabel(QStringLiteral("Tirage au boulier"), this, "callHeading");
+    m_heading->setFont(headingFont);
+    setTextColor(m_heading, Colors::Blue);
+
+    m_numberField = new QLineEdit(this);
+    m_numberField->setObjectName(QStringLiteral("callField"));
+    m_numberField->setAccessibleName(QStringLiteral("Numéro de la boule"));
+    m_numberField->setPlaceholderText(QStringLiteral("Numéro de la boule, puis Entrée"));
+    m_numberField->setFont(fontOf(m_numberField, 20, QFont::Bold));
+
+    m_takeBackButton = new QPushButton(QStringLiteral("Annuler le dernier numéro"), this);
+    m_takeBackButton->setObjectName(QStringLiteral("takeBackButton"));
+    m_takeBackButton->setToolTip(QStringLiteral("Remet le dernier numéro appelé dans le panier (Ctrl+Z)."));
+    m_takeBackButton->setCursor(Qt::PointingHandCursor);
+    m_takeBackButton->setEnabled(false);
+
+    m_closeButton = new QPushButton(QStringLiteral("Fermer"), this);
+    m_closeButton->setObjectName(QStringLiteral("callCloseButton"));
+    // Told apart from the options panel's "Fermer".
+    m_closeButton->setAccessibleName(QStringLiteral("Fermer la saisie des boules"));
+    m_closeButton->setCursor(Qt::PointingHandCursor);
+
+    m_answer = plainLabel(QString(), this, "callAnswer");
+    m_answer->setFont(fontOf(m_answer, 19, QFont::Bold));
+    setTextColor(m_answer, Colors::Black);
+    m_answer->setWordWrap(true);
+    m_answer->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(16, 4, 16, 4);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(4);
+    grid->addWidget(m_heading, 0, 0, 1, 3);
+    grid->addWidget(m_numberField, 1, 0);
+    grid->addWidget(m_takeBackButton, 1, 1);
+    grid->addWidget(m_closeButton, 1, 2);
+    grid->addWidget(m_answer, 0, 3, 2, 1);
+    grid->setColumnStretch(0, 2);
+    grid->setColumnStretch(3, 4);
+
+    setTabOrder(m_numberField, m_takeBackButton);
+    setTabOrder(m_takeBackButton, m_closeButton);
+
+    connect(m_numberField, &QLineEdit::returnPressed, this, &CallBand::entered);
+    connect(m_takeBackButton, &QPushButton::clicked, this, &CallBand::takeBackClicked);
+    connect(m_closeButton, &QPushButton::clicked, this, &CallBand::closeClicked);
+}
+
+void CallBand::open(const QString &typed)
+{
+    if (!isVisible())
+        m_numberField->clear();
+    m_numberField->setText(m_numberField->text() + typed);
+    show();
+    raise();
+    m_numberField->setFocus(Qt::OtherFocusReason);
+}
+
+QString CallBand::entry() const
+{
+    return m_numberField->text();
+}
+
+void CallBand::clearEntry()
+{
+    m_numberField->clear();
+}
+
+void CallBand::showAnswer(const QString &text)
+{
+    if (m_answer->text() != text)
+        m_answer->setText(text);
+}
+
+void CallBand::refuse(const QString &why)
+{
+    showAnswer(why);
+    m_numberField->selectAll();
+}
+
+void CallBand::setTakeBackEnabled(bool enabled)
+{
+    m_takeBackButton->setEnabled(enabled);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "rectangleshape.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// "Tirage au boulier": the band where the operator types each ball the
+// hall draws from its own cage, then Enter. It lies over the header band in
+// the card check's look, so that the whole board stays in view, and shows
+// the answer to each entry (a refusal, a ball taken back) large enough for
+// the room. Its "Annuler le dernier numéro" takes the latest ball back, as
+// Ctrl+Z does. The window reads the entry and writes the answers; the band
+// only hears the operator.
+class CallBand : public RectangleShape
+{
+    Q_OBJECT
+
+public:
+    explicit CallBand(QWidget *parent);
+
+    // Shown with the focus in its field, `typed` (the first digit, or
+    // nothing) added to what the field holds.
+    void open(const QString &typed);
+    QString entry() const;
+    void clearEntry();
+    void showAnswer(const QString &text);
+    // A refused entry: its answer shown and the entry selected, so that the
+    // next ball typed replaces it.
+    void refuse(const QString &why);
+    void setTakeBackEnabled(bool enabled);
+
+signals:
+    // Enter in the field.
+    void entered();
+    void takeBackClicked();
+    void closeClicked();
+
+private:
+    QLabel *m_heading;
+    QLineEdit *m_numberField;
+    QPushButton *m_takeBackButton;
+    QPushButton *m_closeButton;
+    QLabel *m_answer;
+};

@@ -1,0 +1,68 @@
+#include "lastnumbers.h"
+
+#include "colors.h"
+#include "textstyle.h"
+
+#include <QFontMetricsF>
+
+namespace {
+
+// As large as the bottom band's height allows, for the back of the room.
+constexpr qreal LargestPixels = 30;
+constexpr qreal SmallestPixels = 8;
+
+} // namespace
+
+LastNumbers::LastNumbers(QWidget *parent)
+    : QLabel(parent)
+{
+    setObjectName(QStringLiteral("lastNumbers"));
+    setTextFormat(Qt::PlainText);
+    setAccessibleName(QStringLiteral("Derniers numéros"));
+    setFont(arial(LargestPixels, QFont::Black));
+    setTextColor(this, Colors::White);
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+void LastNumbers::showNumbers(const std::vector<std::string> &newestFirst)
+{
+    QStringList numbers;
+    for (const std::string &number : newestFirst)
+        numbers << QString::fromStdString(number);
+    const QString text =
+        numbers.isEmpty() ? QString() : QStringLiteral("Derniers numéros : ") + numbers.join(QStringLiteral(" \u00B7 "));
+    if (text == this->text())
+        return;
+    setText(text);
+    // Qt gives a label no text of its own for a screen reader, only a name
+    // and a description: the numbers go in the description, as they are
+    // spoken. The name stays, so that a screen reader is not told of a
+    // change at every number (the announcer says the number itself).
+    setAccessibleDescription(numbers.join(QStringLiteral(", ")));
+}
+
+QSize LastNumbers::minimumSizeHint() const
+{
+    // Any width will do: the text shrinks to it.
+    return {0, QLabel::minimumSizeHint().height()};
+}
+
+void LastNumbers::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    fitText();
+}
+
+void LastNumbers::fitText()
+{
+    // Sized for the widest the text can get, so that it keeps its size from
+    // one number to the next.
+    static const QString widest = QStringLiteral("Derniers numéros : 88 \u00B7 88 \u00B7 88 \u00B7 88 \u00B7 88");
+    QFont font = this->font();
+    setPixelSize(font, LargestPixels);
+    const qreal wide = QFontMetricsF(font).horizontalAdvance(widest);
+    setPixelSize(font, qBound(SmallestPixels, LargestPixels * (width() - 2) / wide, LargestPixels));
+    if (font != this->font())
+        setFont(font);
+}
