@@ -1,6 +1,6 @@
 #include "callband.h"
 
-#include "colors.h"
+#include "overlayband.h"
 #include "textstyle.h"
 
 #include <QGridLayout>
@@ -13,19 +13,9 @@ CallBand::CallBand(QWidget *parent)
 {
     setObjectName(QStringLiteral("callBand"));
     setAccessibleName(QStringLiteral("Tirage au boulier"));
-    setFill(QColor::fromRgba(Colors::White));
-    setStroke(QColor::fromRgba(Colors::OptionsOutline), 3);
-    QPalette light = palette();
-    light.setColor(QPalette::Window, Qt::white);
-    light.setColor(QPalette::WindowText, Qt::black);
-    setPalette(light);
+    giveOverlayBandLook(this);
 
-    QFont headingFont = fontOf(this, 18, QFont::Bold);
-    headingFont.setItalic(true);
-    headingFont.setUnderline(true);
-    m_heading = plainLabel(QStringLiteral("Tirage au boulier"), this, "callHeading");
-    m_heading->setFont(headingFont);
-    setTextColor(m_heading, Colors::Blue);
+    m_heading = overlayBandHeading(QStringLiteral("Tirage au boulier"), this, "callHeading");
 
     m_numberField = new QLineEdit(this);
     m_numberField->setObjectName(QStringLiteral("callField"));
@@ -45,11 +35,7 @@ CallBand::CallBand(QWidget *parent)
     m_closeButton->setAccessibleName(QStringLiteral("Fermer la saisie des boules"));
     m_closeButton->setCursor(Qt::PointingHandCursor);
 
-    m_answer = plainLabel(QString(), this, "callAnswer");
-    m_answer->setFont(fontOf(m_answer, 19, QFont::Bold));
-    setTextColor(m_answer, Colors::Black);
-    m_answer->setWordWrap(true);
-    m_answer->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_answer = overlayBandAnswer(this, "callAnswer");
 
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(16, 4, 16, 4);

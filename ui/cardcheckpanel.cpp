@@ -1,6 +1,6 @@
 #include "cardcheckpanel.h"
 
-#include "colors.h"
+#include "overlayband.h"
 #include "textstyle.h"
 
 #include <cardcheck.h>
@@ -15,19 +15,9 @@ CardCheckPanel::CardCheckPanel(QWidget *parent)
 {
     setObjectName(QStringLiteral("cardCheckPanel"));
     setAccessibleName(QStringLiteral("Vérifier un carton"));
-    setFill(QColor::fromRgba(Colors::White));
-    setStroke(QColor::fromRgba(Colors::OptionsOutline), 3);
-    QPalette light = palette();
-    light.setColor(QPalette::Window, Qt::white);
-    light.setColor(QPalette::WindowText, Qt::black);
-    setPalette(light);
+    giveOverlayBandLook(this);
 
-    QFont headingFont = fontOf(this, 18, QFont::Bold);
-    headingFont.setItalic(true);
-    headingFont.setUnderline(true);
-    m_heading = plainLabel(QStringLiteral("Vérifier un carton"), this, "cardHeading");
-    m_heading->setFont(headingFont);
-    setTextColor(m_heading, Colors::Blue);
+    m_heading = overlayBandHeading(QStringLiteral("Vérifier un carton"), this, "cardHeading");
 
     m_cardField = new QLineEdit(this);
     m_cardField->setObjectName(QStringLiteral("cardField"));
@@ -41,11 +31,7 @@ CardCheckPanel::CardCheckPanel(QWidget *parent)
     m_closeButton->setAccessibleName(QStringLiteral("Fermer la vérification"));
     m_closeButton->setCursor(Qt::PointingHandCursor);
 
-    m_verdict = plainLabel(QString(), this, "cardVerdict");
-    m_verdict->setFont(fontOf(m_verdict, 19, QFont::Bold));
-    setTextColor(m_verdict, Colors::Black);
-    m_verdict->setWordWrap(true);
-    m_verdict->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_verdict = overlayBandAnswer(this, "cardVerdict");
 
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(16, 4, 16, 4);
