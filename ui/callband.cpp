@@ -15,7 +15,7 @@ CallBand::CallBand(QWidget *parent)
     setAccessibleName(QStringLiteral("Tirage au boulier"));
     giveOverlayBandLook(this);
 
-    m_heading = overlayBandHeading(QStringLiteral("Tirage au boulier"), this, "callHeading");
+    m_heading = headingLabel(QStringLiteral("Tirage au boulier"), this, "callHeading");
 
     m_numberField = new QLineEdit(this);
     m_numberField->setObjectName(QStringLiteral("callField"));

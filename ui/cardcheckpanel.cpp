@@ -17,7 +17,7 @@ CardCheckPanel::CardCheckPanel(QWidget *parent)
     setAccessibleName(QStringLiteral("Vérifier un carton"));
     giveOverlayBandLook(this);
 
-    m_heading = overlayBandHeading(QStringLiteral("Vérifier un carton"), this, "cardHeading");
+    m_heading = headingLabel(QStringLiteral("Vérifier un carton"), this, "cardHeading");
 
     m_cardField = new QLineEdit(this);
     m_cardField->setObjectName(QStringLiteral("cardField"));

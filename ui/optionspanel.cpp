@@ -67,17 +67,6 @@ QRadioButton *modeRadio(const QString &text, QWidget *parent, const char *object
     return radio;
 }
 
-QLabel *heading(const QString &text, QWidget *parent, const char *objectName)
-{
-    QFont font = fontOf(parent, 18, QFont::Bold);
-    font.setItalic(true);
-    font.setUnderline(true);
-    QLabel *label = plainLabel(text, parent, objectName);
-    label->setFont(font);
-    setTextColor(label, Colors::Blue);
-    return label;
-}
-
 // Disabled, the control is drawn at the dimmed opacity, in its enabled
 // colours.
 void setDimmed(QWidget *control, bool dimmed)
@@ -140,8 +129,8 @@ OptionsPanel::OptionsPanel(QWidget *parent)
     for (SecondsField *field : secondsFields())
         field->setFont(fontOf(field, 16));
 
-    m_optionsHeading = heading(QStringLiteral("Options pour le tirage"), this, "optionsHeading");
-    m_newDrawHeading = heading(QStringLiteral("Créer un nouveau tirage"), this, "newDrawHeading");
+    m_optionsHeading = headingLabel(QStringLiteral("Options pour le tirage"), this, "optionsHeading");
+    m_newDrawHeading = headingLabel(QStringLiteral("Créer un nouveau tirage"), this, "newDrawHeading");
 
     m_titleField = new QLineEdit(this);
     m_titleField->setObjectName(QStringLiteral("titleField"));

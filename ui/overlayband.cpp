@@ -17,17 +17,6 @@ void giveOverlayBandLook(RectangleShape *band)
     band->setPalette(light);
 }
 
-QLabel *overlayBandHeading(const QString &text, QWidget *band, const char *objectName)
-{
-    QFont font = fontOf(band, 18, QFont::Bold);
-    font.setItalic(true);
-    font.setUnderline(true);
-    QLabel *heading = plainLabel(text, band, objectName);
-    heading->setFont(font);
-    setTextColor(heading, Colors::Blue);
-    return heading;
-}
-
 QLabel *overlayBandAnswer(QWidget *band, const char *objectName)
 {
     QLabel *answer = plainLabel(QString(), band, objectName);

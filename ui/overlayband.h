@@ -1,8 +1,8 @@
 #pragma once
 
 // The look shared by the bands laid over the header band (the card check,
-// the cage's entry): white with the options panel's outline, a blue heading,
-// and a large answer line that wraps.
+// the cage's entry): white with the options panel's outline, and a large
+// answer line that wraps; their headings are headingLabel()s.
 
 class QLabel;
 class QString;
@@ -10,5 +10,4 @@ class QWidget;
 class RectangleShape;
 
 void giveOverlayBandLook(RectangleShape *band);
-QLabel *overlayBandHeading(const QString &text, QWidget *band, const char *objectName);
 QLabel *overlayBandAnswer(QWidget *band, const char *objectName);

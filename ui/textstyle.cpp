@@ -1,5 +1,7 @@
 #include "textstyle.h"
 
+#include "colors.h"
+
 #include <QLabel>
 #include <QPalette>
 #include <QWidget>
@@ -39,5 +41,16 @@ QLabel *plainLabel(const QString &text, QWidget *parent, const char *objectName)
     auto *label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(objectName));
     label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QLabel *headingLabel(const QString &text, QWidget *parent, const char *objectName)
+{
+    QFont font = fontOf(parent, 18, QFont::Bold);
+    font.setItalic(true);
+    font.setUnderline(true);
+    QLabel *label = plainLabel(text, parent, objectName);
+    label->setFont(font);
+    setTextColor(label, Colors::Blue);
     return label;
 }

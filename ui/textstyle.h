@@ -19,3 +19,6 @@ QFont arial(qreal pixels, QFont::Weight weight);
 void setTextColor(QWidget *widget, QRgb color);
 // A label that shows its text exactly as text, never as markup.
 QLabel *plainLabel(const QString &text, QWidget *parent, const char *objectName);
+// A heading of the options panel and of the bands over the header: blue,
+// bold, italic and underlined.
+QLabel *headingLabel(const QString &text, QWidget *parent, const char *objectName);
