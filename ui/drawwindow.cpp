@@ -345,10 +345,7 @@ void DrawWindow::closeCardCheck()
 {
     if (!m_cardPanel->isVisible())
         return;
-    // The focus leaves the panel before it hides, for the window's keys.
-    if (m_cardPanel->isAncestorOf(focusWidget()))
-        m_board->setFocus(Qt::OtherFocusReason);
-    m_cardPanel->hide();
+    hideBand(m_cardPanel);
     m_cardPanel->clearEntry();
     m_board->setCheckedNumbers({});
     m_announcer->forgetVerdict();
@@ -424,12 +421,17 @@ void DrawWindow::closeCallBand()
 {
     if (!m_callBand->isVisible())
         return;
-    // The focus leaves the band before it hides, for the window's keys.
-    if (m_callBand->isAncestorOf(focusWidget()))
-        m_board->setFocus(Qt::OtherFocusReason);
-    m_callBand->hide();
+    hideBand(m_callBand);
     m_callBand->clearEntry();
     m_callBand->showAnswer({});
+}
+
+void DrawWindow::hideBand(QWidget *band)
+{
+    // The focus leaves the band before it hides, for the window's keys.
+    if (band->isAncestorOf(focusWidget()))
+        m_board->setFocus(Qt::OtherFocusReason);
+    band->hide();
 }
 
 void DrawWindow::layOut()

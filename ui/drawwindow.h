@@ -127,6 +127,8 @@ private:
     void closeCallBand();
     // Why the entry is refused, shown in the band and said.
     void refuseCall(const QString &why);
+    // A band over the header hidden, the focus moved to the board first.
+    void hideBand(QWidget *band);
 
     // Where everything over the board goes at the window's size.
     void layOut();

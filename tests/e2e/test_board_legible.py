@@ -21,11 +21,33 @@ def at(kalvora, place):
     return True
 
 
-def test_every_number_shows_maximised_and_in_full_screen_at_1080p(kalvora, screen):
+def prepare(kalvora):
+    """A manual draw with the options closed, each number long on the ball."""
     kalvora.set_seconds(display=WATCHABLE_SECONDS, pause=1)
     kalvora.use_sound_if_present()
     kalvora.choose_manual_draw()
     kalvora.close_options()
+
+
+def full_screen(kalvora, screen):
+    kalvora.key("F11")
+    kalvora.wait_until(lambda: at(kalvora, screen.rect), 30, "F11: the window fills the screen")
+
+
+def read_around_a_reveal(kalvora, where, seconds, drawn=()):
+    """The 90 numbers read at the window's new size, then a reveal, then
+    read again; the number revealed."""
+    kalvora.wait_until(kalvora.expect_board_frame, 30, f"the board frame laid out, {where}")
+    kalvora.wait_until(lambda: boardtext.expect_numbers(kalvora), seconds, f"the 90 numbers read, {where}")
+    number = reveal(kalvora)
+    kalvora.expect_board(blue=list(drawn), gold=[number])
+    kalvora.wait_until(lambda: boardtext.expect_numbers(kalvora), seconds,
+                       f"the 90 numbers read, {where}, {number} drawn")
+    return number
+
+
+def test_every_number_shows_maximised_and_in_full_screen_at_1080p(kalvora, screen):
+    prepare(kalvora)
     designed = kalvora.window_rect()
 
     kalvora.toggle_maximise()
@@ -36,20 +58,9 @@ def test_every_number_shows_maximised_and_in_full_screen_at_1080p(kalvora, scree
         return now
 
     kalvora.wait_until(maximised, 30, "the window maximised")
-    kalvora.wait_until(kalvora.expect_board_frame, 30, "the board frame at the maximised size")
-    kalvora.wait_until(lambda: boardtext.expect_numbers(kalvora), 30, "the 90 numbers read, maximised")
-    first = reveal(kalvora)
-    kalvora.expect_board(gold=[first])
-    kalvora.wait_until(lambda: boardtext.expect_numbers(kalvora), 30,
-                       f"the 90 numbers read, maximised, {first} drawn")
+    first = read_around_a_reveal(kalvora, "maximised", 30)
 
-    kalvora.key("F11")
-    kalvora.wait_until(lambda: at(kalvora, screen.rect), 30, "F11: the window fills the screen")
-    kalvora.wait_until(kalvora.expect_board_frame, 30, "the board frame laid out to the screen")
-    kalvora.wait_until(lambda: boardtext.expect_numbers(kalvora), 30, "the 90 numbers read in full screen")
-    second = reveal(kalvora)
-    kalvora.expect_board(blue=[first], gold=[second])
-    kalvora.wait_until(lambda: boardtext.expect_numbers(kalvora), 30,
-                       f"the 90 numbers read in full screen, {first} and {second} drawn")
+    full_screen(kalvora, screen)
+    read_around_a_reveal(kalvora, "in full screen", 30, drawn=[first])
 
     kalvora.close()

@@ -4,10 +4,8 @@ test_board_legible.py does on a 1080p screen."""
 
 import pytest
 
-import boardtext
 import desktop
-from kalvora import WATCHABLE_SECONDS
-from test_board_legible import at, reveal
+from test_board_legible import full_screen, prepare, read_around_a_reveal
 
 
 SCREEN_4K = (3840, 2160)
@@ -25,18 +23,7 @@ def desk(buses):
 
 def test_every_number_shows_in_full_screen_at_4k(kalvora, screen):
     assert (screen.rect.w, screen.rect.h) == SCREEN_4K
-    kalvora.set_seconds(display=WATCHABLE_SECONDS, pause=1)
-    kalvora.use_sound_if_present()
-    kalvora.choose_manual_draw()
-    kalvora.close_options()
-
-    kalvora.key("F11")
-    kalvora.wait_until(lambda: at(kalvora, screen.rect), 30, "F11: the window fills the screen")
-    kalvora.wait_until(kalvora.expect_board_frame, 30, "the board frame laid out to the screen")
-    kalvora.wait_until(lambda: boardtext.expect_numbers(kalvora), 60, "the 90 numbers read in full screen")
-    number = reveal(kalvora)
-    kalvora.expect_board(gold=[number])
-    kalvora.wait_until(lambda: boardtext.expect_numbers(kalvora), 60,
-                       f"the 90 numbers read in full screen, {number} drawn")
-
+    prepare(kalvora)
+    full_screen(kalvora, screen)
+    read_around_a_reveal(kalvora, "in full screen", 60)
     kalvora.close()

@@ -82,6 +82,14 @@ bool WindowDriver::show()
     return QTest::qWaitForWindowExposed(&w);
 }
 
+bool WindowDriver::showActive()
+{
+    if (!show())
+        return false;
+    w.activateWindow();
+    return QTest::qWaitForWindowActive(&w);
+}
+
 void WindowDriver::soundOff()
 {
     w.soundBox->setChecked(false);

@@ -114,6 +114,8 @@ public:
     void deleteWindow();
 
     bool show();
+    // Shown and the active window, as for keys typed by the operator.
+    bool showActive();
     void soundOff();
 
     // A left click where the operator can reach, delivered to the window

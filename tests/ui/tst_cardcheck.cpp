@@ -102,9 +102,7 @@ private slots:
     {
         d = std::make_unique<WindowDriver>();
         d->soundOff();
-        QVERIFY(d->show());
-        d->w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&d->w));
+        QVERIFY(d->showActive());
     }
 
     void cleanup()

@@ -275,9 +275,7 @@ private slots:
     {
         driver = std::make_unique<WindowDriver>();
         driver->soundOff();
-        QVERIFY(driver->show());
-        window().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window()));
+        QVERIFY(driver->showActive());
         NameChangeRecorder::heard().clear();
     }
 

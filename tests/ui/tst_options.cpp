@@ -51,9 +51,7 @@ private slots:
     void init()
     {
         d = std::make_unique<WindowDriver>();
-        QVERIFY(d->show());
-        d->w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&d->w));
+        QVERIFY(d->showActive());
     }
 
     void cleanup()
