@@ -53,6 +53,7 @@ CallBand::CallBand(QWidget *parent)
     setTabOrder(m_takeBackButton, m_closeButton);
 
     connect(m_numberField, &QLineEdit::returnPressed, this, &CallBand::entered);
+    connect(m_numberField, &QLineEdit::textEdited, this, [this] { m_holdsRefused = false; });
     connect(m_takeBackButton, &QPushButton::clicked, this, &CallBand::takeBackClicked);
     connect(m_closeButton, &QPushButton::clicked, this, &CallBand::closeClicked);
 }
@@ -60,8 +61,13 @@ CallBand::CallBand(QWidget *parent)
 void CallBand::open(const QString &typed)
 {
     if (!isVisible())
-        m_numberField->clear();
-    m_numberField->setText(m_numberField->text() + typed);
+        clearEntry();
+    if (m_holdsRefused && !typed.isEmpty()) {
+        m_numberField->setText(typed);
+        m_holdsRefused = false;
+    } else {
+        m_numberField->setText(m_numberField->text() + typed);
+    }
     show();
     raise();
     m_numberField->setFocus(Qt::OtherFocusReason);
@@ -72,9 +78,15 @@ QString CallBand::entry() const
     return m_numberField->text();
 }
 
+const QWidget *CallBand::entryField() const
+{
+    return m_numberField;
+}
+
 void CallBand::clearEntry()
 {
     m_numberField->clear();
+    m_holdsRefused = false;
 }
 
 void CallBand::showAnswer(const QString &text)
@@ -87,6 +99,7 @@ void CallBand::refuse(const QString &why)
 {
     showAnswer(why);
     m_numberField->selectAll();
+    m_holdsRefused = true;
 }
 
 void CallBand::setTakeBackEnabled(bool enabled)

@@ -21,8 +21,11 @@ public:
     explicit CallBand(QWidget *parent);
 
     // Shown with the focus in its field, `typed` (the first digit, or
-    // nothing) added to what the field holds.
+    // nothing) added to what the field holds; after a refusal, `typed`
+    // replaces the refused text, as it would typed in the field.
     void open(const QString &typed);
+    // The field where the balls are typed, for the window's keys.
+    const QWidget *entryField() const;
     QString entry() const;
     void clearEntry();
     void showAnswer(const QString &text);
@@ -43,4 +46,6 @@ private:
     QPushButton *m_takeBackButton;
     QPushButton *m_closeButton;
     QLabel *m_answer;
+    // The field holds a refused entry, which the next digit replaces.
+    bool m_holdsRefused = false;
 };

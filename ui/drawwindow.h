@@ -35,6 +35,7 @@
 // failing step and is shown in the "Erreur" box; the program goes on.
 
 #include "boardlayout.h"
+#include "windowkeys.h"
 
 #include <draw.h>
 #include <random.h>
@@ -43,6 +44,7 @@
 #include <QWidget>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -137,6 +139,8 @@ private:
     // or refused.
     QString renderCardCheck();
     bool windowKeyPressed(const QKeyEvent &event);
+    // What a key of the program's does now; empty when it cannot act.
+    std::function<void()> keyAction(WindowKey key, const QKeyEvent &event, const kalvora::DrawState &state);
     void reportError(std::exception_ptr error);
 
     // Declared in the order they are made: the draw drives the ball panel
@@ -162,4 +166,6 @@ private:
 
     BoardLayout m_layout;
     bool m_firstFrameShown = false;
+    // The display countdown's restarts the timer has followed.
+    int m_displayRestarts = 0;
 };

@@ -180,8 +180,12 @@ private slots:
         STEP(call(QStringLiteral("34")));
         STEP(call(QStringLiteral("7")));
         const auto undo = [&] {
-            if (byButton)
+            if (byButton) {
+                // The band closes once a ball has landed: play opens it.
+                if (w.callBand->isHidden())
+                    STEP(d->click(w.playPicture));
                 STEP(d->click(w.takeBackButton));
+            }
             else
                 press(Qt::Key_Z, Qt::ControlModifier);
         };
