@@ -65,12 +65,16 @@ void CallBand::open(const QString &typed)
     if (m_holdsRefused && !typed.isEmpty()) {
         m_numberField->setText(typed);
         m_holdsRefused = false;
-    } else {
+    } else if (!typed.isEmpty()) {
         m_numberField->setText(m_numberField->text() + typed);
     }
     show();
     raise();
     m_numberField->setFocus(Qt::OtherFocusReason);
+    // The refused text stays selected, whatever had the focus meanwhile: the
+    // next digit typed in the field replaces it too.
+    if (m_holdsRefused)
+        m_numberField->selectAll();
 }
 
 QString CallBand::entry() const
