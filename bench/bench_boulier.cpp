@@ -60,9 +60,7 @@ int main(int argc, char *argv[])
             failure = QStringLiteral("the ball never painted %1").arg(number);
             break;
         }
-        const auto &drawn = w.drawnList;
-        if (drawn.isEmpty() || QString::fromStdString(drawn.at(drawn.count() - 1)) != number
-            || w.ballView->text() != number || !w.ballPanel->isVisible())
+        if (w.latestNumber() != number || w.ballView->text() != number || !w.ballPanel->isVisible())
             failure = QStringLiteral("%1 is not the latest number on the ball").arg(number);
         times.push_back((frames.firstPaintedNs(number) - enter) / 1e6);
         std::printf("  call %d, number %s: on the ball %.1f ms after Enter\n", call + 1, qPrintable(number),

@@ -1,5 +1,8 @@
 #include "draw.h"
 
+#include <optional>
+#include <string>
+
 namespace kalvora {
 
 namespace {
@@ -97,8 +100,8 @@ void Draw::startReveal()
 void Draw::turnEnded(bool voiceOn)
 {
     m_state.turning = false;
-    const std::string number = m_basket.next();
-    m_ball.showText(number);
+    const int number = m_basket.next();
+    m_ball.showText(std::to_string(number));
     if (voiceOn) {
         m_voice.prepare(number);
         m_voice.play();
@@ -148,19 +151,18 @@ void Draw::pauseTick(int pauseSeconds)
 
 void Draw::call(int number, bool voiceOn)
 {
-    const std::string called = std::to_string(number);
-    if (!m_basket.basket().contains(called))
+    if (!m_basket.basket().contains(number))
         throw NotInBasketError(number);
     if (m_state.turning)
         throw BallTurningError();
     play(DrawMode::Cage);
     m_state.ballShown = true;
-    m_ball.showText(called);
+    m_ball.showText(std::to_string(number));
     if (voiceOn) {
-        m_voice.prepare(called);
+        m_voice.prepare(number);
         m_voice.play();
     }
-    m_basket.take(called);
+    m_basket.take(number);
     ++m_calledFromCage;
     // The whole display seconds for this ball, even when the previous one's
     // were still counting: its first second starts now.
@@ -177,7 +179,8 @@ int Draw::takeBack()
 {
     if (!canTakeBack())
         return 0;
-    const int number = std::stoi(m_basket.drawn().at(m_basket.drawn().count() - 1));
+    // A ball called from the cage is out: there is a latest number.
+    const int number = *m_basket.latest();
     m_basket.putBack();
     --m_calledFromCage;
     m_state.ballShown = false;
@@ -234,10 +237,10 @@ void Draw::openCardCheck()
 
 void Draw::repeatLatest(bool voiceOn)
 {
-    const LineList &drawn = m_basket.drawn();
-    if (!voiceOn || drawn.isEmpty() || m_state.turning)
+    const std::optional<int> latest = m_basket.latest();
+    if (!voiceOn || !latest || m_state.turning)
         return;
-    m_voice.prepare(drawn.at(drawn.count() - 1));
+    m_voice.prepare(*latest);
     m_voice.play();
 }
 

@@ -26,6 +26,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -39,6 +40,13 @@ void setTimerRunning(QTimer *timer, bool running)
         timer->start();
     else if (!running && timer->isActive())
         timer->stop();
+}
+
+// The latest number's text; empty before the first.
+QString latestText(const kalvora::DrawBasket &draw)
+{
+    const std::optional<int> latest = draw.latest();
+    return latest ? QString::number(*latest) : QString();
 }
 
 QTimer *countdown(QObject *parent, const char *objectName)
@@ -133,7 +141,7 @@ void DrawWindow::createBoardArea()
     m_boardFrame->setStroke(QColor::fromRgba(Colors::Blue), 1);
     m_boardFrame->setCornerRadius(3);
 
-    m_board = new NumberBoard(m_draw.basket().drawn(), m_boardArea);
+    m_board = new NumberBoard(m_draw.basket(), m_boardArea);
     // The ball panel lies over the board.
     m_ballPanel->raise();
 }
@@ -288,10 +296,9 @@ void DrawWindow::render()
     m_bottomBand->render(state);
     m_optionsPanel->setVisible(state.optionsShown);
     m_ballPanel->setVisible(state.ballShown);
-    const kalvora::LineList &drawn = m_draw.basket().drawn();
-    const QString latest = drawn.isEmpty() ? QString() : QString::fromStdString(drawn.at(drawn.count() - 1));
+    const QString latest = latestText(m_draw.basket());
     m_ballPanel->nameLatest(latest);
-    m_bottomBand->showLastNumbers(m_draw.basket().latest(LastNumbers::Shown));
+    m_bottomBand->showLastNumbers(m_draw.basket().lastDrawn(LastNumbers::Shown));
     m_callBand->setTakeBackEnabled(state.canTakeBack);
     m_announcer->follow(latest, state.over, renderCardCheck());
     // A ball called from the cage starts its display seconds anew: the
@@ -376,7 +383,7 @@ QString DrawWindow::renderCardCheck()
 {
     if (!m_cardPanel->isVisible())
         return {};
-    const CardCheckPanel::Verdict verdict = m_cardPanel->render(m_draw.basket().drawn());
+    const CardCheckPanel::Verdict verdict = m_cardPanel->render(m_draw.basket());
     m_board->setCheckedNumbers(verdict.outlined);
     return verdict.text;
 }
@@ -431,8 +438,7 @@ void DrawWindow::takeBackPressed()
     // correction in it; the next ball is typed there.
     m_callBand->open({});
     m_callBand->showAnswer(said);
-    const kalvora::LineList &drawn = m_draw.basket().drawn();
-    m_announcer->takenBack(drawn.isEmpty() ? QString() : QString::fromStdString(drawn.at(drawn.count() - 1)), said);
+    m_announcer->takenBack(latestText(m_draw.basket()), said);
 }
 
 void DrawWindow::refuseCall(const QString &why)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -32,9 +33,10 @@ const Steps RevealStart = {"show ?", "turn"};
 
 // What it asks of the ball and the voice when a turn ends on `number` with
 // the voice on.
-Steps called(const std::string &number)
+Steps called(int number)
 {
-    return {"show " + number, "prepare " + number, "play " + number};
+    const std::string text = std::to_string(number);
+    return {"show " + text, "prepare " + text, "play " + text};
 }
 
 // Where a display countdown's tick left the draw.
@@ -58,9 +60,8 @@ std::string describe(const kalvora::Draw &draw)
         << (s.display.running ? "running " : "stopped ") << s.display.ticks << ", pause countdown "
         << (s.pause.running ? "running " : "stopped ") << s.pause.ticks << ", " << s.remaining << " left"
         << (s.canTakeBack ? ", can take back" : "");
-    const auto &drawn = draw.basket().drawn().lines();
-    if (!drawn.empty())
-        out << ", latest " << drawn.back();
+    if (const std::optional<int> latest = draw.basket().latest())
+        out << ", latest " << *latest;
     if (s.over)
         out << ", over";
     return out.str();
@@ -81,11 +82,8 @@ struct Game
 
     DrawState ui() const { return draw.state(); }
     int left() const { return draw.state().remaining; }
-    const std::string &latest() const
-    {
-        const auto &drawn = draw.basket().drawn();
-        return drawn.at(drawn.count() - 1);
-    }
+    // The latest number taken; the test has taken one.
+    int latest() const { return draw.basket().latest().value(); }
     std::size_t mark() const { return out.log().size(); }
 
     // The end of the ball's turn, as the window's ball reports it.
@@ -395,7 +393,7 @@ TEST(TurnEnd, putsTheNextNumberOnTheBallCallsItIfTheVoiceIsOnAndTakesIt)
         Steps asked;
     };
     const Case cases[] = {
-        {"voice on", true, called("1")},
+        {"voice on", true, called(1)},
         {"voice off", false, {"show 1"}},
     };
     for (const Case &c : cases) {
@@ -407,8 +405,8 @@ TEST(TurnEnd, putsTheNextNumberOnTheBallCallsItIfTheVoiceIsOnAndTakesIt)
         g.finish(c.voiceOn);
         EXPECT_EQ(g.out.since(before), c.asked);
         EXPECT_EQ(g.out.text(), "1");
-        EXPECT_EQ(g.draw.basket().drawn().lines(), std::vector<std::string>{"1"});
-        EXPECT_EQ(g.draw.basket().next(), "2");
+        EXPECT_EQ(g.draw.basket().drawn().numbers(), std::vector<int>{1});
+        EXPECT_EQ(g.draw.basket().next(), 2);
         EXPECT_EQ(g.left(), BallCount - 1);
         EXPECT_TRUE(g.ui().display.running);
         EXPECT_TRUE(g.ui().ballShown);
@@ -446,8 +444,9 @@ TEST(TurnEnd, withAVoiceThatCannotPrepareLeavesTheNumberInTheBasketAndThrows)
             ASSERT_EQ(g.endDisplay(), DisplayOutcome::PauseStarted);
             ASSERT_TRUE(g.endPause());
         }
-        const std::string number = g.draw.basket().next();
-        const std::size_t drawnBefore = g.draw.basket().drawn().lines().size();
+        const int number = g.draw.basket().next();
+        const std::string text = std::to_string(number);
+        const std::size_t drawnBefore = g.draw.basket().drawn().numbers().size();
         const std::string before = describe(g.draw);
         g.out.failOn(number, "Fichier introuvable");
 
@@ -458,10 +457,10 @@ TEST(TurnEnd, withAVoiceThatCannotPrepareLeavesTheNumberInTheBasketAndThrows)
         } catch (const std::runtime_error &error) {
             EXPECT_STREQ(error.what(), "Fichier introuvable");
         }
-        EXPECT_EQ(g.out.since(mark), (Steps{"show " + number, "prepare " + number})) << "no play after a failed prepare";
-        EXPECT_EQ(g.out.text(), number);
+        EXPECT_EQ(g.out.since(mark), (Steps{"show " + text, "prepare " + text})) << "no play after a failed prepare";
+        EXPECT_EQ(g.out.text(), text);
         EXPECT_EQ(g.draw.basket().next(), number);
-        EXPECT_EQ(g.draw.basket().drawn().lines().size(), drawnBefore);
+        EXPECT_EQ(g.draw.basket().drawn().numbers().size(), drawnBefore);
         EXPECT_EQ(describe(g.draw), before) << "the failed turn end changed the draw";
         EXPECT_FALSE(g.ui().display.running);
 
@@ -480,7 +479,7 @@ TEST(TurnEnd, withAVoiceThatCannotPrepareLeavesTheNumberInTheBasketAndThrows)
         g.draw.play(c.mode);
         g.finish(c.then == Then::Mended);
         Steps expected = RevealStart;
-        const Steps end = c.then == Then::Mended ? called(number) : Steps{"show " + number};
+        const Steps end = c.then == Then::Mended ? called(number) : Steps{"show " + text};
         expected.insert(expected.end(), end.begin(), end.end());
         EXPECT_EQ(g.out.since(mark), expected);
         EXPECT_EQ(g.latest(), number);
@@ -594,12 +593,12 @@ TEST(OptionsPicture, letsWhatRunsFinishAndTheDrawThenWaitsForPlay)
     struct Case {
         const char *name;
         During during;
-        const char *taken;
+        int taken;
     };
     const Case cases[] = {
-        {"revealing", During::Revealing, "1"},
-        {"displaying", During::Displaying, "1"},
-        {"pausing", During::Pausing, "2"},
+        {"revealing", During::Revealing, 1},
+        {"displaying", During::Displaying, 1},
+        {"pausing", During::Pausing, 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -714,7 +713,7 @@ TEST(CardCheck, closesTheOptionsAndStopsAnAutomaticDrawAsPauseDoes)
         // A turn under way still takes its number; no pause countdown
         // follows its display.
         if (c.turning) {
-            const std::string next = g.draw.basket().next();
+            const int next = g.draw.basket().next();
             g.finish();
             EXPECT_EQ(g.latest(), next);
             EXPECT_EQ(g.endDisplay(), DisplayOutcome::WaitForPlay);
@@ -746,19 +745,19 @@ TEST(Repeat, callsTheLatestNumberAgainOnlyBetweenTurns)
         const char *name;
         When when;
         bool voiceOn;
-        const char *said; // the number called again, or nothing
+        int said; // the number called again, or 0: nothing
     };
     const Case cases[] = {
-        {"before any number", When::BeforeAnyNumber, true, nullptr},
-        {"during the first turn", When::FirstTurn, true, nullptr},
-        {"while the number is displayed", When::Displaying, true, "1"},
-        {"with the voice off", When::Displaying, false, nullptr},
-        {"during the pause countdown", When::Pausing, true, "1"},
-        {"waiting for play in a manual draw", When::WaitingManual, true, "1"},
-        {"during a turn after pause then play", When::TurnAfterPauseThenPlay, true, nullptr},
-        {"during a turn started by the pause countdown", When::TurnStartedByPauseCountdown, true, nullptr},
-        {"after the next number's call failed", When::AfterAFailedCall, true, "1"},
-        {"after the draw ended", When::Ended, true, "90"},
+        {"before any number", When::BeforeAnyNumber, true, 0},
+        {"during the first turn", When::FirstTurn, true, 0},
+        {"while the number is displayed", When::Displaying, true, 1},
+        {"with the voice off", When::Displaying, false, 0},
+        {"during the pause countdown", When::Pausing, true, 1},
+        {"waiting for play in a manual draw", When::WaitingManual, true, 1},
+        {"during a turn after pause then play", When::TurnAfterPauseThenPlay, true, 0},
+        {"during a turn started by the pause countdown", When::TurnStartedByPauseCountdown, true, 0},
+        {"after the next number's call failed", When::AfterAFailedCall, true, 1},
+        {"after the draw ended", When::Ended, true, 90},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -802,9 +801,9 @@ TEST(Repeat, callsTheLatestNumberAgainOnlyBetweenTurns)
             g.finish();
             ASSERT_EQ(g.endDisplay(), DisplayOutcome::PauseStarted);
             ASSERT_TRUE(g.endPause());
-            g.out.failOn("2", "Fichier introuvable");
+            g.out.failOn(2, "Fichier introuvable");
             EXPECT_THROW(g.finish(), std::runtime_error);
-            g.out.mend("2");
+            g.out.mend(2);
             break;
         case When::Ended:
             ASSERT_NO_FATAL_FAILURE(g.manualToLast());
@@ -817,7 +816,8 @@ TEST(Repeat, callsTheLatestNumberAgainOnlyBetweenTurns)
         const std::size_t mark = g.mark();
 
         g.draw.repeatLatest(c.voiceOn);
-        const Steps expected = c.said ? Steps{"prepare " + std::string(c.said), "play " + std::string(c.said)} : Steps{};
+        const Steps expected =
+            c.said ? Steps{"prepare " + std::to_string(c.said), "play " + std::to_string(c.said)} : Steps{};
         EXPECT_EQ(g.out.since(mark), expected);
         EXPECT_EQ(describe(g.draw), before) << "the repeat changed the draw";
         EXPECT_EQ(g.ui().turning, turningBefore);
@@ -832,7 +832,7 @@ TEST(Repeat, withAVoiceThatCannotPrepareThrowsAndChangesNothing)
     g.draw.closeOptions();
     g.draw.play(Manual);
     g.finish();
-    g.out.failOn("1", "Fichier introuvable");
+    g.out.failOn(1, "Fichier introuvable");
     const std::string before = describe(g.draw);
     const std::size_t mark = g.mark();
     EXPECT_THROW(g.draw.repeatLatest(true), std::runtime_error);
@@ -875,16 +875,16 @@ TEST(NewDraw, thatFailsLeavesTheCurrentDrawAsItWas)
     g.draw.openOptions();
     ASSERT_EQ(g.endDisplay(), DisplayOutcome::WaitForPlay);
     const std::string before = describe(g.draw);
-    const std::vector<std::string> drawn = g.draw.basket().drawn().lines();
-    const std::vector<std::string> basket = g.draw.basket().basket().lines();
+    const std::vector<int> drawn = g.draw.basket().drawn().numbers();
+    const std::vector<int> basket = g.draw.basket().basket().numbers();
     const std::size_t mark = g.mark();
 
     g.random.refuseReseeds("Le noyau refuse de donner des nombres aléatoires");
     EXPECT_THROW(g.draw.newDraw(), std::runtime_error);
     EXPECT_EQ(g.out.since(mark), Steps{}) << "the ball was asked to show ? for a draw that did not happen";
     EXPECT_EQ(describe(g.draw), before);
-    EXPECT_EQ(g.draw.basket().drawn().lines(), drawn);
-    EXPECT_EQ(g.draw.basket().basket().lines(), basket);
+    EXPECT_EQ(g.draw.basket().drawn().numbers(), drawn);
+    EXPECT_EQ(g.draw.basket().basket().numbers(), basket);
 
     g.random.refuseReseeds({});
     g.draw.newDraw();
@@ -998,7 +998,7 @@ TEST(NewDraw, duringARevealLetsItFinishFromTheNewBasket)
     EXPECT_TRUE(g.ui().display.running);
 
     g.finish();
-    EXPECT_EQ(g.draw.basket().drawn().lines(), std::vector<std::string>{"90"});
+    EXPECT_EQ(g.draw.basket().drawn().numbers(), std::vector<int>{90});
     EXPECT_EQ(g.out.text(), "90");
     EXPECT_EQ(g.left(), 89);
     EXPECT_EQ(g.endDisplay(), DisplayOutcome::WaitForPlay);
@@ -1068,7 +1068,7 @@ TEST(WholeDraw, revealsAllNinetyNumbersThenEndsAndOnlyANewDrawEnablesPlay)
         Steps expected;
         for (int n = 1; n <= BallCount; ++n) {
             expected.insert(expected.end(), RevealStart.begin(), RevealStart.end());
-            const Steps end = called(std::to_string(n));
+            const Steps end = called(n);
             expected.insert(expected.end(), end.begin(), end.end());
         }
         EXPECT_EQ(g.out.log(), expected);
@@ -1203,21 +1203,12 @@ TEST(EmptyBasket, pauseCountdownRunningAfterTheLastNumberStartsNoReveal)
 
 namespace {
 
-// The basket's numbers in its order, and the drawn list's, as integers.
-std::vector<int> numbersOf(const kalvora::LineList &list)
-{
-    std::vector<int> numbers;
-    for (const auto &line : list.lines())
-        numbers.push_back(std::stoi(line));
-    return numbers;
-}
-
 // The deal's order without the numbers drawn: what the basket must hold.
-std::vector<int> dealWithout(const std::vector<int> &deal, const kalvora::LineList &drawn)
+std::vector<int> dealWithout(const std::vector<int> &deal, const kalvora::NumberList &drawn)
 {
     std::vector<int> left;
     for (int n : deal)
-        if (!drawn.contains(std::to_string(n)))
+        if (!drawn.contains(n))
             left.push_back(n);
     return left;
 }
@@ -1250,18 +1241,18 @@ TEST(Cage, aWholeDrawOfNinetyTypedNumbersLandsEachAtOnceThenEnds)
         const int number = typed[i];
         SCOPED_TRACE("call " + std::to_string(number));
         g.draw.call(number, true);
-        const Steps landed = called(std::to_string(number));
+        const Steps landed = called(number);
         expected.insert(expected.end(), landed.begin(), landed.end());
         const DrawState s = g.ui();
         EXPECT_EQ(s.mode, Cage);
-        EXPECT_EQ(g.latest(), std::to_string(number));
+        EXPECT_EQ(g.latest(), number);
         EXPECT_EQ(s.remaining, BallCount - static_cast<int>(i) - 1);
         EXPECT_TRUE(s.ballShown);
         EXPECT_TRUE(s.display.running);
         EXPECT_FALSE(s.pauseEnabled);
         EXPECT_FALSE(s.turning);
         EXPECT_TRUE(s.canTakeBack);
-        EXPECT_EQ(numbersOf(g.draw.basket().basket()), dealWithout(deal, g.draw.basket().drawn()))
+        EXPECT_EQ(g.draw.basket().basket().numbers(), dealWithout(deal, g.draw.basket().drawn()))
             << "the basket left its deal's order";
         if (i + 1 < typed.size()) {
             EXPECT_TRUE(s.playEnabled) << "play opens the entry";
@@ -1269,7 +1260,7 @@ TEST(Cage, aWholeDrawOfNinetyTypedNumbersLandsEachAtOnceThenEnds)
         }
     }
     EXPECT_EQ(g.out.log(), expected) << "a call started a turn or asked something else";
-    EXPECT_EQ(numbersOf(g.draw.basket().drawn()), typed);
+    EXPECT_EQ(g.draw.basket().drawn().numbers(), typed);
     EXPECT_FALSE(g.ui().playEnabled) << "play enabled on an empty basket";
     EXPECT_FALSE(g.ui().over) << "over before the last ball's display ends";
     EXPECT_EQ(g.endDisplay(), DisplayOutcome::DrawOver);
@@ -1317,8 +1308,8 @@ TEST(Cage, refusesANumberAlreadyOutOrCalledDuringATurnAndChangesNothing)
         Game g;
         c.setUp(g);
         const std::string before = describe(g.draw);
-        const auto drawn = g.draw.basket().drawn().lines();
-        const auto basket = g.draw.basket().basket().lines();
+        const auto drawn = g.draw.basket().drawn().numbers();
+        const auto basket = g.draw.basket().basket().numbers();
         const std::size_t mark = g.mark();
         try {
             g.draw.call(c.number, true);
@@ -1332,8 +1323,8 @@ TEST(Cage, refusesANumberAlreadyOutOrCalledDuringATurnAndChangesNothing)
             EXPECT_EQ(error.what(), c.error);
         }
         EXPECT_EQ(describe(g.draw), before);
-        EXPECT_EQ(g.draw.basket().drawn().lines(), drawn);
-        EXPECT_EQ(g.draw.basket().basket().lines(), basket);
+        EXPECT_EQ(g.draw.basket().drawn().numbers(), drawn);
+        EXPECT_EQ(g.draw.basket().basket().numbers(), basket);
         EXPECT_EQ(g.out.since(mark), Steps{});
     }
 }
@@ -1349,10 +1340,10 @@ TEST(Cage, aTurnStartedBeforeGivesItsNumberThenCallsLand)
     EXPECT_TRUE(g.ui().turning);
     EXPECT_FALSE(g.ui().canTakeBack);
     g.finish();
-    EXPECT_EQ(g.latest(), "1");
+    EXPECT_EQ(g.latest(), 1);
     EXPECT_FALSE(g.ui().canTakeBack) << "the program's own number could be taken back";
     g.draw.call(50, true);
-    EXPECT_EQ(g.latest(), "50");
+    EXPECT_EQ(g.latest(), 50);
     EXPECT_TRUE(g.ui().canTakeBack);
     ASSERT_EQ(g.endDisplay(), DisplayOutcome::WaitForPlay) << "no pause countdown from the cage";
 }
@@ -1403,15 +1394,15 @@ TEST(Cage, aCallWhoseVoiceFailsLeavesTheNumberInTheBasket)
 {
     Game g;
     openCage(g);
-    g.out.failOn("12", "Fichier introuvable");
+    g.out.failOn(12, "Fichier introuvable");
     EXPECT_THROW(g.draw.call(12, true), std::runtime_error);
     EXPECT_EQ(g.out.log(), (Steps{"show 12", "prepare 12"}));
     EXPECT_EQ(g.left(), BallCount);
     EXPECT_FALSE(g.ui().display.running);
     EXPECT_FALSE(g.ui().canTakeBack);
-    g.out.mend("12");
+    g.out.mend(12);
     g.draw.call(12, true);
-    EXPECT_EQ(g.latest(), "12");
+    EXPECT_EQ(g.latest(), 12);
 }
 
 // Ctrl+Z, at the start, in the middle and after the 90th: the latest ball
@@ -1459,8 +1450,8 @@ TEST(Cage, takeBackReturnsTheLatestCallsOneByOneToTheirPlaceInTheDeal)
             lastTaken = taken;
             typed.pop_back();
             const DrawState s = g.ui();
-            EXPECT_EQ(numbersOf(g.draw.basket().drawn()), typed);
-            EXPECT_EQ(numbersOf(g.draw.basket().basket()), dealWithout(deal, g.draw.basket().drawn()));
+            EXPECT_EQ(g.draw.basket().drawn().numbers(), typed);
+            EXPECT_EQ(g.draw.basket().basket().numbers(), dealWithout(deal, g.draw.basket().drawn()));
             EXPECT_EQ(s.remaining, BallCount - static_cast<int>(typed.size()));
             EXPECT_FALSE(s.ballShown);
             EXPECT_FALSE(s.display.running);
@@ -1473,7 +1464,7 @@ TEST(Cage, takeBackReturnsTheLatestCallsOneByOneToTheirPlaceInTheDeal)
         EXPECT_EQ(g.out.log(), Steps{}) << "taking back asked the ball or the voice";
         // A ball taken back can be called again.
         g.draw.call(lastTaken, true);
-        EXPECT_EQ(g.latest(), std::to_string(lastTaken));
+        EXPECT_EQ(g.latest(), lastTaken);
     }
 }
 
@@ -1484,16 +1475,16 @@ TEST(Cage, takeBackNeverTouchesANumberTheProgramDrew)
     struct Case {
         const char *name;
         std::function<void(Game &)> play;
-        std::vector<std::string> drawnAfter; // after Ctrl+Z until it does nothing
+        std::vector<int> drawnAfter; // after Ctrl+Z until it does nothing
     };
     const Case cases[] = {
-        {"automatic", [](Game &g) { g.draw.closeOptions(); g.automaticUntil(BallCount - 2); }, {"1", "2"}},
-        {"manual", [](Game &g) { g.draw.closeOptions(); g.draw.play(Manual); g.finish(); }, {"1"}},
+        {"automatic", [](Game &g) { g.draw.closeOptions(); g.automaticUntil(BallCount - 2); }, {1, 2}},
+        {"manual", [](Game &g) { g.draw.closeOptions(); g.draw.play(Manual); g.finish(); }, {1}},
         {"automatic, paused", [](Game &g) {
              g.draw.closeOptions();
              g.automaticUntil(BallCount - 1);
              g.draw.pause();
-         }, {"1"}},
+         }, {1}},
         {"manual then the cage", [](Game &g) {
              g.draw.closeOptions();
              g.draw.play(Manual);
@@ -1501,7 +1492,7 @@ TEST(Cage, takeBackNeverTouchesANumberTheProgramDrew)
              g.draw.play(Cage);
              g.draw.call(60, true);
              g.draw.call(61, true);
-         }, {"1"}},
+         }, {1}},
         {"the cage, then a reveal, then the cage", [](Game &g) {
              openCage(g);
              g.draw.call(60, true);
@@ -1509,19 +1500,19 @@ TEST(Cage, takeBackNeverTouchesANumberTheProgramDrew)
              g.finish();
              g.draw.play(Cage);
              g.draw.call(61, true);
-         }, {"60", "1"}},
+         }, {60, 1}},
         {"the cage, the options opened", [](Game &g) {
              openCage(g);
              g.draw.call(60, true);
              g.draw.openOptions();
-         }, {"60"}},
+         }, {60}},
         {"the cage, the options opened, another mode chosen and closed", [](Game &g) {
              openCage(g);
              g.draw.call(60, true);
              g.draw.openOptions();
              g.draw.choose(Manual);
              g.draw.closeOptions();
-         }, {"60"}},
+         }, {60}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -1529,7 +1520,7 @@ TEST(Cage, takeBackNeverTouchesANumberTheProgramDrew)
         c.play(g);
         for (int press = 0; press < 4; ++press)
             g.draw.takeBack();
-        EXPECT_EQ(g.draw.basket().drawn().lines(), c.drawnAfter);
+        EXPECT_EQ(g.draw.basket().drawn().numbers(), c.drawnAfter);
         EXPECT_FALSE(g.ui().canTakeBack);
         EXPECT_EQ(g.draw.takeBack(), 0);
     }
@@ -1643,7 +1634,7 @@ TEST(Cage, choosingItInTheOptionsStopsThePauseCountdownAtOnce)
             EXPECT_FALSE(g.pauseTick());
         if (turning) {
             g.finish();
-            EXPECT_EQ(g.latest(), "2");
+            EXPECT_EQ(g.latest(), 2);
             EXPECT_FALSE(g.ui().canTakeBack) << "the program's own number could be taken back";
             g.draw.closeOptions();
             EXPECT_EQ(g.endDisplay(), DisplayOutcome::WaitForPlay);
@@ -1655,7 +1646,7 @@ TEST(Cage, choosingItInTheOptionsStopsThePauseCountdownAtOnce)
         EXPECT_TRUE(s.cageKeysLive);
         EXPECT_EQ(g.draw.basket().drawn().count(), turning ? 2 : 1);
         const Steps asked = g.out.since(mark);
-        EXPECT_EQ(asked, turning ? called("2") : Steps{});
+        EXPECT_EQ(asked, turning ? called(2) : Steps{});
     }
 }
 

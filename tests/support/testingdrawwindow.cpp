@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <optional>
+
 namespace {
 
 template<typename Control>
@@ -74,4 +76,10 @@ TestingDrawWindow::TestingDrawWindow(std::unique_ptr<kalvora::RandomSource> rand
     , drawnList(m_draw.basket().drawn())
     , basket(m_draw.basket().basket())
 {
+}
+
+QString TestingDrawWindow::latestNumber() const
+{
+    const std::optional<int> latest = m_draw.basket().latest();
+    return latest ? QString::number(*latest) : QString();
 }

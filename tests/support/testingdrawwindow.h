@@ -93,10 +93,12 @@ public:
 
     // The draw's lists: drawn numbers (oldest first) and the basket (next
     // number first).
-    const kalvora::LineList &drawnList;
-    const kalvora::LineList &basket;
+    const kalvora::NumberList &drawnList;
+    const kalvora::NumberList &basket;
 
     const kalvora::Draw &draw() const { return m_draw; }
+    // The latest number drawn, as the ball shows it; empty before the first.
+    QString latestNumber() const;
     kalvora::DrawState state() const { return m_draw.state(); }
     const BoardLayout &boardLayout() const { return m_layout; }
 

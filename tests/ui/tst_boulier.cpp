@@ -47,11 +47,7 @@ class BoulierTest : public QObject
         return announcer ? announcer->accessibleName() : QString();
     }
 
-    QString latest() const
-    {
-        const auto &drawn = d->w.drawnList;
-        return drawn.isEmpty() ? QString() : QString::fromStdString(drawn.at(drawn.count() - 1));
-    }
+    QString latest() const { return d->w.latestNumber(); }
 
     // The ball shows `number` standing still, as the room sees it.
     void verifyOnTheBall(const QString &number)
@@ -198,7 +194,7 @@ private slots:
         QCOMPARE(announced(), QStringLiteral("Numéro 7 retiré"));
         QCOMPARE(w.callAnswer->text(), QStringLiteral("Numéro 7 retiré"));
         QCOMPARE(w.lastNumbers->text(), QStringLiteral("Derniers numéros : 34"));
-        QVERIFY(w.basket.contains("7"));
+        QVERIFY(w.basket.contains(7));
 
         STEP(undo());
         QCOMPARE(d->drawn(), QStringList{});

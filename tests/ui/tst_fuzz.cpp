@@ -597,7 +597,7 @@ struct FuzzRun
             return {};
         if (w.drawnList.count() != drawnBefore + 1)
             return QStringLiteral("a rotation ended without taking a number");
-        const QString latest = QString::fromStdString(w.drawnList.at(w.drawnList.count() - 1));
+        const QString latest = w.latestNumber();
         const QString sound = NumberSound::soundPath(driver.programDir(), latest);
         if (!soundWanted)
             return driver.voice().asked() == soundBefore
