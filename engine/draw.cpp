@@ -1,7 +1,10 @@
 #include "draw.h"
 
+#include "ballnumber.h"
+
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace kalvora {
 
@@ -22,18 +25,12 @@ bool countdownEnds(Countdown &countdown, int seconds)
     return true;
 }
 
+CageCall refused(std::string why)
+{
+    return {CageCall::Outcome::Refused, 0, std::move(why)};
+}
+
 } // namespace
-
-NotInBasketError::NotInBasketError(int number)
-    : std::runtime_error("\u00AB\u00A0" + std::to_string(number) + "\u00A0\u00BB est déjà sorti.")
-    , m_number(number)
-{
-}
-
-BallTurningError::BallTurningError()
-    : std::runtime_error("La boule tourne encore : attendez qu'elle s'arrête.")
-{
-}
 
 Draw::Draw(RandomSource &random, Ball &ball, Voice &voice)
     : m_random(random)
@@ -149,13 +146,22 @@ void Draw::pauseTick(int pauseSeconds)
         startReveal();
 }
 
-void Draw::call(int number, bool voiceOn)
+CageCall Draw::call(const std::string &typed, bool voiceOn)
 {
+    const CageEntry entry = parseCageEntry(typed);
+    if (entry.empty())
+        return {};
+    if (!entry.error.empty())
+        return refused(entry.error);
+    const int number = entry.number;
     if (!m_basket.basket().contains(number))
-        throw NotInBasketError(number);
+        return refused("\u00AB\u00A0" + std::to_string(number) + "\u00A0\u00BB est déjà sorti.");
     if (m_state.turning)
-        throw BallTurningError();
-    play(DrawMode::Cage);
+        return refused("La boule tourne encore : attendez qu'elle s'arrête.");
+    // The entry was opened by play with the cage chosen: that play is not
+    // made a second time.
+    if (!drawingFromCage())
+        play(DrawMode::Cage);
     m_state.ballShown = true;
     m_ball.showText(std::to_string(number));
     if (voiceOn) {
@@ -168,6 +174,12 @@ void Draw::call(int number, bool voiceOn)
     // were still counting: its first second starts now.
     m_state.display = {true, 0, m_state.display.restarts + 1};
     m_state.playEnabled = m_basket.remaining() > 0;
+    return {CageCall::Outcome::Landed, number, {}};
+}
+
+bool Draw::drawingFromCage() const
+{
+    return m_cageChosen && m_state.mode == DrawMode::Cage && !m_state.optionsShown;
 }
 
 bool Draw::canTakeBack() const

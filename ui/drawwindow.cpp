@@ -16,8 +16,6 @@
 #include "rectangleshape.h"
 #include "windowkeys.h"
 
-#include <ballnumber.h>
-
 #include <QApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -402,22 +400,11 @@ void DrawWindow::openCallBand(const QString &typed)
 
 void DrawWindow::callEntered()
 {
-    const kalvora::CallEntry entry = kalvora::parseCall(m_callBand->entry().toStdString());
-    if (entry.empty())
+    const kalvora::CageCall call = m_draw.call(m_callBand->entry().toStdString(), m_optionsPanel->soundOn());
+    if (call.outcome == kalvora::CageCall::Outcome::Refused)
+        refuseCall(QString::fromStdString(call.refusal));
+    if (call.outcome != kalvora::CageCall::Outcome::Landed)
         return;
-    if (!entry.error.empty()) {
-        refuseCall(QString::fromStdString(entry.error));
-        return;
-    }
-    try {
-        m_draw.call(entry.number, m_optionsPanel->soundOn());
-    } catch (const kalvora::NotInBasketError &refused) {
-        refuseCall(QString::fromUtf8(refused.what()));
-        return;
-    } catch (const kalvora::BallTurningError &refused) {
-        refuseCall(QString::fromUtf8(refused.what()));
-        return;
-    }
     // Landed: a screen reader hears it as any number that lands, and the
     // band closes so that the room sees the title between two balls.
     closeCallBand();

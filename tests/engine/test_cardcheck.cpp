@@ -129,7 +129,7 @@ TEST(CardVerdict, claimBeforeAnyNumberIsDrawn)
 // One ball typed from the hall's cage: a number from 1 to 90 with blanks
 // round it, leading zeros allowed; anything else is refused in the card
 // check's words; an empty entry is neither.
-TEST(CallEntry, readsOneNumberAndRefusesTheRestInTheCardCheckWords)
+TEST(CageEntry, readsOneNumberAndRefusesTheRestInTheCardCheckWords)
 {
     struct Case {
         const char *text;
@@ -152,7 +152,7 @@ TEST(CallEntry, readsOneNumberAndRefusesTheRestInTheCardCheckWords)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string("entry: \"") + c.text + "\"");
-        const kalvora::CallEntry entry = kalvora::parseCall(c.text);
+        const kalvora::CageEntry entry = kalvora::parseCageEntry(c.text);
         EXPECT_EQ(entry.number, c.number);
         EXPECT_EQ(entry.error, c.error);
         EXPECT_EQ(entry.empty(), c.number == 0 && *c.error == '\0');

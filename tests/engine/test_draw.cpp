@@ -86,6 +86,14 @@ struct Game
     int latest() const { return draw.basket().latest().value(); }
     std::size_t mark() const { return out.log().size(); }
 
+    // A ball typed from the cage and entered, which must land.
+    void call(int number, bool voiceOn = true)
+    {
+        const kalvora::CageCall result = draw.call(std::to_string(number), voiceOn);
+        EXPECT_EQ(result.outcome, kalvora::CageCall::Outcome::Landed) << number << ": " << result.refusal;
+        EXPECT_EQ(result.number, number);
+    }
+
     // The end of the ball's turn, as the window's ball reports it.
     void finish(bool voiceOn = true)
     {
@@ -1240,7 +1248,7 @@ TEST(Cage, aWholeDrawOfNinetyTypedNumbersLandsEachAtOnceThenEnds)
     for (std::size_t i = 0; i < typed.size(); ++i) {
         const int number = typed[i];
         SCOPED_TRACE("call " + std::to_string(number));
-        g.draw.call(number, true);
+        g.call(number);
         const Steps landed = called(number);
         expected.insert(expected.end(), landed.begin(), landed.end());
         const DrawState s = g.ui();
@@ -1269,39 +1277,67 @@ TEST(Cage, aWholeDrawOfNinetyTypedNumbersLandsEachAtOnceThenEnds)
     EXPECT_TRUE(g.ui().canTakeBack);
 }
 
-// What a call refuses: a number already out, one called while a turn
-// started before is still under way, and any number once the basket is
-// empty. Each is refused before any step: nothing changes, the ball and
-// the voice are asked nothing.
-TEST(Cage, refusesANumberAlreadyOutOrCalledDuringATurnAndChangesNothing)
+// What an entry in the cage's band comes to: a ball that lands, nothing for
+// an empty entry, or a refusal in the operator's words. A refusal or an
+// empty entry changes nothing: the lists and the state stay, the ball and
+// the voice are asked nothing. The entry is read before the draw is asked:
+// text that is no number is refused as such even during a turn, and a
+// number already out is named as the basket knows it ("034" is 34).
+TEST(Cage, anEntryLandsDoesNothingOrIsRefusedWithItsMessage)
 {
+    using Outcome = kalvora::CageCall::Outcome;
+    const auto notANumber = [](const std::string &word) {
+        return "\u00AB\u00A0" + word + "\u00A0\u00BB n'est pas un numéro de 1 à 90.";
+    };
+    const auto alreadyOut = [](int number) {
+        return "\u00AB\u00A0" + std::to_string(number) + "\u00A0\u00BB est déjà sorti.";
+    };
+    const std::string stillTurning = "La boule tourne encore : attendez qu'elle s'arrête.";
+    const std::function<void(Game &)> cageOpen = [](Game &g) { openCage(g); };
+    const std::function<void(Game &)> calledBefore = [](Game &g) {
+        openCage(g);
+        g.call(34);
+    };
+    const std::function<void(Game &)> turning = [](Game &g) {
+        g.draw.closeOptions();
+        g.draw.play(Automatic);
+        g.draw.play(Cage);
+    };
     struct Case {
         const char *name;
         std::function<void(Game &)> setUp;
-        int number;
-        std::string error; // what() of the exception
-        bool turning;      // the exception is BallTurningError
+        std::string typed;
+        Outcome outcome;
+        int number;          // the ball landed, or 0
+        std::string refusal; // empty unless refused
     };
     const Case cases[] = {
-        {"called twice", [](Game &g) { openCage(g); g.draw.call(34, true); }, 34,
-         "\u00AB\u00A034\u00A0\u00BB est déjà sorti.", false},
+        {"a number", cageOpen, "34", Outcome::Landed, 34, ""},
+        {"a leading zero", cageOpen, "07", Outcome::Landed, 7, ""},
+        {"blanks round it", cageOpen, " 90\t", Outcome::Landed, 90, ""},
+        {"empty", cageOpen, "", Outcome::Nothing, 0, ""},
+        {"blank", cageOpen, "  \t", Outcome::Nothing, 0, ""},
+        {"above 90", cageOpen, "91", Outcome::Refused, 0, notANumber("91")},
+        {"zero", cageOpen, "0", Outcome::Refused, 0, notANumber("0")},
+        {"two numbers", cageOpen, " 3 4 ", Outcome::Refused, 0, notANumber("3 4")},
+        {"a word", cageOpen, "quine", Outcome::Refused, 0, notANumber("quine")},
+        {"called twice", calledBefore, "34", Outcome::Refused, 0, alreadyOut(34)},
+        {"called twice, typed with a zero", calledBefore, "034", Outcome::Refused, 0, alreadyOut(34)},
         {"drawn by the program before", [](Game &g) {
              g.draw.closeOptions();
              g.draw.play(Manual);
              g.finish();
              g.draw.play(Cage);
-         }, 1, "\u00AB\u00A01\u00A0\u00BB est déjà sorti.", false},
-        {"a turn under way", [](Game &g) {
-             g.draw.closeOptions();
-             g.draw.play(Automatic);
-             g.draw.play(Cage);
-         }, 50, "La boule tourne encore : attendez qu'elle s'arrête.", true},
+         }, "1", Outcome::Refused, 0, alreadyOut(1)},
+        {"a turn under way", turning, "50", Outcome::Refused, 0, stillTurning},
+        {"a turn under way, no number", turning, "91", Outcome::Refused, 0, notANumber("91")},
+        {"a turn under way, empty", turning, "", Outcome::Nothing, 0, ""},
         {"after the 90th", [](Game &g) {
              openCage(g);
              for (int n = 1; n <= BallCount; ++n)
-                 g.draw.call(n, false);
+                 g.call(n, false);
              g.endDisplay();
-         }, 90, "\u00AB\u00A090\u00A0\u00BB est déjà sorti.", false},
+         }, "90", Outcome::Refused, 0, alreadyOut(90)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -1311,16 +1347,15 @@ TEST(Cage, refusesANumberAlreadyOutOrCalledDuringATurnAndChangesNothing)
         const auto drawn = g.draw.basket().drawn().numbers();
         const auto basket = g.draw.basket().basket().numbers();
         const std::size_t mark = g.mark();
-        try {
-            g.draw.call(c.number, true);
-            ADD_FAILURE() << "the call was taken";
-        } catch (const kalvora::NotInBasketError &error) {
-            EXPECT_FALSE(c.turning);
-            EXPECT_EQ(error.what(), c.error);
-            EXPECT_EQ(error.number(), c.number);
-        } catch (const kalvora::BallTurningError &error) {
-            EXPECT_TRUE(c.turning);
-            EXPECT_EQ(error.what(), c.error);
+        const kalvora::CageCall result = g.draw.call(c.typed, true);
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.number, c.number);
+        EXPECT_EQ(result.refusal, c.refusal);
+        if (c.outcome == Outcome::Landed) {
+            EXPECT_EQ(g.out.since(mark), called(c.number));
+            EXPECT_EQ(g.latest(), c.number);
+            EXPECT_EQ(g.left(), static_cast<int>(basket.size()) - 1);
+            continue;
         }
         EXPECT_EQ(describe(g.draw), before);
         EXPECT_EQ(g.draw.basket().drawn().numbers(), drawn);
@@ -1342,7 +1377,7 @@ TEST(Cage, aTurnStartedBeforeGivesItsNumberThenCallsLand)
     g.finish();
     EXPECT_EQ(g.latest(), 1);
     EXPECT_FALSE(g.ui().canTakeBack) << "the program's own number could be taken back";
-    g.draw.call(50, true);
+    g.call(50);
     EXPECT_EQ(g.latest(), 50);
     EXPECT_TRUE(g.ui().canTakeBack);
     ASSERT_EQ(g.endDisplay(), DisplayOutcome::WaitForPlay) << "no pause countdown from the cage";
@@ -1377,10 +1412,10 @@ TEST(Cage, eachCallRestartsTheDisplayCountdown)
 {
     Game g;
     openCage(g);
-    g.draw.call(7, true);
+    g.call(7);
     ASSERT_EQ(g.displayTick(), DisplayOutcome::Running);
     ASSERT_EQ(g.displayTick(), DisplayOutcome::Running);
-    g.draw.call(8, true);
+    g.call(8);
     EXPECT_EQ(g.ui().display.ticks, 0);
     for (int tick = 1; tick < Seconds; ++tick)
         ASSERT_EQ(g.displayTick(), DisplayOutcome::Running);
@@ -1395,13 +1430,13 @@ TEST(Cage, aCallWhoseVoiceFailsLeavesTheNumberInTheBasket)
     Game g;
     openCage(g);
     g.out.failOn(12, "Fichier introuvable");
-    EXPECT_THROW(g.draw.call(12, true), std::runtime_error);
+    EXPECT_THROW(g.draw.call("12", true), std::runtime_error);
     EXPECT_EQ(g.out.log(), (Steps{"show 12", "prepare 12"}));
     EXPECT_EQ(g.left(), BallCount);
     EXPECT_FALSE(g.ui().display.running);
     EXPECT_FALSE(g.ui().canTakeBack);
     g.out.mend(12);
-    g.draw.call(12, true);
+    g.call(12);
     EXPECT_EQ(g.latest(), 12);
 }
 
@@ -1430,7 +1465,7 @@ TEST(Cage, takeBackReturnsTheLatestCallsOneByOneToTheirPlaceInTheDeal)
         for (int i = 0; i < c.calledFirst; ++i)
             typed.push_back(BallCount - i); // 90, 89, ...
         for (int number : typed)
-            g.draw.call(number, true);
+            g.call(number);
         if (c.calledFirst == BallCount) {
             ASSERT_EQ(g.endDisplay(), DisplayOutcome::DrawOver);
             EXPECT_FALSE(g.ui().playEnabled);
@@ -1463,7 +1498,7 @@ TEST(Cage, takeBackReturnsTheLatestCallsOneByOneToTheirPlaceInTheDeal)
         }
         EXPECT_EQ(g.out.log(), Steps{}) << "taking back asked the ball or the voice";
         // A ball taken back can be called again.
-        g.draw.call(lastTaken, true);
+        g.call(lastTaken);
         EXPECT_EQ(g.latest(), lastTaken);
     }
 }
@@ -1490,25 +1525,25 @@ TEST(Cage, takeBackNeverTouchesANumberTheProgramDrew)
              g.draw.play(Manual);
              g.finish();
              g.draw.play(Cage);
-             g.draw.call(60, true);
-             g.draw.call(61, true);
+             g.call(60);
+             g.call(61);
          }, {1}},
         {"the cage, then a reveal, then the cage", [](Game &g) {
              openCage(g);
-             g.draw.call(60, true);
+             g.call(60);
              g.draw.play(Manual);
              g.finish();
              g.draw.play(Cage);
-             g.draw.call(61, true);
+             g.call(61);
          }, {60, 1}},
         {"the cage, the options opened", [](Game &g) {
              openCage(g);
-             g.draw.call(60, true);
+             g.call(60);
              g.draw.openOptions();
          }, {60}},
         {"the cage, the options opened, another mode chosen and closed", [](Game &g) {
              openCage(g);
-             g.draw.call(60, true);
+             g.call(60);
              g.draw.openOptions();
              g.draw.choose(Manual);
              g.draw.closeOptions();
@@ -1544,8 +1579,8 @@ TEST(Cage, takeBackWorksAfterThePanelsWereOpenedAndClosed)
         SCOPED_TRACE(name);
         Game g;
         openCage(g);
-        g.draw.call(60, true);
-        g.draw.call(61, true);
+        g.call(60);
+        g.call(61);
         panel(g);
         EXPECT_TRUE(g.ui().cageKeysLive);
         EXPECT_TRUE(g.ui().canTakeBack);
@@ -1572,12 +1607,12 @@ TEST(Cage, itsKeysAreLiveWhileItIsChosenAndTheOptionsAreClosed)
         {"the entry opened by play", [](Game &g) { openCage(g); }, true},
         {"a call, then the options opened", [](Game &g) {
              openCage(g);
-             g.draw.call(5, true);
+             g.call(5);
              g.draw.openOptions();
          }, false},
         {"a call, the options opened and closed", [](Game &g) {
              openCage(g);
-             g.draw.call(5, true);
+             g.call(5);
              g.draw.openOptions();
              g.draw.closeOptions();
          }, true},
@@ -1660,10 +1695,10 @@ TEST(Cage, aCallRestartsTheDisplayCountdownsSecondAndARevealDoesNot)
     g.finish();
     EXPECT_EQ(g.ui().display.restarts, 0);
     g.draw.play(Cage);
-    g.draw.call(7, true);
+    g.call(7);
     EXPECT_EQ(g.ui().display.restarts, 1);
     g.displayTick();
-    g.draw.call(8, true);
+    g.call(8);
     EXPECT_EQ(g.ui().display.restarts, 2);
     EXPECT_EQ(g.ui().display.ticks, 0);
 }
@@ -1673,7 +1708,7 @@ TEST(Cage, aNewDrawLeavesNothingToTakeBack)
 {
     Game g;
     openCage(g);
-    g.draw.call(5, true);
+    g.call(5);
     g.draw.openOptions();
     g.draw.newDraw();
     g.draw.closeOptions();
@@ -1690,7 +1725,7 @@ TEST(Cage, theCardCheckAndTheRepeatWorkTheSame)
 {
     Game g;
     openCage(g);
-    g.draw.call(34, true);
+    g.call(34);
     g.draw.openCardCheck();
     EXPECT_EQ(g.ui().mode, Cage);
     EXPECT_TRUE(g.ui().canTakeBack);

@@ -40,6 +40,13 @@ constexpr long DefaultEvents = 1'000'000;
 constexpr long LivenessEvery = 4096;
 constexpr int MaxSeconds = 8;
 
+// The cage's refusals of a number, as the operator reads them.
+const std::string stillTurning = "La boule tourne encore : attendez qu'elle s'arrête.";
+std::string alreadyOut(int number)
+{
+    return "\u00AB\u00A0" + std::to_string(number) + "\u00A0\u00BB est déjà sorti.";
+}
+
 enum class Event {
     Play,
     Pause,
@@ -409,18 +416,9 @@ private:
             if (m_voiceOn && !failing)
                 expected.push_back("play " + text);
         }
+        kalvora::CageCall result;
         try {
-            m_draw.call(number, m_voiceOn);
-        } catch (const kalvora::NotInBasketError &) {
-            ++cageCallsRefused;
-            if (inBasket)
-                m_fault = "a call of " + text + ", in the basket, was refused as already out";
-            return expected;
-        } catch (const kalvora::BallTurningError &) {
-            ++cageCallsRefused;
-            if (!turning || !inBasket)
-                m_fault = "a call of " + text + " was refused as the ball turning";
-            return expected;
+            result = m_draw.call(text, m_voiceOn);
         } catch (const std::runtime_error &) {
             if (!failing)
                 throw;
@@ -431,7 +429,19 @@ private:
                 m_fault = "the failed call touched the display countdown";
             return expected;
         }
-        if (!inBasket || turning || failing) {
+        if (result.outcome == kalvora::CageCall::Outcome::Refused) {
+            ++cageCallsRefused;
+            if (inBasket && !turning)
+                m_fault = "a call of " + text + ", in the basket, was refused: " + result.refusal;
+            else if (result.refusal != (inBasket ? stillTurning : alreadyOut(number)))
+                m_fault = "a call of " + text + " was refused as \"" + result.refusal + "\"";
+            else if (m_draw.state().display.running != before.display.running
+                     || basket.drawn().count() != static_cast<int>(m_drawn.size()))
+                m_fault = "the refused call of " + text + " changed the draw";
+            return expected;
+        }
+        if (result.outcome != kalvora::CageCall::Outcome::Landed || result.number != number || !inBasket || turning
+            || failing) {
             m_fault = "a call of " + text + " was taken that had to be refused";
             return expected;
         }
