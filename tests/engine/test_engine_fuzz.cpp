@@ -56,7 +56,7 @@ enum class Event {
     SelectAutomatic,
     SelectManual,
     SelectCage,
-    Call,
+    CageCall,
     TakeBack,
     VoiceOn,
     VoiceOff,
@@ -147,7 +147,7 @@ public:
         offer(ui.optionsShown, Event::SelectCage, 10);
         // The window forwards a call from its entry, open only once the draw
         // goes on from the cage; Ctrl+Z is tried in every mode.
-        offer(ui.mode == DrawMode::Cage && !ui.optionsShown, Event::Call, 60);
+        offer(ui.mode == DrawMode::Cage && !ui.optionsShown, Event::CageCall, 60);
         offer(true, Event::TakeBack, m_chosen == DrawMode::Cage ? 12 : 2);
         offer(ui.optionsShown, Event::VoiceOn, 10);
         offer(ui.optionsShown, Event::VoiceOff, 5);
@@ -184,7 +184,7 @@ public:
             else if (m_draw.state().mode != DrawMode::Cage || m_draw.state().pause.running)
                 m_fault = "play with the cage chosen left the draw going on by itself";
             break;
-        case Event::Call:
+        case Event::CageCall:
             expected = call();
             break;
         case Event::TakeBack:

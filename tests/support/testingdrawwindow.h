@@ -10,7 +10,7 @@
 #include <ballview.h>
 #include <boardlayout.h>
 #include <bottomband.h>
-#include <callband.h>
+#include <cageband.h>
 #include <cardcheckpanel.h>
 #include <drawwindow.h>
 #include <headerband.h>
@@ -84,11 +84,11 @@ public:
     QLineEdit *const cardField;
     QPushButton *const cardCloseButton;
     QLabel *const cardVerdict;
-    CallBand *const callBand;
-    QLineEdit *const callField;
+    CageBand *const cageBand;
+    QLineEdit *const cageField;
     QPushButton *const takeBackButton;
-    QPushButton *const callCloseButton;
-    QLabel *const callAnswer;
+    QPushButton *const cageCloseButton;
+    QLabel *const cageAnswer;
     QTimer *const pointerTimer;
 
     // The draw's lists: drawn numbers (oldest first) and the basket (next

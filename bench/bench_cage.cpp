@@ -68,11 +68,11 @@ int main(int argc, char *argv[])
         support::runFor(50);
     }
     if (!failure.isEmpty() || times.size() != Calls) {
-        std::printf("FIGURE boulier, Enter to the number on the ball: FAILED, %s\n", qPrintable(failure));
+        std::printf("FIGURE cage, Enter to the number on the ball: FAILED, %s\n", qPrintable(failure));
         return 1;
     }
     const double worst = *std::max_element(times.begin(), times.end());
-    std::printf("FIGURE boulier, Enter to the number on the ball: median %.1f ms, worst %.1f ms over %d calls, "
+    std::printf("FIGURE cage, Enter to the number on the ball: median %.1f ms, worst %.1f ms over %d calls, "
                 "voice %s (goal <= %.0f ms) %s\n",
                 median(times), worst, Calls, w.soundBox->isChecked() ? "on" : "off (no sounds built)", GoalMs,
                 worst <= GoalMs ? "MET" : "MISSED");
