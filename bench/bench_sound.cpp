@@ -87,7 +87,7 @@ using NextNumber = std::function<QString()>;
 // Play, as the operator presses it, then the draw's own turn of the ball.
 QString revealed(WindowDriver &d)
 {
-    const QString number = QString::fromStdString(d.w.basket.at(0));
+    const QString number = QString::number(d.w.basket.at(0));
     d.click(d.w.playPicture);
     return number;
 }
@@ -95,7 +95,7 @@ QString revealed(WindowDriver &d)
 // A ball from the hall's cage: its number typed, then Enter.
 QString called(WindowDriver &d)
 {
-    const QString number = QString::fromStdString(d.w.basket.at(d.w.basket.count() - 1));
+    const QString number = QString::number(d.w.basket.at(d.w.basket.count() - 1));
     for (const QChar digit : number)
         QTest::keyClick(d.w.windowHandle(), digit.toLatin1());
     QTest::keyClick(d.w.windowHandle(), Qt::Key_Return);

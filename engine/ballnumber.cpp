@@ -36,11 +36,11 @@ std::string notABallNumber(const std::string &word)
     return "\u00AB\u00A0" + word + "\u00A0\u00BB n'est pas un numéro de 1 à 90.";
 }
 
-CallEntry parseCall(const std::string &text)
+CageEntry parseCageEntry(const std::string &text)
 {
     const auto first = std::find_if_not(text.begin(), text.end(), isBlank);
     const auto last = std::find_if_not(text.rbegin(), text.rend(), isBlank).base();
-    CallEntry entry;
+    CageEntry entry;
     if (first >= last)
         return entry;
     const std::string word(first, last);

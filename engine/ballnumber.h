@@ -1,7 +1,7 @@
 #pragma once
 
 // A ball's number as the operator types it, for the card check and for the
-// hall's own cage ("Tirage au boulier").
+// hall's own cage.
 
 #include <optional>
 #include <string>
@@ -15,10 +15,10 @@ std::optional<int> ballNumber(const std::string &word);
 // « 91 » n'est pas un numéro de 1 à 90.
 std::string notABallNumber(const std::string &word);
 
-// One ball called from the hall's cage: what the operator typed, blanks at
+// One ball typed from the hall's cage: what the operator typed, blanks at
 // either end left out. Empty text is neither a number nor an error: nothing
 // happens.
-struct CallEntry
+struct CageEntry
 {
     int number = 0; // 0: no number
     std::string error;
@@ -26,6 +26,6 @@ struct CallEntry
     bool empty() const { return number == 0 && error.empty(); }
 };
 
-CallEntry parseCall(const std::string &text);
+CageEntry parseCageEntry(const std::string &text);
 
 } // namespace kalvora

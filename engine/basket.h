@@ -1,10 +1,10 @@
 #pragma once
 
-#include "linelist.h"
+#include "numberlist.h"
 #include "random.h"
 
 #include <array>
-#include <string>
+#include <optional>
 #include <vector>
 
 namespace kalvora {
@@ -20,8 +20,8 @@ constexpr int BallCount = 90;
 class DrawBasket
 {
 public:
-    const LineList &drawn() const { return m_drawn; }
-    const LineList &basket() const { return m_basket; }
+    const NumberList &drawn() const { return m_drawn; }
+    const NumberList &basket() const { return m_basket; }
 
     // Reseeds the source once, then deals 1..90 into the basket through a
     // pool of the numbers not yet placed: the k drawn at pass i picks the
@@ -29,7 +29,7 @@ public:
     void shuffle(RandomSource &random);
 
     // Basket line 0; throws ListIndexError(0) on an empty basket.
-    const std::string &next() const;
+    int next() const;
     // Moves basket line 0 to the end of the drawn list; throws
     // ListIndexError(0) on an empty basket and then changes nothing.
     void take();
@@ -37,22 +37,24 @@ public:
     // Moves `number` from wherever it is in the basket to the end of the
     // drawn list; throws ListIndexError(-1) when the basket does not hold it,
     // and then changes nothing.
-    void take(const std::string &number);
+    void take(int number);
     // Moves the latest drawn number back into the basket, at its place in
     // the order of its shuffle; throws ListIndexError(-1) on an empty
     // drawn list, and then changes nothing.
     void putBack();
 
+    // The latest number drawn; none before the first.
+    std::optional<int> latest() const;
     // The last `count` numbers drawn, newest first (fewer when fewer are out).
-    std::vector<std::string> latest(int count) const;
+    std::vector<int> lastDrawn(int count) const;
 
     int remaining() const { return m_basket.count(); }
-    // The drawn list followed by the basket, as integers.
+    // The drawn list followed by the basket.
     std::vector<int> order() const;
 
 private:
-    LineList m_drawn;
-    LineList m_basket;
+    NumberList m_drawn;
+    NumberList m_basket;
     // Each number's place in the order of its shuffle.
     std::array<int, BallCount + 1> m_dealtAt{};
 };

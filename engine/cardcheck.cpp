@@ -60,36 +60,34 @@ CardEntry parseCard(const std::string &text)
     return entry;
 }
 
-CardVerdict checkCard(const std::vector<int> &numbers, const LineList &drawn)
+CardVerdict checkCard(const std::vector<int> &numbers, const DrawBasket &draw)
 {
     CardVerdict verdict;
     verdict.total = static_cast<int>(numbers.size());
     for (int number : numbers) {
-        if (drawn.contains(std::to_string(number)))
+        if (draw.drawn().contains(number))
             ++verdict.drawnCount;
         else
             verdict.missing.push_back(number);
     }
     std::sort(verdict.missing.begin(), verdict.missing.end());
-    if (!drawn.isEmpty()) {
-        const std::string &latest = drawn.at(drawn.count() - 1);
-        verdict.latestOnCard = std::any_of(numbers.begin(), numbers.end(),
-                                           [&latest](int number) { return std::to_string(number) == latest; });
-    }
+    verdict.latest = draw.latest();
+    verdict.latestOnCard =
+        verdict.latest && std::find(numbers.begin(), numbers.end(), *verdict.latest) != numbers.end();
     return verdict;
 }
 
-std::string CardVerdict::text(const LineList &drawn) const
+std::string CardVerdict::text() const
 {
     std::string text = std::to_string(drawnCount) + (drawnCount > 1 ? " numéros sur " : " numéro sur ")
                        + std::to_string(total) + (drawnCount > 1 ? " sont sortis" : " est sorti");
     text += missing.empty() ? "\nAucun numéro ne manque" : "\nManquent : " + joined(missing);
-    if (drawn.isEmpty())
+    if (!latest)
         text += "\nAucun numéro n'est encore sorti";
     else if (latestOnCard)
-        text += "\nLe dernier numéro, " + drawn.at(drawn.count() - 1) + ", est sur le carton";
+        text += "\nLe dernier numéro, " + std::to_string(*latest) + ", est sur le carton";
     else
-        text += "\nLe dernier numéro, " + drawn.at(drawn.count() - 1) + ", n'est pas sur le carton";
+        text += "\nLe dernier numéro, " + std::to_string(*latest) + ", n'est pas sur le carton";
     return text;
 }
 

@@ -3,10 +3,11 @@
 // A claimed card checked against the draw, in front of the room: the
 // operator types the numbers of the claimed line, double line or full card,
 // and the board outlines them while a verdict says how many are out.
-// Nothing of it is stored; it reads the drawn list as it is now.
+// Nothing of it is stored; it reads the draw as it is now.
 
 #include "basket.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,20 +31,21 @@ struct CardEntry
 // counts the numbers once each.
 CardEntry parseCard(const std::string &text);
 
-// How a valid card stands against the drawn list (oldest first).
+// How a valid card stands against the draw.
 struct CardVerdict
 {
     int total = 0;             // numbers on the card
     int drawnCount = 0;        // of them, already drawn
     std::vector<int> missing;  // not drawn yet, ascending
+    std::optional<int> latest; // the latest number drawn; none before the first
     bool latestOnCard = false; // the latest number drawn is on the card
 
     // "5 numéros sur 5 sont sortis", then "Manquent : 34, 56" or
     // "Aucun numéro ne manque", then the latest number's line.
-    std::string text(const LineList &drawn) const;
+    std::string text() const;
 };
 
 // `numbers` in any order, each once.
-CardVerdict checkCard(const std::vector<int> &numbers, const LineList &drawn);
+CardVerdict checkCard(const std::vector<int> &numbers, const DrawBasket &draw);
 
 } // namespace kalvora

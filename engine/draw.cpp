@@ -1,5 +1,11 @@
 #include "draw.h"
 
+#include "ballnumber.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+
 namespace kalvora {
 
 namespace {
@@ -19,18 +25,12 @@ bool countdownEnds(Countdown &countdown, int seconds)
     return true;
 }
 
+CageCall refused(std::string why)
+{
+    return {CageCall::Outcome::Refused, 0, std::move(why)};
+}
+
 } // namespace
-
-NotInBasketError::NotInBasketError(int number)
-    : std::runtime_error("\u00AB\u00A0" + std::to_string(number) + "\u00A0\u00BB est déjà sorti.")
-    , m_number(number)
-{
-}
-
-BallTurningError::BallTurningError()
-    : std::runtime_error("La boule tourne encore : attendez qu'elle s'arrête.")
-{
-}
 
 Draw::Draw(RandomSource &random, Ball &ball, Voice &voice)
     : m_random(random)
@@ -97,8 +97,8 @@ void Draw::startReveal()
 void Draw::turnEnded(bool voiceOn)
 {
     m_state.turning = false;
-    const std::string number = m_basket.next();
-    m_ball.showText(number);
+    const int number = m_basket.next();
+    m_ball.showText(std::to_string(number));
     if (voiceOn) {
         m_voice.prepare(number);
         m_voice.play();
@@ -146,26 +146,40 @@ void Draw::pauseTick(int pauseSeconds)
         startReveal();
 }
 
-void Draw::call(int number, bool voiceOn)
+CageCall Draw::call(const std::string &typed, bool voiceOn)
 {
-    const std::string called = std::to_string(number);
-    if (!m_basket.basket().contains(called))
-        throw NotInBasketError(number);
+    const CageEntry entry = parseCageEntry(typed);
+    if (entry.empty())
+        return {};
+    if (!entry.error.empty())
+        return refused(entry.error);
+    const int number = entry.number;
+    if (!m_basket.basket().contains(number))
+        return refused("\u00AB\u00A0" + std::to_string(number) + "\u00A0\u00BB est déjà sorti.");
     if (m_state.turning)
-        throw BallTurningError();
-    play(DrawMode::Cage);
+        return refused("La boule tourne encore : attendez qu'elle s'arrête.");
+    // The entry was opened by play with the cage chosen: that play is not
+    // made a second time.
+    if (!drawingFromCage())
+        play(DrawMode::Cage);
     m_state.ballShown = true;
-    m_ball.showText(called);
+    m_ball.showText(std::to_string(number));
     if (voiceOn) {
-        m_voice.prepare(called);
+        m_voice.prepare(number);
         m_voice.play();
     }
-    m_basket.take(called);
+    m_basket.take(number);
     ++m_calledFromCage;
     // The whole display seconds for this ball, even when the previous one's
     // were still counting: its first second starts now.
     m_state.display = {true, 0, m_state.display.restarts + 1};
     m_state.playEnabled = m_basket.remaining() > 0;
+    return {CageCall::Outcome::Landed, number, {}};
+}
+
+bool Draw::drawingFromCage() const
+{
+    return m_cageChosen && m_state.mode == DrawMode::Cage && !m_state.optionsShown;
 }
 
 bool Draw::canTakeBack() const
@@ -177,7 +191,8 @@ int Draw::takeBack()
 {
     if (!canTakeBack())
         return 0;
-    const int number = std::stoi(m_basket.drawn().at(m_basket.drawn().count() - 1));
+    // A ball called from the cage is out: there is a latest number.
+    const int number = *m_basket.latest();
     m_basket.putBack();
     --m_calledFromCage;
     m_state.ballShown = false;
@@ -234,10 +249,10 @@ void Draw::openCardCheck()
 
 void Draw::repeatLatest(bool voiceOn)
 {
-    const LineList &drawn = m_basket.drawn();
-    if (!voiceOn || drawn.isEmpty() || m_state.turning)
+    const std::optional<int> latest = m_basket.latest();
+    if (!voiceOn || !latest || m_state.turning)
         return;
-    m_voice.prepare(drawn.at(drawn.count() - 1));
+    m_voice.prepare(*latest);
     m_voice.play();
 }
 

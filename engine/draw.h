@@ -4,34 +4,26 @@
 #include "basket.h"
 #include "voice.h"
 
-#include <stdexcept>
 #include <string>
 
 namespace kalvora {
 
 // How the next number comes: by itself after the pause countdown, on the
-// operator's press of play, or from the hall's own ball cage ("Tirage au
-// boulier"), the operator typing each ball as it comes out.
+// operator's press of play, or from the hall's own ball cage, the operator
+// typing each ball as it comes out.
 enum class DrawMode { Automatic, Manual, Cage };
 
-// A ball called from the cage that the basket does not hold: it is already
-// out. Its message is the one the operator sees: « 34 » est déjà sorti.
-class NotInBasketError : public std::runtime_error
+// What became of a ball typed from the cage and entered.
+struct CageCall
 {
-public:
-    explicit NotInBasketError(int number);
-    int number() const { return m_number; }
-
-private:
-    int m_number;
-};
-
-// A ball called from the cage while the ball on screen is still turning for
-// a reveal started before: that turn gives its number first.
-class BallTurningError : public std::runtime_error
-{
-public:
-    BallTurningError();
+    enum class Outcome {
+        Landed,  // the ball is on screen and taken
+        Nothing, // an empty entry: nothing happens
+        Refused  // the draw is as it was; `refusal` says why
+    };
+    Outcome outcome = Outcome::Nothing;
+    int number = 0;      // the ball that landed
+    std::string refusal; // in the operator's words: « 34 » est déjà sorti.
 };
 
 // A one-second countdown: whether its timer runs, and the seconds counted.
@@ -116,16 +108,18 @@ public:
     // keeps its count), pause is disabled and play stays enabled while the
     // basket holds a number; the window opens the entry.
     void play(DrawMode chosen);
-    // A ball called from the hall's cage: the draw goes on from the cage,
-    // as play does; the number goes on the ball at once (no "?", no turn)
-    // and, with the voice on, is called; then it is taken from wherever it
-    // is in the basket and shown for the whole display seconds, its
-    // countdown started anew. Throws
-    // NotInBasketError for a number the basket does not hold and
-    // BallTurningError while a turn is under way, both before any step; and
-    // whatever the voice throws while preparing: then the number stays in
-    // the basket.
-    void call(int number, bool voiceOn);
+    // A ball typed from the hall's cage and entered: `typed` as the
+    // operator typed it, blanks round it allowed, leading zeros too ("07"
+    // is 7). Empty or blank: nothing. Refused, with nothing changed: text
+    // that is no number from 1 to 90, a number the basket does not hold
+    // (already out), and any ball while a turn is under way (that turn
+    // gives its number first). Otherwise it lands: the draw goes on from
+    // the cage, as play does, unless it already does; the number goes on
+    // the ball at once (no "?", no turn) and, with the voice on, is called;
+    // then it is taken from wherever it is in the basket and shown for the
+    // whole display seconds, its countdown started anew. Throws whatever
+    // the voice throws while preparing: then the number stays in the basket.
+    CageCall call(const std::string &typed, bool voiceOn);
     // Ctrl+Z in a draw from the cage: the latest ball called goes back into
     // the basket, at its place in the deal; the ball panel hides and the
     // display countdown stops; the draw is no longer over. Returns the
@@ -173,6 +167,8 @@ public:
 private:
     void startReveal();
     bool canTakeBack() const;
+    // The cage is the mode chosen and drawing, its keys live.
+    bool drawingFromCage() const;
 
     RandomSource &m_random;
     Ball &m_ball;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 namespace kalvora {
 
 // The voice that calls each number as it lands on the ball.
@@ -12,7 +10,7 @@ public:
     // Makes the number's call ready to play. Throws std::exception when it
     // cannot be played (no recording, a broken one): the number then stays
     // in the basket.
-    virtual void prepare(const std::string &number) = 0;
+    virtual void prepare(int number) = 0;
     // Plays the call prepared last, and returns at once.
     virtual void play() = 0;
     // Gets ready to speak ahead of the first call, so that the first is as

@@ -33,12 +33,12 @@ run bench_board "$bin/bench_board" --benchmark_color=false
 run bench_resize "$bin/bench_resize"
 run bench_startup "$bin/bench_startup" "$bin/kalvora90_firstpaint"
 run bench_runtime "$bin/bench_runtime"
-run bench_boulier "$bin/bench_boulier"
+run bench_cage "$bin/bench_cage"
 # Starts a private sound server with a null sink and records its monitor.
 run bench_sound "$bin/bench_sound"
 
 echo
 echo "== Figures and goals =="
-for name in bench_board bench_resize bench_startup bench_runtime bench_boulier bench_sound; do
+for name in bench_board bench_resize bench_startup bench_runtime bench_cage bench_sound; do
   { grep '^FIGURE ' "$results/$name.txt" || echo "FIGURE $name: no figure (see $results/$name.err)"; } | sed 's/^FIGURE /  /'
 done

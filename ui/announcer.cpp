@@ -29,7 +29,7 @@ void Announcer::follow(const QString &latest, bool over, const QString &verdict)
     if (over != m_over) {
         m_over = over;
         if (over)
-            said << drawOverAnnouncement();
+            said << drawOverText();
     }
     if (!verdict.isEmpty() && verdict != m_verdict) {
         m_verdict = verdict;
@@ -68,7 +68,7 @@ QString numberAnnouncement(const QString &number)
     return QStringLiteral("Numéro ") + number;
 }
 
-QString drawOverAnnouncement()
+QString drawOverText()
 {
     return QStringLiteral("Tirage terminé");
 }

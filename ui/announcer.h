@@ -51,8 +51,9 @@ private:
 
 // What a number's landing says: "Numéro 34".
 QString numberAnnouncement(const QString &number);
-// What the end of the draw says.
-QString drawOverAnnouncement();
+// The end of the draw, in words: the status text shows it and a screen
+// reader hears it.
+QString drawOverText();
 
 // Gives screen readers the roles Qt's own widgets do not have: the
 // announcer a notification, the draw window a frame (a top-level QWidget is

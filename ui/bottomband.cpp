@@ -1,5 +1,6 @@
 #include "bottomband.h"
 
+#include "announcer.h"
 #include "boardlayout.h"
 #include "colors.h"
 #include "lastnumbers.h"
@@ -76,11 +77,11 @@ BottomBand::BottomBand(QWidget *parent)
 QString BottomBand::statusText(const kalvora::DrawState &state)
 {
     if (state.over)
-        return QStringLiteral("Tirage terminé");
+        return drawOverText();
     return QStringLiteral("Reste dans le panier %1 numéros").arg(state.remaining);
 }
 
-void BottomBand::showLastNumbers(const std::vector<std::string> &newestFirst)
+void BottomBand::showLastNumbers(const std::vector<int> &newestFirst)
 {
     m_lastNumbers->showNumbers(newestFirst);
 }

@@ -4,7 +4,6 @@
 
 #include <draw.h>
 
-#include <string>
 #include <vector>
 
 class LastNumbers;
@@ -26,7 +25,7 @@ public:
     void render(const kalvora::DrawState &state);
 
     // The last numbers drawn, newest first.
-    void showLastNumbers(const std::vector<std::string> &newestFirst);
+    void showLastNumbers(const std::vector<int> &newestFirst);
 
     // The status text for a state.
     static QString statusText(const kalvora::DrawState &state);

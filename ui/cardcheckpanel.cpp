@@ -50,14 +50,14 @@ CardCheckPanel::CardCheckPanel(QWidget *parent)
     connect(m_closeButton, &QPushButton::clicked, this, &CardCheckPanel::closeClicked);
 }
 
-CardCheckPanel::Verdict CardCheckPanel::render(const kalvora::LineList &drawn)
+CardCheckPanel::Verdict CardCheckPanel::render(const kalvora::DrawBasket &draw)
 {
     Verdict verdict;
     const kalvora::CardEntry entry = kalvora::parseCard(m_cardField->text().toStdString());
     if (entry.valid()) {
         for (int number : entry.numbers)
             verdict.outlined.insert(QString::number(number));
-        verdict.text = QString::fromStdString(kalvora::checkCard(entry.numbers, drawn).text(drawn));
+        verdict.text = QString::fromStdString(kalvora::checkCard(entry.numbers, draw).text());
     }
     const QString shown = entry.valid() ? verdict.text : QString::fromStdString(entry.error);
     if (m_verdict->text() != shown)

@@ -2,7 +2,7 @@
 
 #include "rectangleshape.h"
 
-#include <linelist.h>
+#include <basket.h>
 
 #include <QSet>
 #include <QString>
@@ -32,9 +32,9 @@ public:
         QSet<QString> outlined; // the card's numbers, to outline on the board
         QString text;           // the verdict; empty when the entry is refused
     };
-    // Shows the verdict on the entry against the drawn list, or why the
-    // entry is refused.
-    Verdict render(const kalvora::LineList &drawn);
+    // Shows the verdict on the entry against the draw, or why the entry is
+    // refused.
+    Verdict render(const kalvora::DrawBasket &draw);
     // An empty field, ready for the next card.
     void clearEntry();
     void focusEntry();

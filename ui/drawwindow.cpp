@@ -3,7 +3,7 @@
 #include "announcer.h"
 #include "ballpanel.h"
 #include "bottomband.h"
-#include "callband.h"
+#include "cageband.h"
 #include "cardcheckpanel.h"
 #include "colors.h"
 #include "errorreport.h"
@@ -16,8 +16,6 @@
 #include "rectangleshape.h"
 #include "windowkeys.h"
 
-#include <ballnumber.h>
-
 #include <QApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -26,6 +24,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -39,6 +38,13 @@ void setTimerRunning(QTimer *timer, bool running)
         timer->start();
     else if (!running && timer->isActive())
         timer->stop();
+}
+
+// The latest number's text; empty before the first.
+QString latestText(const kalvora::DrawBasket &draw)
+{
+    const std::optional<int> latest = draw.latest();
+    return latest ? QString::number(*latest) : QString();
 }
 
 QTimer *countdown(QObject *parent, const char *objectName)
@@ -94,8 +100,8 @@ DrawWindow::DrawWindow(std::unique_ptr<kalvora::RandomSource> random, std::uniqu
     // The options panel lies over the card check, when both are open.
     m_cardPanel = new CardCheckPanel(this);
     m_cardPanel->hide();
-    m_callBand = new CallBand(this);
-    m_callBand->hide();
+    m_cageBand = new CageBand(this);
+    m_cageBand->hide();
     m_optionsPanel = new OptionsPanel(this);
     m_pointerHider = new PointerHider(this);
     m_displayCountdown = countdown(this, "displayCountdown");
@@ -133,7 +139,7 @@ void DrawWindow::createBoardArea()
     m_boardFrame->setStroke(QColor::fromRgba(Colors::Blue), 1);
     m_boardFrame->setCornerRadius(3);
 
-    m_board = new NumberBoard(m_draw.basket().drawn(), m_boardArea);
+    m_board = new NumberBoard(m_draw.basket(), m_boardArea);
     // The ball panel lies over the board.
     m_ballPanel->raise();
 }
@@ -154,9 +160,9 @@ void DrawWindow::connectHandlers()
             [this](kalvora::DrawMode mode) { runGuarded([this, mode] { m_draw.choose(mode); }); });
     connect(m_cardPanel, &CardCheckPanel::closeClicked, this, guarded(&DrawWindow::closeCardCheck));
     connect(m_cardPanel, &CardCheckPanel::entryChanged, this, [this] { runGuarded([] {}); });
-    connect(m_callBand, &CallBand::entered, this, guarded(&DrawWindow::callEntered));
-    connect(m_callBand, &CallBand::takeBackClicked, this, guarded(&DrawWindow::takeBackPressed));
-    connect(m_callBand, &CallBand::closeClicked, this, guarded(&DrawWindow::closeCallBand));
+    connect(m_cageBand, &CageBand::entered, this, guarded(&DrawWindow::cageCallEntered));
+    connect(m_cageBand, &CageBand::takeBackClicked, this, guarded(&DrawWindow::takeBackPressed));
+    connect(m_cageBand, &CageBand::closeClicked, this, guarded(&DrawWindow::closeCageBand));
     connect(m_displayCountdown, &QTimer::timeout, this, guarded(&DrawWindow::displayTick));
     connect(m_pauseCountdown, &QTimer::timeout, this, guarded(&DrawWindow::pauseTick));
     connect(m_ballPanel, &BallPanel::turnEnded, this, guarded(&DrawWindow::turnEnded));
@@ -203,7 +209,7 @@ bool DrawWindow::windowKeyPressed(const QKeyEvent &event)
     // where; here they act, or are swallowed, or go on to the focused control.
     const kalvora::DrawState state = m_draw.state();
     const WindowKey key = windowKeyOf(event);
-    const KeyFocus focus = keyFocusOf(focusWidget(), m_callBand->entryField());
+    const KeyFocus focus = keyFocusOf(focusWidget(), m_cageBand->entryField());
     if (key == WindowKey::None || (ruleOf(key).cageOnly && !state.cageKeysLive))
         // Not one of the program's keys now: the focused control's, but the
         // cage's entry takes only its own.
@@ -243,8 +249,8 @@ std::function<void()> DrawWindow::keyAction(WindowKey key, const QKeyEvent &even
     case WindowKey::Escape:
         if (m_cardPanel->isVisible())
             return [this] { closeCardCheck(); };
-        if (m_callBand->isVisible())
-            return [this] { closeCallBand(); };
+        if (m_cageBand->isVisible())
+            return [this] { closeCageBand(); };
         if (isFullScreen())
             return [this] { setWindowState(windowState() & ~Qt::WindowFullScreen); };
         return {};
@@ -254,10 +260,10 @@ std::function<void()> DrawWindow::keyAction(WindowKey key, const QKeyEvent &even
         // The draw says nothing when there is nothing to say again.
         return [this] { repeatPressed(); };
     case WindowKey::Digit:
-        return [this, digit = digitOf(event)] { openCallBand(digit); };
+        return [this, digit = digitOf(event)] { openCageBand(digit); };
     case WindowKey::Enter:
-        if (m_callBand->isVisible())
-            return [this] { callEntered(); };
+        if (m_cageBand->isVisible())
+            return [this] { cageCallEntered(); };
         return {};
     case WindowKey::TakeBack:
         if (state.canTakeBack)
@@ -288,11 +294,10 @@ void DrawWindow::render()
     m_bottomBand->render(state);
     m_optionsPanel->setVisible(state.optionsShown);
     m_ballPanel->setVisible(state.ballShown);
-    const kalvora::LineList &drawn = m_draw.basket().drawn();
-    const QString latest = drawn.isEmpty() ? QString() : QString::fromStdString(drawn.at(drawn.count() - 1));
+    const QString latest = latestText(m_draw.basket());
     m_ballPanel->nameLatest(latest);
-    m_bottomBand->showLastNumbers(m_draw.basket().latest(LastNumbers::Shown));
-    m_callBand->setTakeBackEnabled(state.canTakeBack);
+    m_bottomBand->showLastNumbers(m_draw.basket().lastDrawn(LastNumbers::Shown));
+    m_cageBand->setTakeBackEnabled(state.canTakeBack);
     m_announcer->follow(latest, state.over, renderCardCheck());
     // A ball called from the cage starts its display seconds anew: the
     // timer's second too.
@@ -308,7 +313,7 @@ void DrawWindow::playPressed()
 {
     const kalvora::DrawMode chosen = m_optionsPanel->chosenMode();
     if (chosen == kalvora::DrawMode::Cage)
-        openCallBand({});
+        openCageBand({});
     else
         m_draw.play(chosen);
 }
@@ -320,7 +325,7 @@ void DrawWindow::pausePressed()
 
 void DrawWindow::optionsPressed()
 {
-    closeCallBand();
+    closeCageBand();
     m_draw.openOptions();
 }
 
@@ -328,7 +333,7 @@ void DrawWindow::newDrawPressed()
 {
     m_draw.newDraw();
     closeCardCheck();
-    closeCallBand();
+    closeCageBand();
     m_board->refresh();
 }
 
@@ -357,7 +362,7 @@ void DrawWindow::pauseTick()
 void DrawWindow::cardCheckPressed()
 {
     m_draw.openCardCheck();
-    closeCallBand();
+    closeCageBand();
     m_cardPanel->show();
     m_cardPanel->focusEntry();
 }
@@ -376,7 +381,7 @@ QString DrawWindow::renderCardCheck()
 {
     if (!m_cardPanel->isVisible())
         return {};
-    const CardCheckPanel::Verdict verdict = m_cardPanel->render(m_draw.basket().drawn());
+    const CardCheckPanel::Verdict verdict = m_cardPanel->render(m_draw.basket());
     m_board->setCheckedNumbers(verdict.outlined);
     return verdict.text;
 }
@@ -386,34 +391,23 @@ void DrawWindow::repeatPressed()
     m_draw.repeatLatest(m_optionsPanel->soundOn());
 }
 
-void DrawWindow::openCallBand(const QString &typed)
+void DrawWindow::openCageBand(const QString &typed)
 {
     m_draw.play(kalvora::DrawMode::Cage);
     closeCardCheck();
-    m_callBand->open(typed);
+    m_cageBand->open(typed);
 }
 
-void DrawWindow::callEntered()
+void DrawWindow::cageCallEntered()
 {
-    const kalvora::CallEntry entry = kalvora::parseCall(m_callBand->entry().toStdString());
-    if (entry.empty())
+    const kalvora::CageCall call = m_draw.call(m_cageBand->entry().toStdString(), m_optionsPanel->soundOn());
+    if (call.outcome == kalvora::CageCall::Outcome::Refused)
+        refuseCageCall(QString::fromStdString(call.refusal));
+    if (call.outcome != kalvora::CageCall::Outcome::Landed)
         return;
-    if (!entry.error.empty()) {
-        refuseCall(QString::fromStdString(entry.error));
-        return;
-    }
-    try {
-        m_draw.call(entry.number, m_optionsPanel->soundOn());
-    } catch (const kalvora::NotInBasketError &refused) {
-        refuseCall(QString::fromUtf8(refused.what()));
-        return;
-    } catch (const kalvora::BallTurningError &refused) {
-        refuseCall(QString::fromUtf8(refused.what()));
-        return;
-    }
     // Landed: a screen reader hears it as any number that lands, and the
     // band closes so that the room sees the title between two balls.
-    closeCallBand();
+    closeCageBand();
     m_board->restoreFirstNumber();
     m_board->refresh();
 }
@@ -429,25 +423,24 @@ void DrawWindow::takeBackPressed()
     const QString said = QStringLiteral("Numéro %1 retiré").arg(number);
     // The band opens, if it had closed after the last ball, with the
     // correction in it; the next ball is typed there.
-    m_callBand->open({});
-    m_callBand->showAnswer(said);
-    const kalvora::LineList &drawn = m_draw.basket().drawn();
-    m_announcer->takenBack(drawn.isEmpty() ? QString() : QString::fromStdString(drawn.at(drawn.count() - 1)), said);
+    m_cageBand->open({});
+    m_cageBand->showAnswer(said);
+    m_announcer->takenBack(latestText(m_draw.basket()), said);
 }
 
-void DrawWindow::refuseCall(const QString &why)
+void DrawWindow::refuseCageCall(const QString &why)
 {
-    m_callBand->refuse(why);
+    m_cageBand->refuse(why);
     m_announcer->sayAlso(why);
 }
 
-void DrawWindow::closeCallBand()
+void DrawWindow::closeCageBand()
 {
-    if (!m_callBand->isVisible())
+    if (!m_cageBand->isVisible())
         return;
-    hideBand(m_callBand);
-    m_callBand->clearEntry();
-    m_callBand->showAnswer({});
+    hideBand(m_cageBand);
+    m_cageBand->clearEntry();
+    m_cageBand->showAnswer({});
 }
 
 void DrawWindow::hideBand(QWidget *band)
@@ -464,7 +457,7 @@ void DrawWindow::layOut()
     const float height = static_cast<float>(this->height()) - BoardLayout::HeaderHeight - BoardLayout::BottomHeight;
     // The card check lies over the header band.
     m_cardPanel->setGeometry(0, 0, this->width(), static_cast<int>(BoardLayout::HeaderHeight));
-    m_callBand->setGeometry(m_cardPanel->geometry());
+    m_cageBand->setGeometry(m_cardPanel->geometry());
     m_layout = BoardLayout::compute(width, height, QSizeF(BallPanel::Size), QSizeF(OptionsPanel::Size));
 
     m_boardBackground->setGeometry(m_layout.background.toRect());

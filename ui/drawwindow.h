@@ -16,7 +16,7 @@
 // - the card check (CardCheckPanel), laid over the header band while open so
 //   that all 90 numbers stay in view at their size; the board outlines the
 //   claimed numbers;
-// - the entry of a draw from the hall's own cage (CallBand, "Tirage au
+// - the entry of a draw from the hall's own cage (CageBand, "Tirage au
 //   boulier"), in the same place and look: the operator types each ball the
 //   hall has drawn, and Enter lands it at once.
 // Beside them: the voice (NumberSound unless another is handed in), the
@@ -51,7 +51,7 @@
 class Announcer;
 class BallPanel;
 class BottomBand;
-class CallBand;
+class CageBand;
 class CardCheckPanel;
 class HeaderBand;
 class NumberBoard;
@@ -122,13 +122,13 @@ private:
     void repeatPressed();
     // "Tirage au boulier": a digit or play opens the entry; Enter calls the
     // ball typed; Ctrl+Z or the band's button takes the latest back.
-    void openCallBand(const QString &typed);
-    void callEntered();
+    void openCageBand(const QString &typed);
+    void cageCallEntered();
     void takeBackPressed();
     // Escape, the band's "Fermer", the options, a new draw or the card check.
-    void closeCallBand();
+    void closeCageBand();
     // Why the entry is refused, shown in the band and said.
-    void refuseCall(const QString &why);
+    void refuseCageCall(const QString &why);
     // A band over the header hidden, the focus moved to the board first.
     void hideBand(QWidget *band);
 
@@ -162,7 +162,7 @@ private:
     Announcer *m_announcer = nullptr;
     CardCheckPanel *m_cardPanel = nullptr;
     PointerHider *m_pointerHider = nullptr;
-    CallBand *m_callBand = nullptr;
+    CageBand *m_cageBand = nullptr;
 
     BoardLayout m_layout;
     bool m_firstFrameShown = false;

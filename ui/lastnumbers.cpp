@@ -25,11 +25,11 @@ LastNumbers::LastNumbers(QWidget *parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
-void LastNumbers::showNumbers(const std::vector<std::string> &newestFirst)
+void LastNumbers::showNumbers(const std::vector<int> &newestFirst)
 {
     QStringList numbers;
-    for (const std::string &number : newestFirst)
-        numbers << QString::fromStdString(number);
+    for (int number : newestFirst)
+        numbers << QString::number(number);
     const QString text =
         numbers.isEmpty() ? QString() : QStringLiteral("Derniers numéros : ") + numbers.join(QStringLiteral(" \u00B7 "));
     if (text == this->text())

@@ -2,7 +2,6 @@
 
 #include <QLabel>
 
-#include <string>
 #include <vector>
 
 // "Derniers numéros : 7 · 34 · 12 · 56 · 3": the last numbers drawn,
@@ -22,7 +21,7 @@ public:
     explicit LastNumbers(QWidget *parent);
 
     // Newest first; nothing at all when none is drawn.
-    void showNumbers(const std::vector<std::string> &newestFirst);
+    void showNumbers(const std::vector<int> &newestFirst);
 
     QSize minimumSizeHint() const override;
 

@@ -25,14 +25,19 @@ constexpr char CellLatest[] = "Dernier numéro tiré";
 
 enum class CellState { NotDrawn, Drawn, Latest };
 
-// A cell's state, by its text (an edited cell is what its text says).
-CellState cellState(const kalvora::LineList &drawn, const QTableWidgetItem *item)
+// A cell's state, by its text (an edited cell is what its text says): a
+// number drawn is that cell's only when the cell holds its decimal text
+// ("07" is no number's text).
+CellState cellState(const kalvora::DrawBasket &draw, const QTableWidgetItem *item)
 {
-    const std::string cell = item ? item->text().toStdString() : std::string();
-    const int drawnCount = drawn.count();
-    if (drawnCount > 0 && cell == drawn.at(drawnCount - 1))
+    const QString cell = item ? item->text() : QString();
+    bool isNumber = false;
+    const int number = cell.toInt(&isNumber);
+    if (!isNumber || QString::number(number) != cell)
+        return CellState::NotDrawn;
+    if (draw.latest() == number)
         return CellState::Latest;
-    return drawn.contains(cell) ? CellState::Drawn : CellState::NotDrawn;
+    return draw.drawn().contains(number) ? CellState::Drawn : CellState::NotDrawn;
 }
 
 // Every cell's paint goes to the board's own painter, which covers the whole
@@ -100,9 +105,9 @@ void paintCheckFrame(QPainter &painter, const QRect &cell, bool drawn)
 
 } // namespace
 
-NumberBoard::NumberBoard(const kalvora::LineList &drawn, QWidget *parent)
+NumberBoard::NumberBoard(const kalvora::DrawBasket &draw, QWidget *parent)
     : QTableWidget(Rows, Columns, parent)
-    , m_drawn(drawn)
+    , m_draw(draw)
 {
     setObjectName(QStringLiteral("numberBoard"));
     setAccessibleName(QStringLiteral("Tableau des numéros"));
@@ -231,7 +236,7 @@ bool NumberBoard::describeCell(QTableWidgetItem *cell)
     if (!cell)
         return false;
     const char *state = CellNotDrawn;
-    switch (cellState(m_drawn, cell)) {
+    switch (cellState(m_draw, cell)) {
     case CellState::NotDrawn:
         break;
     case CellState::Drawn:
@@ -273,7 +278,7 @@ void NumberBoard::paintCell(QPainter &painter, int column, const QRectF &bounds,
     bool bold = false;
 
     const QTableWidgetItem *cell = item(row, column);
-    const CellState state = cellState(m_drawn, cell);
+    const CellState state = cellState(m_draw, cell);
     switch (state) {
     case CellState::NotDrawn:
         break;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <linelist.h>
+#include <basket.h>
 
 #include <QSet>
 #include <QTableWidget>
@@ -14,7 +14,8 @@ class QPainter;
 
 // The board of the 90 numbers, nine rows of ten: column c holds c+1, 1(c+1),
 // ..., 8(c+1) and the last column the tens 10 to 90. Each cell is painted in
-// one of three looks by what its text is in the drawn list: not drawn (grey),
+// one of three looks by whether its text is the decimal text of a number
+// drawn: not drawn (grey),
 // drawn (blue), the latest drawn (gold); a screen reader hears the same
 // state after the cell's number. The operator may edit a cell's text: the
 // cell is then painted and described by its new text.
@@ -23,8 +24,9 @@ class NumberBoard : public QTableWidget
     Q_OBJECT
 
 public:
-    // `drawn` is the draw's drawn list, oldest first; it outlives the board.
-    NumberBoard(const kalvora::LineList &drawn, QWidget *parent);
+    // `draw` is the draw's basket, whose drawn numbers the board shows; it
+    // outlives the board.
+    NumberBoard(const kalvora::DrawBasket &draw, QWidget *parent);
     ~NumberBoard() override;
 
     // Cells of that height and columns of that width, the numbers sized to
@@ -59,7 +61,7 @@ private:
     // The digits of one look, for the painter's device.
     DigitPictures &digitPictures(const QPainter &painter, bool bold, QRgb ink, QRgb background) const;
 
-    const kalvora::LineList &m_drawn;
+    const kalvora::DrawBasket &m_draw;
     float m_cellHeight = 0;
     QSet<QString> m_checked;
     // The digits rendered for the current cell size, by look and device;

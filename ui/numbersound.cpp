@@ -139,9 +139,9 @@ void NumberSound::openOutput()
     ensureOutput(m_pcm.isEmpty() ? pcmFormat(RecordingRate, RecordingChannels) : m_format);
 }
 
-void NumberSound::prepare(const std::string &number)
+void NumberSound::prepare(int number)
 {
-    setFileName(soundPath(m_programFolder, QString::fromStdString(number)));
+    setFileName(soundPath(m_programFolder, QString::number(number)));
 }
 
 void NumberSound::setFileName(const QString &path)

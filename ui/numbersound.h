@@ -69,7 +69,7 @@ public:
     void openOutput();
 
     // The voice: the number's recording opened, then played.
-    void prepare(const std::string &number) override;
+    void prepare(int number) override;
     void play() override;
     void getReady() override { openOutput(); }
 

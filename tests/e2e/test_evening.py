@@ -28,7 +28,7 @@ import time
 
 import boardtext
 from kalvora import BOARD, CARD_FIELD, NEW_DRAW, OPTIONS, status_left
-from test_boulier import CAGE, last_numbers
+from test_cage import CAGE, last_numbers
 
 AUTOMATIC = "Tirage automatique"
 CAGE_ENTRY = "Numéro de la boule"

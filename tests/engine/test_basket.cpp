@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,14 +16,6 @@ using kalvora::ListIndexError;
 using kalvora::test::ScriptedRandom;
 
 namespace {
-
-std::vector<std::string> texts(const std::vector<int> &numbers)
-{
-    std::vector<std::string> lines;
-    for (int number : numbers)
-        lines.push_back(std::to_string(number));
-    return lines;
-}
 
 std::vector<int> ascending()
 {
@@ -66,7 +59,7 @@ TEST(NewDraw, scriptedChoicesGiveTheirKnownOrder)
         ScriptedRandom random(c.rule);
         DrawBasket basket;
         basket.shuffle(random);
-        EXPECT_EQ(basket.basket().lines(), texts(c.order));
+        EXPECT_EQ(basket.basket().numbers(), c.order);
         EXPECT_EQ(random.reseeds(), 1);
         // The window's tests work the dealt order out the same way.
         EXPECT_EQ(random.dealtOrder(), c.order);
@@ -108,16 +101,17 @@ TEST(TakeNumber, movesTheNextNumberToTheEndOfTheDrawnList)
     ScriptedRandom random = seededSource(11);
     DrawBasket basket;
     basket.shuffle(random);
-    const std::vector<std::string> order = basket.basket().lines();
+    const std::vector<int> order = basket.basket().numbers();
 
     for (int taken = 1; taken <= BallCount; ++taken) {
         SCOPED_TRACE("taken " + std::to_string(taken));
-        const std::string next = basket.next();
+        const int next = basket.next();
         EXPECT_EQ(next, order[static_cast<std::size_t>(taken - 1)]);
         basket.take();
+        EXPECT_EQ(basket.latest(), next);
         const auto split = order.begin() + taken;
-        ASSERT_EQ(basket.drawn().lines(), std::vector<std::string>(order.begin(), split));
-        ASSERT_EQ(basket.basket().lines(), std::vector<std::string>(split, order.end()));
+        ASSERT_EQ(basket.drawn().numbers(), std::vector<int>(order.begin(), split));
+        ASSERT_EQ(basket.basket().numbers(), std::vector<int>(split, order.end()));
         EXPECT_EQ(basket.remaining(), BallCount - taken);
     }
 }
@@ -129,7 +123,7 @@ TEST(TakeNumber, fromAnEmptyBasketThrowsIndexErrorZeroAndChangesNothing)
     basket.shuffle(random);
     for (int i = 0; i < BallCount; ++i)
         basket.take();
-    const std::vector<std::string> drawn = basket.drawn().lines();
+    const std::vector<int> drawn = basket.drawn().numbers();
 
     try {
         basket.take();
@@ -139,7 +133,7 @@ TEST(TakeNumber, fromAnEmptyBasketThrowsIndexErrorZeroAndChangesNothing)
         EXPECT_STREQ(error.what(), "Index de liste hors limites (0)");
     }
     EXPECT_THROW(static_cast<void>(basket.next()), ListIndexError);
-    EXPECT_EQ(basket.drawn().lines(), drawn);
+    EXPECT_EQ(basket.drawn().numbers(), drawn);
     EXPECT_TRUE(basket.basket().isEmpty());
 }
 
@@ -152,30 +146,32 @@ TEST(CalledNumbers, leaveFromAnywhereAndGoBackToTheirPlaceInTheDeal)
     ScriptedRandom random = seededSource(5);
     DrawBasket basket;
     basket.shuffle(random);
-    const std::vector<std::string> deal = basket.basket().lines();
-    const std::vector<std::string> called = {deal[40], deal[0], deal[89], deal[41], deal[7], deal[8]};
-    for (const std::string &number : called)
+    const std::vector<int> deal = basket.basket().numbers();
+    const std::vector<int> called = {deal[40], deal[0], deal[89], deal[41], deal[7], deal[8]};
+    for (int number : called)
         basket.take(number);
-    EXPECT_EQ(basket.drawn().lines(), called);
-    EXPECT_EQ(basket.latest(5), (std::vector<std::string>{deal[8], deal[7], deal[41], deal[89], deal[0]}));
-    EXPECT_EQ(basket.latest(0), std::vector<std::string>{});
+    EXPECT_EQ(basket.drawn().numbers(), called);
+    EXPECT_EQ(basket.lastDrawn(5), (std::vector<int>{deal[8], deal[7], deal[41], deal[89], deal[0]}));
+    EXPECT_EQ(basket.lastDrawn(0), std::vector<int>{});
 
-    std::vector<std::string> left;
+    std::vector<int> left;
     auto expectDealOrder = [&] {
         left.clear();
-        for (const std::string &number : deal)
+        for (int number : deal)
             if (!basket.drawn().contains(number))
                 left.push_back(number);
-        EXPECT_EQ(basket.basket().lines(), left);
+        EXPECT_EQ(basket.basket().numbers(), left);
     };
     expectDealOrder();
     for (std::size_t i = called.size(); i > 0; --i) {
+        EXPECT_EQ(basket.latest(), called[i - 1]);
         basket.putBack();
         EXPECT_EQ(basket.drawn().count(), static_cast<int>(i) - 1);
         expectDealOrder();
     }
-    EXPECT_EQ(basket.basket().lines(), deal);
-    EXPECT_EQ(basket.latest(5), std::vector<std::string>{});
+    EXPECT_EQ(basket.basket().numbers(), deal);
+    EXPECT_EQ(basket.lastDrawn(5), std::vector<int>{});
+    EXPECT_EQ(basket.latest(), std::nullopt);
 }
 
 TEST(CalledNumbers, aNumberNotInTheBasketOrNothingToPutBackThrowsAndChangesNothing)
@@ -184,9 +180,9 @@ TEST(CalledNumbers, aNumberNotInTheBasketOrNothingToPutBackThrowsAndChangesNothi
     DrawBasket basket;
     basket.shuffle(random);
     EXPECT_THROW(basket.putBack(), ListIndexError);
-    basket.take("34");
-    EXPECT_THROW(basket.take("34"), ListIndexError);
-    EXPECT_THROW(basket.take("91"), ListIndexError);
-    EXPECT_EQ(basket.drawn().lines(), std::vector<std::string>{"34"});
+    basket.take(34);
+    EXPECT_THROW(basket.take(34), ListIndexError);
+    EXPECT_THROW(basket.take(91), ListIndexError);
+    EXPECT_EQ(basket.drawn().numbers(), std::vector<int>{34});
     EXPECT_EQ(basket.remaining(), BallCount - 1);
 }

@@ -1,5 +1,6 @@
 #include "ballnumber.h"
 #include "cardcheck.h"
+#include "scriptedrandom.h"
 
 #include <gtest/gtest.h>
 
@@ -7,17 +8,20 @@
 #include <vector>
 
 using kalvora::checkCard;
-using kalvora::LineList;
+using kalvora::DrawBasket;
 using kalvora::parseCard;
 
 namespace {
 
-LineList drawnList(const std::vector<int> &numbers)
+// A draw in which `numbers` came out, in that order.
+DrawBasket drawnList(const std::vector<int> &numbers)
 {
-    LineList list;
+    kalvora::test::ScriptedRandom random;
+    DrawBasket draw;
+    draw.shuffle(random);
     for (int number : numbers)
-        list.append(std::to_string(number));
-    return list;
+        draw.take(number);
+    return draw;
 }
 
 std::vector<int> range(int first, int last)
@@ -70,7 +74,7 @@ TEST(CardEntry, parsesValidListsAndRefusesTheRest)
 // full card.
 TEST(CardVerdict, countsDrawnAndListsMissingInOrder)
 {
-    const LineList drawn = drawnList(range(1, 20));
+    const DrawBasket drawn = drawnList(range(1, 20));
     struct Case {
         const char *name;
         std::vector<int> card;
@@ -98,15 +102,15 @@ TEST(CardVerdict, countsDrawnAndListsMissingInOrder)
         EXPECT_EQ(verdict.drawnCount, c.drawnCount);
         EXPECT_EQ(verdict.missing, c.missing);
         EXPECT_EQ(verdict.latestOnCard, c.latestOnCard);
-        EXPECT_EQ(verdict.text(drawn), c.text);
+        EXPECT_EQ(verdict.text(), c.text);
     }
 }
 
-// "Latest" is the last line of the list, not the largest number: a number
-// drawn earlier does not count as the latest.
+// "Latest" is the last number drawn, not the largest: a number drawn
+// earlier does not count as the latest.
 TEST(CardVerdict, latestIsTheLastDrawnNotTheLargest)
 {
-    const LineList drawn = drawnList({40, 7, 88, 12});
+    const DrawBasket drawn = drawnList({40, 7, 88, 12});
     EXPECT_TRUE(checkCard({12, 50}, drawn).latestOnCard);
     EXPECT_FALSE(checkCard({7, 40, 88}, drawn).latestOnCard);
     EXPECT_EQ(checkCard({7, 40, 88}, drawn).drawnCount, 3);
@@ -114,18 +118,18 @@ TEST(CardVerdict, latestIsTheLastDrawnNotTheLargest)
 
 TEST(CardVerdict, claimBeforeAnyNumberIsDrawn)
 {
-    const LineList drawn;
+    const DrawBasket drawn = drawnList({});
     const kalvora::CardVerdict verdict = checkCard({5, 34, 56}, drawn);
     EXPECT_EQ(verdict.drawnCount, 0);
     EXPECT_EQ(verdict.missing, (std::vector<int>{5, 34, 56}));
     EXPECT_FALSE(verdict.latestOnCard);
-    EXPECT_EQ(verdict.text(drawn), "0 numéro sur 3 est sorti\nManquent : 5, 34, 56\nAucun numéro n'est encore sorti");
+    EXPECT_EQ(verdict.text(), "0 numéro sur 3 est sorti\nManquent : 5, 34, 56\nAucun numéro n'est encore sorti");
 }
 
 // One ball typed from the hall's cage: a number from 1 to 90 with blanks
 // round it, leading zeros allowed; anything else is refused in the card
 // check's words; an empty entry is neither.
-TEST(CallEntry, readsOneNumberAndRefusesTheRestInTheCardCheckWords)
+TEST(CageEntry, readsOneNumberAndRefusesTheRestInTheCardCheckWords)
 {
     struct Case {
         const char *text;
@@ -148,7 +152,7 @@ TEST(CallEntry, readsOneNumberAndRefusesTheRestInTheCardCheckWords)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string("entry: \"") + c.text + "\"");
-        const kalvora::CallEntry entry = kalvora::parseCall(c.text);
+        const kalvora::CageEntry entry = kalvora::parseCageEntry(c.text);
         EXPECT_EQ(entry.number, c.number);
         EXPECT_EQ(entry.error, c.error);
         EXPECT_EQ(entry.empty(), c.number == 0 && *c.error == '\0');

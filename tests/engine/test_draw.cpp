@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -32,9 +33,10 @@ const Steps RevealStart = {"show ?", "turn"};
 
 // What it asks of the ball and the voice when a turn ends on `number` with
 // the voice on.
-Steps called(const std::string &number)
+Steps called(int number)
 {
-    return {"show " + number, "prepare " + number, "play " + number};
+    const std::string text = std::to_string(number);
+    return {"show " + text, "prepare " + text, "play " + text};
 }
 
 // Where a display countdown's tick left the draw.
@@ -58,9 +60,8 @@ std::string describe(const kalvora::Draw &draw)
         << (s.display.running ? "running " : "stopped ") << s.display.ticks << ", pause countdown "
         << (s.pause.running ? "running " : "stopped ") << s.pause.ticks << ", " << s.remaining << " left"
         << (s.canTakeBack ? ", can take back" : "");
-    const auto &drawn = draw.basket().drawn().lines();
-    if (!drawn.empty())
-        out << ", latest " << drawn.back();
+    if (const std::optional<int> latest = draw.basket().latest())
+        out << ", latest " << *latest;
     if (s.over)
         out << ", over";
     return out.str();
@@ -81,12 +82,17 @@ struct Game
 
     DrawState ui() const { return draw.state(); }
     int left() const { return draw.state().remaining; }
-    const std::string &latest() const
-    {
-        const auto &drawn = draw.basket().drawn();
-        return drawn.at(drawn.count() - 1);
-    }
+    // The latest number taken; the test has taken one.
+    int latest() const { return draw.basket().latest().value(); }
     std::size_t mark() const { return out.log().size(); }
+
+    // A ball typed from the cage and entered, which must land.
+    void call(int number, bool voiceOn = true)
+    {
+        const kalvora::CageCall result = draw.call(std::to_string(number), voiceOn);
+        EXPECT_EQ(result.outcome, kalvora::CageCall::Outcome::Landed) << number << ": " << result.refusal;
+        EXPECT_EQ(result.number, number);
+    }
 
     // The end of the ball's turn, as the window's ball reports it.
     void finish(bool voiceOn = true)
@@ -395,7 +401,7 @@ TEST(TurnEnd, putsTheNextNumberOnTheBallCallsItIfTheVoiceIsOnAndTakesIt)
         Steps asked;
     };
     const Case cases[] = {
-        {"voice on", true, called("1")},
+        {"voice on", true, called(1)},
         {"voice off", false, {"show 1"}},
     };
     for (const Case &c : cases) {
@@ -407,8 +413,8 @@ TEST(TurnEnd, putsTheNextNumberOnTheBallCallsItIfTheVoiceIsOnAndTakesIt)
         g.finish(c.voiceOn);
         EXPECT_EQ(g.out.since(before), c.asked);
         EXPECT_EQ(g.out.text(), "1");
-        EXPECT_EQ(g.draw.basket().drawn().lines(), std::vector<std::string>{"1"});
-        EXPECT_EQ(g.draw.basket().next(), "2");
+        EXPECT_EQ(g.draw.basket().drawn().numbers(), std::vector<int>{1});
+        EXPECT_EQ(g.draw.basket().next(), 2);
         EXPECT_EQ(g.left(), BallCount - 1);
         EXPECT_TRUE(g.ui().display.running);
         EXPECT_TRUE(g.ui().ballShown);
@@ -446,8 +452,9 @@ TEST(TurnEnd, withAVoiceThatCannotPrepareLeavesTheNumberInTheBasketAndThrows)
             ASSERT_EQ(g.endDisplay(), DisplayOutcome::PauseStarted);
             ASSERT_TRUE(g.endPause());
         }
-        const std::string number = g.draw.basket().next();
-        const std::size_t drawnBefore = g.draw.basket().drawn().lines().size();
+        const int number = g.draw.basket().next();
+        const std::string text = std::to_string(number);
+        const std::size_t drawnBefore = g.draw.basket().drawn().numbers().size();
         const std::string before = describe(g.draw);
         g.out.failOn(number, "Fichier introuvable");
 
@@ -458,10 +465,10 @@ TEST(TurnEnd, withAVoiceThatCannotPrepareLeavesTheNumberInTheBasketAndThrows)
         } catch (const std::runtime_error &error) {
             EXPECT_STREQ(error.what(), "Fichier introuvable");
         }
-        EXPECT_EQ(g.out.since(mark), (Steps{"show " + number, "prepare " + number})) << "no play after a failed prepare";
-        EXPECT_EQ(g.out.text(), number);
+        EXPECT_EQ(g.out.since(mark), (Steps{"show " + text, "prepare " + text})) << "no play after a failed prepare";
+        EXPECT_EQ(g.out.text(), text);
         EXPECT_EQ(g.draw.basket().next(), number);
-        EXPECT_EQ(g.draw.basket().drawn().lines().size(), drawnBefore);
+        EXPECT_EQ(g.draw.basket().drawn().numbers().size(), drawnBefore);
         EXPECT_EQ(describe(g.draw), before) << "the failed turn end changed the draw";
         EXPECT_FALSE(g.ui().display.running);
 
@@ -480,7 +487,7 @@ TEST(TurnEnd, withAVoiceThatCannotPrepareLeavesTheNumberInTheBasketAndThrows)
         g.draw.play(c.mode);
         g.finish(c.then == Then::Mended);
         Steps expected = RevealStart;
-        const Steps end = c.then == Then::Mended ? called(number) : Steps{"show " + number};
+        const Steps end = c.then == Then::Mended ? called(number) : Steps{"show " + text};
         expected.insert(expected.end(), end.begin(), end.end());
         EXPECT_EQ(g.out.since(mark), expected);
         EXPECT_EQ(g.latest(), number);
@@ -594,12 +601,12 @@ TEST(OptionsPicture, letsWhatRunsFinishAndTheDrawThenWaitsForPlay)
     struct Case {
         const char *name;
         During during;
-        const char *taken;
+        int taken;
     };
     const Case cases[] = {
-        {"revealing", During::Revealing, "1"},
-        {"displaying", During::Displaying, "1"},
-        {"pausing", During::Pausing, "2"},
+        {"revealing", During::Revealing, 1},
+        {"displaying", During::Displaying, 1},
+        {"pausing", During::Pausing, 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -714,7 +721,7 @@ TEST(CardCheck, closesTheOptionsAndStopsAnAutomaticDrawAsPauseDoes)
         // A turn under way still takes its number; no pause countdown
         // follows its display.
         if (c.turning) {
-            const std::string next = g.draw.basket().next();
+            const int next = g.draw.basket().next();
             g.finish();
             EXPECT_EQ(g.latest(), next);
             EXPECT_EQ(g.endDisplay(), DisplayOutcome::WaitForPlay);
@@ -746,19 +753,19 @@ TEST(Repeat, callsTheLatestNumberAgainOnlyBetweenTurns)
         const char *name;
         When when;
         bool voiceOn;
-        const char *said; // the number called again, or nothing
+        int said; // the number called again, or 0: nothing
     };
     const Case cases[] = {
-        {"before any number", When::BeforeAnyNumber, true, nullptr},
-        {"during the first turn", When::FirstTurn, true, nullptr},
-        {"while the number is displayed", When::Displaying, true, "1"},
-        {"with the voice off", When::Displaying, false, nullptr},
-        {"during the pause countdown", When::Pausing, true, "1"},
-        {"waiting for play in a manual draw", When::WaitingManual, true, "1"},
-        {"during a turn after pause then play", When::TurnAfterPauseThenPlay, true, nullptr},
-        {"during a turn started by the pause countdown", When::TurnStartedByPauseCountdown, true, nullptr},
-        {"after the next number's call failed", When::AfterAFailedCall, true, "1"},
-        {"after the draw ended", When::Ended, true, "90"},
+        {"before any number", When::BeforeAnyNumber, true, 0},
+        {"during the first turn", When::FirstTurn, true, 0},
+        {"while the number is displayed", When::Displaying, true, 1},
+        {"with the voice off", When::Displaying, false, 0},
+        {"during the pause countdown", When::Pausing, true, 1},
+        {"waiting for play in a manual draw", When::WaitingManual, true, 1},
+        {"during a turn after pause then play", When::TurnAfterPauseThenPlay, true, 0},
+        {"during a turn started by the pause countdown", When::TurnStartedByPauseCountdown, true, 0},
+        {"after the next number's call failed", When::AfterAFailedCall, true, 1},
+        {"after the draw ended", When::Ended, true, 90},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -802,9 +809,9 @@ TEST(Repeat, callsTheLatestNumberAgainOnlyBetweenTurns)
             g.finish();
             ASSERT_EQ(g.endDisplay(), DisplayOutcome::PauseStarted);
             ASSERT_TRUE(g.endPause());
-            g.out.failOn("2", "Fichier introuvable");
+            g.out.failOn(2, "Fichier introuvable");
             EXPECT_THROW(g.finish(), std::runtime_error);
-            g.out.mend("2");
+            g.out.mend(2);
             break;
         case When::Ended:
             ASSERT_NO_FATAL_FAILURE(g.manualToLast());
@@ -817,7 +824,8 @@ TEST(Repeat, callsTheLatestNumberAgainOnlyBetweenTurns)
         const std::size_t mark = g.mark();
 
         g.draw.repeatLatest(c.voiceOn);
-        const Steps expected = c.said ? Steps{"prepare " + std::string(c.said), "play " + std::string(c.said)} : Steps{};
+        const Steps expected =
+            c.said ? Steps{"prepare " + std::to_string(c.said), "play " + std::to_string(c.said)} : Steps{};
         EXPECT_EQ(g.out.since(mark), expected);
         EXPECT_EQ(describe(g.draw), before) << "the repeat changed the draw";
         EXPECT_EQ(g.ui().turning, turningBefore);
@@ -832,7 +840,7 @@ TEST(Repeat, withAVoiceThatCannotPrepareThrowsAndChangesNothing)
     g.draw.closeOptions();
     g.draw.play(Manual);
     g.finish();
-    g.out.failOn("1", "Fichier introuvable");
+    g.out.failOn(1, "Fichier introuvable");
     const std::string before = describe(g.draw);
     const std::size_t mark = g.mark();
     EXPECT_THROW(g.draw.repeatLatest(true), std::runtime_error);
@@ -875,16 +883,16 @@ TEST(NewDraw, thatFailsLeavesTheCurrentDrawAsItWas)
     g.draw.openOptions();
     ASSERT_EQ(g.endDisplay(), DisplayOutcome::WaitForPlay);
     const std::string before = describe(g.draw);
-    const std::vector<std::string> drawn = g.draw.basket().drawn().lines();
-    const std::vector<std::string> basket = g.draw.basket().basket().lines();
+    const std::vector<int> drawn = g.draw.basket().drawn().numbers();
+    const std::vector<int> basket = g.draw.basket().basket().numbers();
     const std::size_t mark = g.mark();
 
     g.random.refuseReseeds("Le noyau refuse de donner des nombres aléatoires");
     EXPECT_THROW(g.draw.newDraw(), std::runtime_error);
     EXPECT_EQ(g.out.since(mark), Steps{}) << "the ball was asked to show ? for a draw that did not happen";
     EXPECT_EQ(describe(g.draw), before);
-    EXPECT_EQ(g.draw.basket().drawn().lines(), drawn);
-    EXPECT_EQ(g.draw.basket().basket().lines(), basket);
+    EXPECT_EQ(g.draw.basket().drawn().numbers(), drawn);
+    EXPECT_EQ(g.draw.basket().basket().numbers(), basket);
 
     g.random.refuseReseeds({});
     g.draw.newDraw();
@@ -998,7 +1006,7 @@ TEST(NewDraw, duringARevealLetsItFinishFromTheNewBasket)
     EXPECT_TRUE(g.ui().display.running);
 
     g.finish();
-    EXPECT_EQ(g.draw.basket().drawn().lines(), std::vector<std::string>{"90"});
+    EXPECT_EQ(g.draw.basket().drawn().numbers(), std::vector<int>{90});
     EXPECT_EQ(g.out.text(), "90");
     EXPECT_EQ(g.left(), 89);
     EXPECT_EQ(g.endDisplay(), DisplayOutcome::WaitForPlay);
@@ -1068,7 +1076,7 @@ TEST(WholeDraw, revealsAllNinetyNumbersThenEndsAndOnlyANewDrawEnablesPlay)
         Steps expected;
         for (int n = 1; n <= BallCount; ++n) {
             expected.insert(expected.end(), RevealStart.begin(), RevealStart.end());
-            const Steps end = called(std::to_string(n));
+            const Steps end = called(n);
             expected.insert(expected.end(), end.begin(), end.end());
         }
         EXPECT_EQ(g.out.log(), expected);
@@ -1203,21 +1211,12 @@ TEST(EmptyBasket, pauseCountdownRunningAfterTheLastNumberStartsNoReveal)
 
 namespace {
 
-// The basket's numbers in its order, and the drawn list's, as integers.
-std::vector<int> numbersOf(const kalvora::LineList &list)
-{
-    std::vector<int> numbers;
-    for (const auto &line : list.lines())
-        numbers.push_back(std::stoi(line));
-    return numbers;
-}
-
 // The deal's order without the numbers drawn: what the basket must hold.
-std::vector<int> dealWithout(const std::vector<int> &deal, const kalvora::LineList &drawn)
+std::vector<int> dealWithout(const std::vector<int> &deal, const kalvora::NumberList &drawn)
 {
     std::vector<int> left;
     for (int n : deal)
-        if (!drawn.contains(std::to_string(n)))
+        if (!drawn.contains(n))
             left.push_back(n);
     return left;
 }
@@ -1249,19 +1248,19 @@ TEST(Cage, aWholeDrawOfNinetyTypedNumbersLandsEachAtOnceThenEnds)
     for (std::size_t i = 0; i < typed.size(); ++i) {
         const int number = typed[i];
         SCOPED_TRACE("call " + std::to_string(number));
-        g.draw.call(number, true);
-        const Steps landed = called(std::to_string(number));
+        g.call(number);
+        const Steps landed = called(number);
         expected.insert(expected.end(), landed.begin(), landed.end());
         const DrawState s = g.ui();
         EXPECT_EQ(s.mode, Cage);
-        EXPECT_EQ(g.latest(), std::to_string(number));
+        EXPECT_EQ(g.latest(), number);
         EXPECT_EQ(s.remaining, BallCount - static_cast<int>(i) - 1);
         EXPECT_TRUE(s.ballShown);
         EXPECT_TRUE(s.display.running);
         EXPECT_FALSE(s.pauseEnabled);
         EXPECT_FALSE(s.turning);
         EXPECT_TRUE(s.canTakeBack);
-        EXPECT_EQ(numbersOf(g.draw.basket().basket()), dealWithout(deal, g.draw.basket().drawn()))
+        EXPECT_EQ(g.draw.basket().basket().numbers(), dealWithout(deal, g.draw.basket().drawn()))
             << "the basket left its deal's order";
         if (i + 1 < typed.size()) {
             EXPECT_TRUE(s.playEnabled) << "play opens the entry";
@@ -1269,7 +1268,7 @@ TEST(Cage, aWholeDrawOfNinetyTypedNumbersLandsEachAtOnceThenEnds)
         }
     }
     EXPECT_EQ(g.out.log(), expected) << "a call started a turn or asked something else";
-    EXPECT_EQ(numbersOf(g.draw.basket().drawn()), typed);
+    EXPECT_EQ(g.draw.basket().drawn().numbers(), typed);
     EXPECT_FALSE(g.ui().playEnabled) << "play enabled on an empty basket";
     EXPECT_FALSE(g.ui().over) << "over before the last ball's display ends";
     EXPECT_EQ(g.endDisplay(), DisplayOutcome::DrawOver);
@@ -1278,62 +1277,89 @@ TEST(Cage, aWholeDrawOfNinetyTypedNumbersLandsEachAtOnceThenEnds)
     EXPECT_TRUE(g.ui().canTakeBack);
 }
 
-// What a call refuses: a number already out, one called while a turn
-// started before is still under way, and any number once the basket is
-// empty. Each is refused before any step: nothing changes, the ball and
-// the voice are asked nothing.
-TEST(Cage, refusesANumberAlreadyOutOrCalledDuringATurnAndChangesNothing)
+// What an entry in the cage's band comes to: a ball that lands, nothing for
+// an empty entry, or a refusal in the operator's words. A refusal or an
+// empty entry changes nothing: the lists and the state stay, the ball and
+// the voice are asked nothing. The entry is read before the draw is asked:
+// text that is no number is refused as such even during a turn, and a
+// number already out is named as the basket knows it ("034" is 34).
+TEST(Cage, anEntryLandsDoesNothingOrIsRefusedWithItsMessage)
 {
+    using Outcome = kalvora::CageCall::Outcome;
+    const auto notANumber = [](const std::string &word) {
+        return "\u00AB\u00A0" + word + "\u00A0\u00BB n'est pas un numéro de 1 à 90.";
+    };
+    const auto alreadyOut = [](int number) {
+        return "\u00AB\u00A0" + std::to_string(number) + "\u00A0\u00BB est déjà sorti.";
+    };
+    const std::string stillTurning = "La boule tourne encore : attendez qu'elle s'arrête.";
+    const std::function<void(Game &)> cageOpen = [](Game &g) { openCage(g); };
+    const std::function<void(Game &)> calledBefore = [](Game &g) {
+        openCage(g);
+        g.call(34);
+    };
+    const std::function<void(Game &)> turning = [](Game &g) {
+        g.draw.closeOptions();
+        g.draw.play(Automatic);
+        g.draw.play(Cage);
+    };
     struct Case {
         const char *name;
         std::function<void(Game &)> setUp;
-        int number;
-        std::string error; // what() of the exception
-        bool turning;      // the exception is BallTurningError
+        std::string typed;
+        Outcome outcome;
+        int number;          // the ball landed, or 0
+        std::string refusal; // empty unless refused
     };
     const Case cases[] = {
-        {"called twice", [](Game &g) { openCage(g); g.draw.call(34, true); }, 34,
-         "\u00AB\u00A034\u00A0\u00BB est déjà sorti.", false},
+        {"a number", cageOpen, "34", Outcome::Landed, 34, ""},
+        {"a leading zero", cageOpen, "07", Outcome::Landed, 7, ""},
+        {"blanks round it", cageOpen, " 90\t", Outcome::Landed, 90, ""},
+        {"empty", cageOpen, "", Outcome::Nothing, 0, ""},
+        {"blank", cageOpen, "  \t", Outcome::Nothing, 0, ""},
+        {"above 90", cageOpen, "91", Outcome::Refused, 0, notANumber("91")},
+        {"zero", cageOpen, "0", Outcome::Refused, 0, notANumber("0")},
+        {"two numbers", cageOpen, " 3 4 ", Outcome::Refused, 0, notANumber("3 4")},
+        {"a word", cageOpen, "quine", Outcome::Refused, 0, notANumber("quine")},
+        {"called twice", calledBefore, "34", Outcome::Refused, 0, alreadyOut(34)},
+        {"called twice, typed with a zero", calledBefore, "034", Outcome::Refused, 0, alreadyOut(34)},
         {"drawn by the program before", [](Game &g) {
              g.draw.closeOptions();
              g.draw.play(Manual);
              g.finish();
              g.draw.play(Cage);
-         }, 1, "\u00AB\u00A01\u00A0\u00BB est déjà sorti.", false},
-        {"a turn under way", [](Game &g) {
-             g.draw.closeOptions();
-             g.draw.play(Automatic);
-             g.draw.play(Cage);
-         }, 50, "La boule tourne encore : attendez qu'elle s'arrête.", true},
+         }, "1", Outcome::Refused, 0, alreadyOut(1)},
+        {"a turn under way", turning, "50", Outcome::Refused, 0, stillTurning},
+        {"a turn under way, no number", turning, "91", Outcome::Refused, 0, notANumber("91")},
+        {"a turn under way, empty", turning, "", Outcome::Nothing, 0, ""},
         {"after the 90th", [](Game &g) {
              openCage(g);
              for (int n = 1; n <= BallCount; ++n)
-                 g.draw.call(n, false);
+                 g.call(n, false);
              g.endDisplay();
-         }, 90, "\u00AB\u00A090\u00A0\u00BB est déjà sorti.", false},
+         }, "90", Outcome::Refused, 0, alreadyOut(90)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Game g;
         c.setUp(g);
         const std::string before = describe(g.draw);
-        const auto drawn = g.draw.basket().drawn().lines();
-        const auto basket = g.draw.basket().basket().lines();
+        const auto drawn = g.draw.basket().drawn().numbers();
+        const auto basket = g.draw.basket().basket().numbers();
         const std::size_t mark = g.mark();
-        try {
-            g.draw.call(c.number, true);
-            ADD_FAILURE() << "the call was taken";
-        } catch (const kalvora::NotInBasketError &error) {
-            EXPECT_FALSE(c.turning);
-            EXPECT_EQ(error.what(), c.error);
-            EXPECT_EQ(error.number(), c.number);
-        } catch (const kalvora::BallTurningError &error) {
-            EXPECT_TRUE(c.turning);
-            EXPECT_EQ(error.what(), c.error);
+        const kalvora::CageCall result = g.draw.call(c.typed, true);
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.number, c.number);
+        EXPECT_EQ(result.refusal, c.refusal);
+        if (c.outcome == Outcome::Landed) {
+            EXPECT_EQ(g.out.since(mark), called(c.number));
+            EXPECT_EQ(g.latest(), c.number);
+            EXPECT_EQ(g.left(), static_cast<int>(basket.size()) - 1);
+            continue;
         }
         EXPECT_EQ(describe(g.draw), before);
-        EXPECT_EQ(g.draw.basket().drawn().lines(), drawn);
-        EXPECT_EQ(g.draw.basket().basket().lines(), basket);
+        EXPECT_EQ(g.draw.basket().drawn().numbers(), drawn);
+        EXPECT_EQ(g.draw.basket().basket().numbers(), basket);
         EXPECT_EQ(g.out.since(mark), Steps{});
     }
 }
@@ -1349,10 +1375,10 @@ TEST(Cage, aTurnStartedBeforeGivesItsNumberThenCallsLand)
     EXPECT_TRUE(g.ui().turning);
     EXPECT_FALSE(g.ui().canTakeBack);
     g.finish();
-    EXPECT_EQ(g.latest(), "1");
+    EXPECT_EQ(g.latest(), 1);
     EXPECT_FALSE(g.ui().canTakeBack) << "the program's own number could be taken back";
-    g.draw.call(50, true);
-    EXPECT_EQ(g.latest(), "50");
+    g.call(50);
+    EXPECT_EQ(g.latest(), 50);
     EXPECT_TRUE(g.ui().canTakeBack);
     ASSERT_EQ(g.endDisplay(), DisplayOutcome::WaitForPlay) << "no pause countdown from the cage";
 }
@@ -1386,10 +1412,10 @@ TEST(Cage, eachCallRestartsTheDisplayCountdown)
 {
     Game g;
     openCage(g);
-    g.draw.call(7, true);
+    g.call(7);
     ASSERT_EQ(g.displayTick(), DisplayOutcome::Running);
     ASSERT_EQ(g.displayTick(), DisplayOutcome::Running);
-    g.draw.call(8, true);
+    g.call(8);
     EXPECT_EQ(g.ui().display.ticks, 0);
     for (int tick = 1; tick < Seconds; ++tick)
         ASSERT_EQ(g.displayTick(), DisplayOutcome::Running);
@@ -1403,15 +1429,15 @@ TEST(Cage, aCallWhoseVoiceFailsLeavesTheNumberInTheBasket)
 {
     Game g;
     openCage(g);
-    g.out.failOn("12", "Fichier introuvable");
-    EXPECT_THROW(g.draw.call(12, true), std::runtime_error);
+    g.out.failOn(12, "Fichier introuvable");
+    EXPECT_THROW(g.draw.call("12", true), std::runtime_error);
     EXPECT_EQ(g.out.log(), (Steps{"show 12", "prepare 12"}));
     EXPECT_EQ(g.left(), BallCount);
     EXPECT_FALSE(g.ui().display.running);
     EXPECT_FALSE(g.ui().canTakeBack);
-    g.out.mend("12");
-    g.draw.call(12, true);
-    EXPECT_EQ(g.latest(), "12");
+    g.out.mend(12);
+    g.call(12);
+    EXPECT_EQ(g.latest(), 12);
 }
 
 // Ctrl+Z, at the start, in the middle and after the 90th: the latest ball
@@ -1439,7 +1465,7 @@ TEST(Cage, takeBackReturnsTheLatestCallsOneByOneToTheirPlaceInTheDeal)
         for (int i = 0; i < c.calledFirst; ++i)
             typed.push_back(BallCount - i); // 90, 89, ...
         for (int number : typed)
-            g.draw.call(number, true);
+            g.call(number);
         if (c.calledFirst == BallCount) {
             ASSERT_EQ(g.endDisplay(), DisplayOutcome::DrawOver);
             EXPECT_FALSE(g.ui().playEnabled);
@@ -1459,8 +1485,8 @@ TEST(Cage, takeBackReturnsTheLatestCallsOneByOneToTheirPlaceInTheDeal)
             lastTaken = taken;
             typed.pop_back();
             const DrawState s = g.ui();
-            EXPECT_EQ(numbersOf(g.draw.basket().drawn()), typed);
-            EXPECT_EQ(numbersOf(g.draw.basket().basket()), dealWithout(deal, g.draw.basket().drawn()));
+            EXPECT_EQ(g.draw.basket().drawn().numbers(), typed);
+            EXPECT_EQ(g.draw.basket().basket().numbers(), dealWithout(deal, g.draw.basket().drawn()));
             EXPECT_EQ(s.remaining, BallCount - static_cast<int>(typed.size()));
             EXPECT_FALSE(s.ballShown);
             EXPECT_FALSE(s.display.running);
@@ -1472,8 +1498,8 @@ TEST(Cage, takeBackReturnsTheLatestCallsOneByOneToTheirPlaceInTheDeal)
         }
         EXPECT_EQ(g.out.log(), Steps{}) << "taking back asked the ball or the voice";
         // A ball taken back can be called again.
-        g.draw.call(lastTaken, true);
-        EXPECT_EQ(g.latest(), std::to_string(lastTaken));
+        g.call(lastTaken);
+        EXPECT_EQ(g.latest(), lastTaken);
     }
 }
 
@@ -1484,44 +1510,44 @@ TEST(Cage, takeBackNeverTouchesANumberTheProgramDrew)
     struct Case {
         const char *name;
         std::function<void(Game &)> play;
-        std::vector<std::string> drawnAfter; // after Ctrl+Z until it does nothing
+        std::vector<int> drawnAfter; // after Ctrl+Z until it does nothing
     };
     const Case cases[] = {
-        {"automatic", [](Game &g) { g.draw.closeOptions(); g.automaticUntil(BallCount - 2); }, {"1", "2"}},
-        {"manual", [](Game &g) { g.draw.closeOptions(); g.draw.play(Manual); g.finish(); }, {"1"}},
+        {"automatic", [](Game &g) { g.draw.closeOptions(); g.automaticUntil(BallCount - 2); }, {1, 2}},
+        {"manual", [](Game &g) { g.draw.closeOptions(); g.draw.play(Manual); g.finish(); }, {1}},
         {"automatic, paused", [](Game &g) {
              g.draw.closeOptions();
              g.automaticUntil(BallCount - 1);
              g.draw.pause();
-         }, {"1"}},
+         }, {1}},
         {"manual then the cage", [](Game &g) {
              g.draw.closeOptions();
              g.draw.play(Manual);
              g.finish();
              g.draw.play(Cage);
-             g.draw.call(60, true);
-             g.draw.call(61, true);
-         }, {"1"}},
+             g.call(60);
+             g.call(61);
+         }, {1}},
         {"the cage, then a reveal, then the cage", [](Game &g) {
              openCage(g);
-             g.draw.call(60, true);
+             g.call(60);
              g.draw.play(Manual);
              g.finish();
              g.draw.play(Cage);
-             g.draw.call(61, true);
-         }, {"60", "1"}},
+             g.call(61);
+         }, {60, 1}},
         {"the cage, the options opened", [](Game &g) {
              openCage(g);
-             g.draw.call(60, true);
+             g.call(60);
              g.draw.openOptions();
-         }, {"60"}},
+         }, {60}},
         {"the cage, the options opened, another mode chosen and closed", [](Game &g) {
              openCage(g);
-             g.draw.call(60, true);
+             g.call(60);
              g.draw.openOptions();
              g.draw.choose(Manual);
              g.draw.closeOptions();
-         }, {"60"}},
+         }, {60}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -1529,7 +1555,7 @@ TEST(Cage, takeBackNeverTouchesANumberTheProgramDrew)
         c.play(g);
         for (int press = 0; press < 4; ++press)
             g.draw.takeBack();
-        EXPECT_EQ(g.draw.basket().drawn().lines(), c.drawnAfter);
+        EXPECT_EQ(g.draw.basket().drawn().numbers(), c.drawnAfter);
         EXPECT_FALSE(g.ui().canTakeBack);
         EXPECT_EQ(g.draw.takeBack(), 0);
     }
@@ -1553,8 +1579,8 @@ TEST(Cage, takeBackWorksAfterThePanelsWereOpenedAndClosed)
         SCOPED_TRACE(name);
         Game g;
         openCage(g);
-        g.draw.call(60, true);
-        g.draw.call(61, true);
+        g.call(60);
+        g.call(61);
         panel(g);
         EXPECT_TRUE(g.ui().cageKeysLive);
         EXPECT_TRUE(g.ui().canTakeBack);
@@ -1581,12 +1607,12 @@ TEST(Cage, itsKeysAreLiveWhileItIsChosenAndTheOptionsAreClosed)
         {"the entry opened by play", [](Game &g) { openCage(g); }, true},
         {"a call, then the options opened", [](Game &g) {
              openCage(g);
-             g.draw.call(5, true);
+             g.call(5);
              g.draw.openOptions();
          }, false},
         {"a call, the options opened and closed", [](Game &g) {
              openCage(g);
-             g.draw.call(5, true);
+             g.call(5);
              g.draw.openOptions();
              g.draw.closeOptions();
          }, true},
@@ -1643,7 +1669,7 @@ TEST(Cage, choosingItInTheOptionsStopsThePauseCountdownAtOnce)
             EXPECT_FALSE(g.pauseTick());
         if (turning) {
             g.finish();
-            EXPECT_EQ(g.latest(), "2");
+            EXPECT_EQ(g.latest(), 2);
             EXPECT_FALSE(g.ui().canTakeBack) << "the program's own number could be taken back";
             g.draw.closeOptions();
             EXPECT_EQ(g.endDisplay(), DisplayOutcome::WaitForPlay);
@@ -1655,7 +1681,7 @@ TEST(Cage, choosingItInTheOptionsStopsThePauseCountdownAtOnce)
         EXPECT_TRUE(s.cageKeysLive);
         EXPECT_EQ(g.draw.basket().drawn().count(), turning ? 2 : 1);
         const Steps asked = g.out.since(mark);
-        EXPECT_EQ(asked, turning ? called("2") : Steps{});
+        EXPECT_EQ(asked, turning ? called(2) : Steps{});
     }
 }
 
@@ -1669,10 +1695,10 @@ TEST(Cage, aCallRestartsTheDisplayCountdownsSecondAndARevealDoesNot)
     g.finish();
     EXPECT_EQ(g.ui().display.restarts, 0);
     g.draw.play(Cage);
-    g.draw.call(7, true);
+    g.call(7);
     EXPECT_EQ(g.ui().display.restarts, 1);
     g.displayTick();
-    g.draw.call(8, true);
+    g.call(8);
     EXPECT_EQ(g.ui().display.restarts, 2);
     EXPECT_EQ(g.ui().display.ticks, 0);
 }
@@ -1682,7 +1708,7 @@ TEST(Cage, aNewDrawLeavesNothingToTakeBack)
 {
     Game g;
     openCage(g);
-    g.draw.call(5, true);
+    g.call(5);
     g.draw.openOptions();
     g.draw.newDraw();
     g.draw.closeOptions();
@@ -1699,7 +1725,7 @@ TEST(Cage, theCardCheckAndTheRepeatWorkTheSame)
 {
     Game g;
     openCage(g);
-    g.draw.call(34, true);
+    g.call(34);
     g.draw.openCardCheck();
     EXPECT_EQ(g.ui().mode, Cage);
     EXPECT_TRUE(g.ui().canTakeBack);

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -39,6 +40,13 @@ constexpr long DefaultEvents = 1'000'000;
 constexpr long LivenessEvery = 4096;
 constexpr int MaxSeconds = 8;
 
+// The cage's refusals of a number, as the operator reads them.
+const std::string stillTurning = "La boule tourne encore : attendez qu'elle s'arrête.";
+std::string alreadyOut(int number)
+{
+    return "\u00AB\u00A0" + std::to_string(number) + "\u00A0\u00BB est déjà sorti.";
+}
+
 enum class Event {
     Play,
     Pause,
@@ -48,7 +56,7 @@ enum class Event {
     SelectAutomatic,
     SelectManual,
     SelectCage,
-    Call,
+    CageCall,
     TakeBack,
     VoiceOn,
     VoiceOff,
@@ -139,7 +147,7 @@ public:
         offer(ui.optionsShown, Event::SelectCage, 10);
         // The window forwards a call from its entry, open only once the draw
         // goes on from the cage; Ctrl+Z is tried in every mode.
-        offer(ui.mode == DrawMode::Cage && !ui.optionsShown, Event::Call, 60);
+        offer(ui.mode == DrawMode::Cage && !ui.optionsShown, Event::CageCall, 60);
         offer(true, Event::TakeBack, m_chosen == DrawMode::Cage ? 12 : 2);
         offer(ui.optionsShown, Event::VoiceOn, 10);
         offer(ui.optionsShown, Event::VoiceOff, 5);
@@ -176,7 +184,7 @@ public:
             else if (m_draw.state().mode != DrawMode::Cage || m_draw.state().pause.running)
                 m_fault = "play with the cage chosen left the draw going on by itself";
             break;
-        case Event::Call:
+        case Event::CageCall:
             expected = call();
             break;
         case Event::TakeBack:
@@ -249,12 +257,11 @@ public:
             m_pauseSeconds = std::uniform_int_distribution<int>(1, MaxSeconds)(m_events);
             break;
         case Event::RecordingBreaks:
-            m_out.failOn(std::to_string(std::uniform_int_distribution<int>(1, BallCount)(m_events)),
-                         "Fichier introuvable");
+            m_out.failOn(std::uniform_int_distribution<int>(1, BallCount)(m_events), "Fichier introuvable");
             break;
         case Event::RecordingsMended:
             for (int n = 1; n <= BallCount; ++n)
-                m_out.mend(std::to_string(n));
+                m_out.mend(n);
             break;
         case Event::CardCheck:
             cardCheck();
@@ -278,14 +285,14 @@ public:
     {
         const auto &basket = m_draw.basket();
         const DrawState ui = m_draw.state();
-        const auto &drawn = basket.drawn().lines();
-        const auto &left = basket.basket().lines();
+        const auto &drawn = basket.drawn().numbers();
+        const auto &left = basket.basket().numbers();
         if (drawn != m_drawn)
             return "the drawn list is not the numbers taken, in the order they were taken";
         // The basket keeps the deal's order, whatever was called from it or
         // put back.
-        std::vector<std::string> dealLeft;
-        for (const auto &number : m_order)
+        std::vector<int> dealLeft;
+        for (int number : m_order)
             if (std::find(drawn.begin(), drawn.end(), number) == drawn.end())
                 dealLeft.push_back(number);
         if (left != dealLeft)
@@ -350,15 +357,16 @@ private:
     {
         m_out.endTurn();
         const auto &basket = m_draw.basket();
-        const std::string number = basket.remaining() > 0 ? basket.next() : std::string();
+        const int number = basket.remaining() > 0 ? basket.next() : 0;
+        const std::string text = std::to_string(number);
         const int drawnBefore = basket.drawn().count();
         const bool failing = m_voiceOn && m_out.fails(number);
-        Steps expected = {"show " + number};
+        Steps expected = {"show " + text};
         const bool wasTurning = m_draw.state().turning;
         if (m_voiceOn)
-            expected.push_back("prepare " + number);
+            expected.push_back("prepare " + text);
         if (m_voiceOn && !failing)
-            expected.push_back("play " + number);
+            expected.push_back("play " + text);
         const DrawState before = m_draw.state();
         try {
             m_draw.turnEnded(m_voiceOn);
@@ -378,8 +386,8 @@ private:
         m_drawn.push_back(number);
         m_calledFromCage = 0;
         if (failing)
-            m_fault = "the call of " + number + " failed and the draw took the number anyway";
-        else if (basket.drawn().count() != drawnBefore + 1 || basket.drawn().lines().back() != number)
+            m_fault = "the call of " + text + " failed and the draw took the number anyway";
+        else if (basket.drawn().count() != drawnBefore + 1 || basket.latest() != number)
             m_fault = "the number on the ball was not taken";
         else if (!m_draw.state().display.running)
             m_fault = "no display countdown after a number was taken";
@@ -394,12 +402,11 @@ private:
         const auto &basket = m_draw.basket();
         int number = std::uniform_int_distribution<int>(1, BallCount)(m_events);
         if (basket.remaining() > 0 && std::uniform_int_distribution<int>(0, 3)(m_events) != 0)
-            number = std::stoi(basket.basket().at(
-                std::uniform_int_distribution<int>(0, basket.remaining() - 1)(m_events)));
+            number = basket.basket().at(std::uniform_int_distribution<int>(0, basket.remaining() - 1)(m_events));
         const std::string text = std::to_string(number);
-        const bool inBasket = basket.basket().contains(text);
+        const bool inBasket = basket.basket().contains(number);
         const bool turning = m_draw.state().turning;
-        const bool failing = m_voiceOn && m_out.fails(text);
+        const bool failing = m_voiceOn && m_out.fails(number);
         const DrawState before = m_draw.state();
         Steps expected;
         if (inBasket && !turning) {
@@ -409,34 +416,37 @@ private:
             if (m_voiceOn && !failing)
                 expected.push_back("play " + text);
         }
+        kalvora::CageCall result;
         try {
-            m_draw.call(number, m_voiceOn);
-        } catch (const kalvora::NotInBasketError &) {
-            ++cageCallsRefused;
-            if (inBasket)
-                m_fault = "a call of " + text + ", in the basket, was refused as already out";
-            return expected;
-        } catch (const kalvora::BallTurningError &) {
-            ++cageCallsRefused;
-            if (!turning || !inBasket)
-                m_fault = "a call of " + text + " was refused as the ball turning";
-            return expected;
+            result = m_draw.call(text, m_voiceOn);
         } catch (const std::runtime_error &) {
             if (!failing)
                 throw;
             ++callsFailed;
-            if (basket.drawn().count() != static_cast<int>(m_drawn.size()) || !basket.basket().contains(text))
+            if (basket.drawn().count() != static_cast<int>(m_drawn.size()) || !basket.basket().contains(number))
                 m_fault = "the ball whose call failed left the basket";
             else if (m_draw.state().display.running != before.display.running)
                 m_fault = "the failed call touched the display countdown";
             return expected;
         }
-        if (!inBasket || turning || failing) {
+        if (result.outcome == kalvora::CageCall::Outcome::Refused) {
+            ++cageCallsRefused;
+            if (inBasket && !turning)
+                m_fault = "a call of " + text + ", in the basket, was refused: " + result.refusal;
+            else if (result.refusal != (inBasket ? stillTurning : alreadyOut(number)))
+                m_fault = "a call of " + text + " was refused as \"" + result.refusal + "\"";
+            else if (m_draw.state().display.running != before.display.running
+                     || basket.drawn().count() != static_cast<int>(m_drawn.size()))
+                m_fault = "the refused call of " + text + " changed the draw";
+            return expected;
+        }
+        if (result.outcome != kalvora::CageCall::Outcome::Landed || result.number != number || !inBasket || turning
+            || failing) {
             m_fault = "a call of " + text + " was taken that had to be refused";
             return expected;
         }
         ++cageCallsLanded;
-        m_drawn.push_back(text);
+        m_drawn.push_back(number);
         ++m_calledFromCage;
         m_ended = false;
         const DrawState after = m_draw.state();
@@ -472,7 +482,7 @@ private:
                 m_fault = "Ctrl+Z took " + std::to_string(taken) + " back outside a draw from the cage";
             return;
         }
-        if (taken == 0 || std::to_string(taken) != m_drawn.back()) {
+        if (taken == 0 || taken != m_drawn.back()) {
             m_fault = "Ctrl+Z did not take the latest call back";
             return;
         }
@@ -512,9 +522,10 @@ private:
     Steps repeat()
     {
         const auto &drawn = m_draw.basket().drawn();
-        const bool says = m_voiceOn && !drawn.isEmpty() && !m_out.turning();
-        const std::string number = drawn.isEmpty() ? std::string() : drawn.lines().back();
-        const bool failing = says && m_out.fails(number);
+        const std::optional<int> latest = m_draw.basket().latest();
+        const bool says = m_voiceOn && latest && !m_out.turning();
+        const std::string number = latest ? std::to_string(*latest) : std::string();
+        const bool failing = says && m_out.fails(*latest);
         const DrawState before = m_draw.state();
         const int drawnBefore = drawn.count();
         try {
@@ -571,9 +582,9 @@ private:
         probe.play(m_chosen == DrawMode::Automatic ? DrawMode::Automatic : DrawMode::Manual);
         if (m_out.since(mark) != Steps{"show ?", "turn"} || !m_out.endTurn())
             return "play started no turn";
-        const std::string number = probe.basket().next();
+        const int number = probe.basket().next();
         probe.turnEnded(false);
-        if (m_out.text() != number || probe.basket().drawn().lines().back() != number)
+        if (m_out.text() != std::to_string(number) || probe.basket().latest() != number)
             return "the revealed number was not taken";
         return {};
     }
@@ -581,10 +592,8 @@ private:
     // Remembers the order a new draw made, which must hold 1..90 once each.
     void takeOrder()
     {
-        m_order = m_draw.basket().basket().lines();
-        std::vector<int> numbers;
-        for (const auto &line : m_order)
-            numbers.push_back(std::stoi(line));
+        m_order = m_draw.basket().basket().numbers();
+        std::vector<int> numbers = m_order;
         std::sort(numbers.begin(), numbers.end());
         std::vector<int> all(BallCount);
         std::iota(all.begin(), all.end(), 1);
@@ -597,13 +606,13 @@ private:
     ScriptedRandom m_random;
     ScriptedDrawOutputs m_out;
     kalvora::Draw m_draw{m_random, m_out, m_out};
-    std::vector<std::string> m_order;
+    std::vector<int> m_order;
     bool m_ended = false;
     std::string m_fault;
     DrawMode m_chosen = DrawMode::Automatic;
     // The numbers taken, in order, and how many of the latest came from the
     // cage with no number of the program's own after them.
-    std::vector<std::string> m_drawn;
+    std::vector<int> m_drawn;
     int m_calledFromCage = 0;
     bool m_voiceOn = true;
     int m_displaySeconds = 5;

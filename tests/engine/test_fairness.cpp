@@ -132,9 +132,9 @@ Tally tallyDraws(int draws)
     DrawBasket drawBasket;
     return tallyOrders(draws, [&](Order &order) {
         newDraw(drawBasket, random);
-        const auto &lines = drawBasket.basket().lines();
+        const auto &numbers = drawBasket.basket().numbers();
         for (std::size_t place = 0; place < order.size(); ++place)
-            order[place] = std::stoi(lines[place]);
+            order[place] = numbers[place];
     });
 }
 
@@ -673,9 +673,9 @@ TEST(Fairness, drawsMadeBackToBackDiffer)
     DrawBasket drawBasket;
     newDraw(drawBasket, random);
     for (int pair = 0; pair < 1000; ++pair) {
-        const std::vector<std::string> previous = drawBasket.basket().lines();
+        const std::vector<int> previous = drawBasket.basket().numbers();
         newDraw(drawBasket, random);
-        ASSERT_NE(drawBasket.basket().lines(), previous) << "pair " << pair;
+        ASSERT_NE(drawBasket.basket().numbers(), previous) << "pair " << pair;
     }
 }
 

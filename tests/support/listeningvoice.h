@@ -19,9 +19,9 @@ public:
     {
     }
 
-    void prepare(const std::string &number) override
+    void prepare(int number) override
     {
-        m_asked = NumberSound::soundPath(m_programFolder, QString::fromStdString(number));
+        m_asked = NumberSound::soundPath(m_programFolder, QString::number(number));
         m_opened = false;
         m_sound.prepare(number);
         m_opened = true;

@@ -41,12 +41,12 @@ public:
         record("show " + text);
     }
 
-    void prepare(const std::string &number) override
+    void prepare(int number) override
     {
-        record("prepare " + number);
+        record("prepare " + std::to_string(number));
         if (const auto failure = m_failures.find(number); failure != m_failures.end())
             throw std::runtime_error(failure->second);
-        m_prepared = number;
+        m_prepared = std::to_string(number);
     }
 
     void play() override { record("play " + m_prepared); }
@@ -55,9 +55,9 @@ public:
     // Returns false when no turn was running.
     bool endTurn() { return std::exchange(m_turning, false); }
 
-    void failOn(const std::string &number, std::string message) { m_failures[number] = std::move(message); }
-    void mend(const std::string &number) { m_failures.erase(number); }
-    bool fails(const std::string &number) const { return m_failures.count(number) != 0; }
+    void failOn(int number, std::string message) { m_failures[number] = std::move(message); }
+    void mend(int number) { m_failures.erase(number); }
+    bool fails(int number) const { return m_failures.count(number) != 0; }
 
     bool turning() const { return m_turning; }
     // The text on the ball.
@@ -83,7 +83,7 @@ private:
     }
 
     std::vector<std::string> m_log;
-    std::map<std::string, std::string> m_failures; // number -> what prepare throws
+    std::map<int, std::string> m_failures; // number -> what prepare throws
     std::string m_text;                            // nothing shown yet
     std::string m_prepared;                        // the call prepare made ready last
     bool m_turning = false;

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <optional>
+
 namespace {
 
 template<typename Control>
@@ -65,13 +67,19 @@ TestingDrawWindow::TestingDrawWindow(std::unique_ptr<kalvora::RandomSource> rand
     , cardField(childNamed<QLineEdit>(m_cardPanel, "cardField"))
     , cardCloseButton(childNamed<QPushButton>(m_cardPanel, "cardCloseButton"))
     , cardVerdict(childNamed<QLabel>(m_cardPanel, "cardVerdict"))
-    , callBand(m_callBand)
-    , callField(childNamed<QLineEdit>(m_callBand, "callField"))
-    , takeBackButton(childNamed<QPushButton>(m_callBand, "takeBackButton"))
-    , callCloseButton(childNamed<QPushButton>(m_callBand, "callCloseButton"))
-    , callAnswer(childNamed<QLabel>(m_callBand, "callAnswer"))
+    , cageBand(m_cageBand)
+    , cageField(childNamed<QLineEdit>(m_cageBand, "cageField"))
+    , takeBackButton(childNamed<QPushButton>(m_cageBand, "takeBackButton"))
+    , cageCloseButton(childNamed<QPushButton>(m_cageBand, "cageCloseButton"))
+    , cageAnswer(childNamed<QLabel>(m_cageBand, "cageAnswer"))
     , pointerTimer(childNamed<QTimer>(m_pointerHider, "pointerTimer"))
     , drawnList(m_draw.basket().drawn())
     , basket(m_draw.basket().basket())
 {
+}
+
+QString TestingDrawWindow::latestNumber() const
+{
+    const std::optional<int> latest = m_draw.basket().latest();
+    return latest ? QString::number(*latest) : QString();
 }

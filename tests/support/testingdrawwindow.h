@@ -10,7 +10,7 @@
 #include <ballview.h>
 #include <boardlayout.h>
 #include <bottomband.h>
-#include <callband.h>
+#include <cageband.h>
 #include <cardcheckpanel.h>
 #include <drawwindow.h>
 #include <headerband.h>
@@ -84,19 +84,21 @@ public:
     QLineEdit *const cardField;
     QPushButton *const cardCloseButton;
     QLabel *const cardVerdict;
-    CallBand *const callBand;
-    QLineEdit *const callField;
+    CageBand *const cageBand;
+    QLineEdit *const cageField;
     QPushButton *const takeBackButton;
-    QPushButton *const callCloseButton;
-    QLabel *const callAnswer;
+    QPushButton *const cageCloseButton;
+    QLabel *const cageAnswer;
     QTimer *const pointerTimer;
 
     // The draw's lists: drawn numbers (oldest first) and the basket (next
     // number first).
-    const kalvora::LineList &drawnList;
-    const kalvora::LineList &basket;
+    const kalvora::NumberList &drawnList;
+    const kalvora::NumberList &basket;
 
     const kalvora::Draw &draw() const { return m_draw; }
+    // The latest number drawn, as the ball shows it; empty before the first.
+    QString latestNumber() const;
     kalvora::DrawState state() const { return m_draw.state(); }
     const BoardLayout &boardLayout() const { return m_layout; }
 

@@ -230,8 +230,8 @@ void WindowDriver::drawManually(int count)
 QStringList WindowDriver::drawn() const
 {
     QStringList lines;
-    for (const std::string &line : w.drawnList.lines())
-        lines << QString::fromStdString(line);
+    for (int number : w.drawnList.numbers())
+        lines << QString::number(number);
     return lines;
 }
 
@@ -317,8 +317,8 @@ QString WindowDriver::broken(Reported reported) const
     const QString ball = w.ballView->text();
     if (w.ballRotation->isRunning() && ball != QLatin1String("?"))
         return QStringLiteral("the ball shows \"%1\" while it turns").arg(ball);
-    const bool latest = !w.drawnList.isEmpty() && ball == QString::fromStdString(w.drawnList.at(w.drawnList.count() - 1));
-    const bool next = reported == Reported::Fault && !w.basket.isEmpty() && ball == QString::fromStdString(w.basket.at(0));
+    const bool latest = !w.latestNumber().isEmpty() && ball == w.latestNumber();
+    const bool next = reported == Reported::Fault && !w.basket.isEmpty() && ball == QString::number(w.basket.at(0));
     // A ball taken back from the cage leaves its number on the hidden panel,
     // where nobody sees it.
     if (ball != QLatin1String("?") && !latest && !next && w.ballPanel->isVisible())

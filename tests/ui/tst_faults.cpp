@@ -155,7 +155,7 @@ void TestFaults::badSoundFileIsReportedAndTheDrawGoesOn()
     QCOMPARE(box->text(), report);
     QCOMPARE(w.ballView->text(), QStringLiteral("7"));
     QVERIFY(w.drawnList.isEmpty());
-    QCOMPARE(w.basket.at(0), std::string("7"));
+    QCOMPARE(w.basket.at(0), 7);
     QVERIFY(!w.ballPanel->isHidden());
     QVERIFY(!w.displayCountdown->isActive());
     QVERIFY(!w.pauseCountdown->isActive());
@@ -184,7 +184,7 @@ void TestFaults::badSoundFileIsReportedAndTheDrawGoesOn()
     STEP(room.finishTurn());
 
     // Either way number 7 is out, and the draw runs on with the next one.
-    QCOMPARE(w.drawnList.at(0), std::string("7"));
+    QCOMPARE(w.drawnList.at(0), 7);
     QVERIFY(w.displayCountdown->isActive());
     QVERIFY(support::eventLoopTurns());
     VERIFY_WHOLE(room, Reported::Nothing);
@@ -241,7 +241,7 @@ void TestFaults::mendedSoundFileIsPlayedAtTheNextReveal()
     STEP(room.finishTurn());
 
     QVERIFY(!room.errorBox());
-    QCOMPARE(w.drawnList.lines(), std::vector<std::string>{"7"});
+    QCOMPARE(w.drawnList.numbers(), std::vector<int>{7});
     QCOMPARE(room.voice().asked(), seven);
     QVERIFY(room.voice().opened());
     QVERIFY(w.displayCountdown->isActive());
@@ -287,7 +287,7 @@ void TestFaults::hugeSoundFileDoesNotHoldUpTheWindow()
     STEP(room.finishTurn());
 
     if (playable) {
-        QCOMPARE(w.drawnList.lines(), std::vector<std::string>{"7"});
+        QCOMPARE(w.drawnList.numbers(), std::vector<int>{7});
         QVERIFY(w.displayCountdown->isActive());
         QVERIFY(room.voice().opened());
     } else {
@@ -300,7 +300,7 @@ void TestFaults::hugeSoundFileDoesNotHoldUpTheWindow()
         STEP(room.click(w.closeButton));
         STEP(room.click(w.playPicture));
         STEP(room.finishTurn());
-        QCOMPARE(w.drawnList.lines(), std::vector<std::string>{"7"});
+        QCOMPARE(w.drawnList.numbers(), std::vector<int>{7});
     }
     QVERIFY(support::eventLoopTurns());
     VERIFY_WHOLE(room, Reported::Nothing);
@@ -327,7 +327,7 @@ void TestFaults::soundBoxUntickedMidDrawLeavesThePlayerAlone()
     STEP(room.click(w.playPicture));
     STEP(room.finishTurn());
 
-    QCOMPARE(w.drawnList.lines(), (std::vector<std::string>{"7", "1"}));
+    QCOMPARE(w.drawnList.numbers(), (std::vector<int>{7, 1}));
     QCOMPARE(w.ballView->text(), QStringLiteral("1"));
     QVERIFY(w.displayCountdown->isActive());
     // Still the sound of 7: nothing was opened or let go of.

@@ -135,7 +135,7 @@ struct FuzzRun
         }
     };
 
-    KeyFocus focus() const { return keyFocusOf(QApplication::focusWidget(), w.callField); }
+    KeyFocus focus() const { return keyFocusOf(QApplication::focusWidget(), w.cageField); }
     bool focusOnRadio() const { return qobject_cast<QRadioButton *>(QApplication::focusWidget()) != nullptr; }
 
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -442,10 +442,10 @@ struct FuzzRun
             return QStringLiteral("the options panel is %1, the model has it %2").arg(open(!model.options), open(model.options));
         if (w.cardCheckPanel->isVisible() != model.card)
             return QStringLiteral("the card check is %1, the model has it %2").arg(open(!model.card), open(model.card));
-        if (w.callBand->isVisible() != model.band)
+        if (w.cageBand->isVisible() != model.band)
             return QStringLiteral("the cage's band is %1, the model has it %2").arg(open(!model.band), open(model.band));
-        if (model.band && w.callField->text() != model.entry)
-            return QStringLiteral("the cage's entry reads \"%1\", the model has \"%2\"").arg(w.callField->text(), model.entry);
+        if (model.band && w.cageField->text() != model.entry)
+            return QStringLiteral("the cage's entry reads \"%1\", the model has \"%2\"").arg(w.cageField->text(), model.entry);
         if (w.isFullScreen() != model.fullScreen)
             return QStringLiteral("full screen is %1, the model has it %2").arg(w.isFullScreen()).arg(model.fullScreen);
         if (model.chosen == kalvora::DrawMode::Cage && w.pauseCountdown->isActive())
@@ -597,7 +597,7 @@ struct FuzzRun
             return {};
         if (w.drawnList.count() != drawnBefore + 1)
             return QStringLiteral("a rotation ended without taking a number");
-        const QString latest = QString::fromStdString(w.drawnList.at(w.drawnList.count() - 1));
+        const QString latest = w.latestNumber();
         const QString sound = NumberSound::soundPath(driver.programDir(), latest);
         if (!soundWanted)
             return driver.voice().asked() == soundBefore

@@ -178,7 +178,7 @@ class KeyTableTest : public QObject
         press(Qt::Key_4);
         press(Qt::Key_Return);
         QCOMPARE(d->drawn(), QStringList{QStringLiteral("34")});
-        QVERIFY(w().callBand->isHidden());
+        QVERIFY(w().cageBand->isHidden());
     }
 
     void reach(State state)
@@ -233,14 +233,14 @@ class KeyTableTest : public QObject
             STEP(d->clickBox(w.cageRadio));
             STEP(d->click(w.closeButton));
             STEP(d->click(w.playPicture));
-            QTRY_COMPARE(QApplication::focusWidget(), w.callField);
+            QTRY_COMPARE(QApplication::focusWidget(), w.cageField);
             if (state == State::CageDigits)
                 press(Qt::Key_3);
             if (state == State::CageRefused || state == State::CageRefusedElsewhere) {
                 press(Qt::Key_9);
                 press(Qt::Key_1);
                 press(Qt::Key_Return);
-                QVERIFY(!w.callAnswer->text().isEmpty());
+                QVERIFY(!w.cageAnswer->text().isEmpty());
             }
             if (state == State::CageRefusedElsewhere)
                 STEP(focus(w.numberBoard));
@@ -275,12 +275,12 @@ class KeyTableTest : public QObject
                 w.pauseCountdown->isActive(),
                 w.optionsPanel->isVisible(),
                 w.cardCheckPanel->isVisible(),
-                w.callBand->isVisible(),
+                w.cageBand->isVisible(),
                 w.isFullScreen(),
                 w.numberBoard->isAncestorOf(focused) && isEditingText(focused),
                 w.ballView->text(),
-                w.callField->text(),
-                w.callAnswer->text(),
+                w.cageField->text(),
+                w.cageAnswer->text(),
                 field ? field->text() : QString(),
                 d->voice().asked(),
                 d->voice().played(),
@@ -378,7 +378,7 @@ private slots:
             QVERIFY(!after.band);
             QVERIFY(!after.options);
             QCOMPARE(after.drawn, before.drawn);
-            QCOMPARE(w.callField->text(), QString());
+            QCOMPARE(w.cageField->text(), QString());
             break;
         case Effect::ClosesCard:
             QVERIFY(!after.card);
@@ -408,19 +408,19 @@ private slots:
         case Effect::ReplacesEntry:
             QVERIFY(after.sameDraw(before));
             QCOMPARE(after.entry, QString(k.character));
-            QCOMPARE(after.focus, w.callField);
+            QCOMPARE(after.focus, w.cageField);
             break;
         case Effect::FocusesEntry:
             QVERIFY(after.sameDraw(before));
             QCOMPARE(after.entry, before.entry);
             QCOMPARE(after.answer, before.answer);
-            QCOMPARE(after.focus, w.callField);
+            QCOMPARE(after.focus, w.cageField);
             break;
         case Effect::OpensBand:
         case Effect::OpensBandWithDigit:
             QVERIFY(after.band);
             QCOMPARE(after.entry, effect == Effect::OpensBand ? QString() : QString(k.character));
-            QCOMPARE(after.focus, w.callField);
+            QCOMPARE(after.focus, w.cageField);
             QCOMPARE(after.drawn, before.drawn);
             break;
         case Effect::Calls:

@@ -183,7 +183,7 @@ void TestNumberSound::fileThatIsNotThereThrowsAndLeavesNoSound()
     sound.play(); // nothing to play: no error either
     // The voice looks in numeros/ of the program folder it was given.
     NumberSound voice(program.path());
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, voice.prepare("7"));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, voice.prepare(7));
 }
 
 void TestNumberSound::unplayableFileThrowsNamingIt_data()

@@ -53,7 +53,7 @@ void TestSmoothness::ballPaintsFrameAfterFrameWhileItTurns()
                  qPrintable(QStringLiteral("frame %1 at %2 degrees after %3").arg(i).arg(angles[i]).arg(angles[i - 1])));
     QCOMPARE(w.ballView->angle(), 720.0);
     QCOMPARE(w.drawnList.count(), 1);
-    QCOMPARE(w.ballView->text(), QString::fromStdString(w.drawnList.at(0)));
+    QCOMPARE(w.ballView->text(), QString::number(w.drawnList.at(0)));
 }
 
 QTEST_MAIN(TestSmoothness)

@@ -70,7 +70,7 @@ void TestSoak::fiveAutomaticDrawsWithSoundStayFlat()
             if (w.ballRotation->isRunning()) {
                 STEP(d.finishTurn());
                 verifyWhole("a rotation's end");
-                const QString latest = QString::fromStdString(w.drawnList.at(w.drawnList.count() - 1));
+                const QString latest = w.latestNumber();
                 QCOMPARE(d.voice().asked(), NumberSound::soundPath(d.programDir(), latest));
                 QVERIFY(d.voice().opened());
                 ++sounded;

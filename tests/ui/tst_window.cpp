@@ -115,8 +115,8 @@ private slots:
 
         QCOMPARE(w.drawnList.count(), 0);
         QStringList basket;
-        for (const std::string &line : w.basket.lines())
-            basket << QString::fromStdString(line);
+        for (int number : w.basket.numbers())
+            basket << QString::number(number);
         QCOMPARE(basket, oneToNinety());
 
         QVERIFY(!w.displayCountdown->isActive());

@@ -60,9 +60,7 @@ int main(int argc, char *argv[])
             failure = QStringLiteral("the ball never painted %1").arg(number);
             break;
         }
-        const auto &drawn = w.drawnList;
-        if (drawn.isEmpty() || QString::fromStdString(drawn.at(drawn.count() - 1)) != number
-            || w.ballView->text() != number || !w.ballPanel->isVisible())
+        if (w.latestNumber() != number || w.ballView->text() != number || !w.ballPanel->isVisible())
             failure = QStringLiteral("%1 is not the latest number on the ball").arg(number);
         times.push_back((frames.firstPaintedNs(number) - enter) / 1e6);
         std::printf("  call %d, number %s: on the ball %.1f ms after Enter\n", call + 1, qPrintable(number),
@@ -70,11 +68,11 @@ int main(int argc, char *argv[])
         support::runFor(50);
     }
     if (!failure.isEmpty() || times.size() != Calls) {
-        std::printf("FIGURE boulier, Enter to the number on the ball: FAILED, %s\n", qPrintable(failure));
+        std::printf("FIGURE cage, Enter to the number on the ball: FAILED, %s\n", qPrintable(failure));
         return 1;
     }
     const double worst = *std::max_element(times.begin(), times.end());
-    std::printf("FIGURE boulier, Enter to the number on the ball: median %.1f ms, worst %.1f ms over %d calls, "
+    std::printf("FIGURE cage, Enter to the number on the ball: median %.1f ms, worst %.1f ms over %d calls, "
                 "voice %s (goal <= %.0f ms) %s\n",
                 median(times), worst, Calls, w.soundBox->isChecked() ? "on" : "off (no sounds built)", GoalMs,
                 worst <= GoalMs ? "MET" : "MISSED");

@@ -11,7 +11,7 @@
 
 using support::WindowDriver;
 
-class BoulierTest : public QObject
+class CageTest : public QObject
 {
     Q_OBJECT
 
@@ -47,11 +47,7 @@ class BoulierTest : public QObject
         return announcer ? announcer->accessibleName() : QString();
     }
 
-    QString latest() const
-    {
-        const auto &drawn = d->w.drawnList;
-        return drawn.isEmpty() ? QString() : QString::fromStdString(drawn.at(drawn.count() - 1));
-    }
+    QString latest() const { return d->w.latestNumber(); }
 
     // The ball shows `number` standing still, as the room sees it.
     void verifyOnTheBall(const QString &number)
@@ -85,19 +81,19 @@ private slots:
     {
         TestingDrawWindow &w = d->w;
         STEP(chooseCage());
-        QVERIFY(w.callBand->isHidden());
+        QVERIFY(w.cageBand->isHidden());
         QTest::keyClick(w.windowHandle(), '3');
-        QVERIFY(w.callBand->isVisible());
-        QTRY_COMPARE(QApplication::focusWidget(), w.callField);
-        QCOMPARE(w.callField->text(), QStringLiteral("3"));
-        QCOMPARE(w.callBand->geometry(), w.headerBand->geometry());
+        QVERIFY(w.cageBand->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), w.cageField);
+        QCOMPARE(w.cageField->text(), QStringLiteral("3"));
+        QCOMPARE(w.cageBand->geometry(), w.headerBand->geometry());
         STEP(call(QStringLiteral("4")));
         QCOMPARE(latest(), QStringLiteral("34"));
         STEP(verifyOnTheBall(QStringLiteral("34")));
         QCOMPARE(w.statusText->text(), QStringLiteral("Reste dans le panier 89 numéros"));
         QCOMPARE(announced(), QStringLiteral("Numéro 34"));
         QCOMPARE(w.lastNumbers->text(), QStringLiteral("Derniers numéros : 34"));
-        QCOMPARE(w.callField->text(), QString());
+        QCOMPARE(w.cageField->text(), QString());
         QVERIFY(w.takeBackButton->isEnabled());
         QCOMPARE(w.state().mode, kalvora::DrawMode::Cage);
 
@@ -148,17 +144,17 @@ private slots:
 
         STEP(call(typed));
         QCOMPARE(d->drawn(), QStringList{"34"});
-        QCOMPARE(w.callAnswer->text(), answer);
+        QCOMPARE(w.cageAnswer->text(), answer);
         QCOMPARE(announced(), answer.isEmpty() ? QStringLiteral("Numéro 34") : answer);
         QCOMPARE(w.statusText->text(), QStringLiteral("Reste dans le panier 89 numéros"));
         QCOMPARE(w.lastNumbers->text(), QStringLiteral("Derniers numéros : 34"));
         STEP(verifyOnTheBall(QStringLiteral("34")));
         QCOMPARE(w.numberBoard->grab().toImage(), boardBefore);
-        QCOMPARE(w.callField->selectedText(), typed);
+        QCOMPARE(w.cageField->selectedText(), typed);
 
         STEP(call(QStringLiteral("12")));
         QCOMPARE(d->drawn(), (QStringList{"34", "12"}));
-        QCOMPARE(w.callAnswer->text(), QString());
+        QCOMPARE(w.cageAnswer->text(), QString());
     }
 
     void takeBack_data()
@@ -182,7 +178,7 @@ private slots:
         const auto undo = [&] {
             if (byButton) {
                 // The band closes once a ball has landed: play opens it.
-                if (w.callBand->isHidden())
+                if (w.cageBand->isHidden())
                     STEP(d->click(w.playPicture));
                 STEP(d->click(w.takeBackButton));
             }
@@ -196,9 +192,9 @@ private slots:
         QVERIFY(!w.displayCountdown->isActive());
         QCOMPARE(w.statusText->text(), QStringLiteral("Reste dans le panier 89 numéros"));
         QCOMPARE(announced(), QStringLiteral("Numéro 7 retiré"));
-        QCOMPARE(w.callAnswer->text(), QStringLiteral("Numéro 7 retiré"));
+        QCOMPARE(w.cageAnswer->text(), QStringLiteral("Numéro 7 retiré"));
         QCOMPARE(w.lastNumbers->text(), QStringLiteral("Derniers numéros : 34"));
-        QVERIFY(w.basket.contains("7"));
+        QVERIFY(w.basket.contains(7));
 
         STEP(undo());
         QCOMPARE(d->drawn(), QStringList{});
@@ -241,7 +237,7 @@ private slots:
         QTest::keyClick(w.windowHandle(), '5');
         press(Qt::Key_Return);
         QCOMPARE(d->drawn(), before);
-        QVERIFY(w.callBand->isHidden());
+        QVERIFY(w.cageBand->isHidden());
         QCOMPARE(w.lastNumbers->text(), QStringLiteral("Derniers numéros : 3 \u00B7 2 \u00B7 1"));
     }
 
@@ -262,17 +258,17 @@ private slots:
         TestingDrawWindow &w = d->w;
         STEP(chooseCage());
         STEP(d->click(w.playPicture));
-        QVERIFY(w.callBand->isVisible());
-        QTRY_COMPARE(QApplication::focusWidget(), w.callField);
-        QCOMPARE(w.callField->text(), QString());
+        QVERIFY(w.cageBand->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), w.cageField);
+        QCOMPARE(w.cageField->text(), QString());
         QVERIFY2(!w.ballRotation->isRunning(), "play started a reveal");
         QVERIFY(w.playPicture->isEnabled());
-        QTest::keyClicks(w.callField, QStringLiteral("4"));
+        QTest::keyClicks(w.cageField, QStringLiteral("4"));
 
         if (closedBy == QLatin1String("Escape"))
             press(Qt::Key_Escape);
         else if (closedBy == QLatin1String("Fermer"))
-            STEP(d->click(w.callCloseButton));
+            STEP(d->click(w.cageCloseButton));
         else if (closedBy == QLatin1String("options"))
             STEP(d->click(w.optionsPicture));
         else {
@@ -281,13 +277,13 @@ private slots:
             press(Qt::Key_V);
             QVERIFY(w.cardCheckPanel->isVisible());
         }
-        QVERIFY(w.callBand->isHidden());
-        QVERIFY(!w.callBand->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(w.cageBand->isHidden());
+        QVERIFY(!w.cageBand->isAncestorOf(QApplication::focusWidget()));
         QCOMPARE(d->drawn(), QStringList{});
         if (closedBy == QLatin1String("Escape") || closedBy == QLatin1String("Fermer")) {
             // Opened again: a fresh entry.
             QTest::keyClick(w.windowHandle(), '9');
-            QCOMPARE(w.callField->text(), QStringLiteral("9"));
+            QCOMPARE(w.cageField->text(), QStringLiteral("9"));
         }
     }
 
@@ -300,15 +296,15 @@ private slots:
         w.titleField->setText(QStringLiteral("Quine : un jambon"));
         STEP(chooseCage());
         STEP(call(QStringLiteral("34")));
-        QVERIFY(w.callBand->isHidden());
+        QVERIFY(w.cageBand->isHidden());
         QVERIFY(w.headerTitle->isVisible());
         QCOMPARE(w.headerTitle->text(), QStringLiteral("Quine : un jambon"));
         STEP(call(QStringLiteral("34")));
-        QVERIFY(w.callBand->isVisible());
-        QVERIFY(!w.callAnswer->text().isEmpty());
+        QVERIFY(w.cageBand->isVisible());
+        QVERIFY(!w.cageAnswer->text().isEmpty());
         STEP(call(QStringLiteral("5")));
         QCOMPARE(d->drawn(), (QStringList{"34", "5"}));
-        QVERIFY(w.callBand->isHidden());
+        QVERIFY(w.cageBand->isHidden());
     }
 
     // A ball called while the previous one's display countdown runs stays
@@ -356,7 +352,7 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), w.numberBoard);
         STEP(call(QStringLiteral("12")));
         QCOMPARE(d->drawn(), (QStringList{"1", "12"}));
-        QCOMPARE(w.callAnswer->text(), QString());
+        QCOMPARE(w.cageAnswer->text(), QString());
     }
 
     // The last five numbers, newest first, in a manual draw too; a new draw
@@ -381,5 +377,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(BoulierTest)
-#include "tst_boulier.moc"
+QTEST_MAIN(CageTest)
+#include "tst_cage.moc"

@@ -1,4 +1,4 @@
-#include "linelist.h"
+#include "numberlist.h"
 
 #include <gtest/gtest.h>
 
@@ -6,79 +6,79 @@
 #include <string>
 #include <vector>
 
-using kalvora::LineList;
+using kalvora::NumberList;
 using kalvora::ListIndexError;
 
 namespace {
 
-LineList listOf(const std::vector<std::string> &lines)
+NumberList listOf(const std::vector<int> &numbers)
 {
-    LineList list;
-    for (const auto &line : lines)
-        list.append(line);
+    NumberList list;
+    for (int number : numbers)
+        list.append(number);
     return list;
 }
 
 } // namespace
 
-TEST(LineList, appendedLinesKeepTheirOrderAndAreReadByZeroBasedIndex)
+TEST(NumberList, appendedNumbersKeepTheirOrderAndAreReadByZeroBasedIndex)
 {
-    const LineList list = listOf({"42", "7", "90"});
+    const NumberList list = listOf({42, 7, 90});
     ASSERT_EQ(list.count(), 3);
-    EXPECT_EQ(list.at(0), "42");
-    EXPECT_EQ(list.at(1), "7");
-    EXPECT_EQ(list.at(2), "90");
+    EXPECT_EQ(list.at(0), 42);
+    EXPECT_EQ(list.at(1), 7);
+    EXPECT_EQ(list.at(2), 90);
 }
 
-TEST(LineList, deleteMovesTheLaterLinesUpByOne)
+TEST(NumberList, deleteMovesTheLaterNumbersUpByOne)
 {
     struct Case {
         int index;
-        std::vector<std::string> left;
+        std::vector<int> left;
     };
     const Case cases[] = {
-        {0, {"b", "c", "d"}},
-        {1, {"a", "c", "d"}},
-        {3, {"a", "b", "c"}},
+        {0, {20, 30, 40}},
+        {1, {10, 30, 40}},
+        {3, {10, 20, 30}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE("delete at " + std::to_string(c.index));
-        LineList list = listOf({"a", "b", "c", "d"});
+        NumberList list = listOf({10, 20, 30, 40});
         list.removeAt(c.index);
-        EXPECT_EQ(list.lines(), c.left);
+        EXPECT_EQ(list.numbers(), c.left);
     }
 }
 
-TEST(LineList, clearEmptiesAndTheListCanBeRefilled)
+TEST(NumberList, clearEmptiesAndTheListCanBeRefilled)
 {
-    LineList list = listOf({"1", "2"});
+    NumberList list = listOf({1, 2});
     list.clear();
     EXPECT_TRUE(list.isEmpty());
-    list.append("3");
-    EXPECT_EQ(list.lines(), std::vector<std::string>{"3"});
+    list.append(3);
+    EXPECT_EQ(list.numbers(), std::vector<int>{3});
 }
 
 // The message is what the operator reads in the error box, so it is pinned
 // byte for byte, the index included as given (negative ones too).
-TEST(LineList, readOrDeleteOutsideTheLinesThrowsTheIndexErrorAndChangesNothing)
+TEST(NumberList, readOrDeleteOutsideTheNumbersThrowsTheIndexErrorAndChangesNothing)
 {
     struct Case {
-        std::vector<std::string> lines;
+        std::vector<int> numbers;
         int index;
         const char *message;
     };
     const Case cases[] = {
         {{}, 0, "Index de liste hors limites (0)"},
         {{}, -1, "Index de liste hors limites (-1)"},
-        {{"1", "2", "3"}, 3, "Index de liste hors limites (3)"},
-        {{"1", "2", "3"}, 90, "Index de liste hors limites (90)"},
-        {{"1", "2", "3"}, -1, "Index de liste hors limites (-1)"},
-        {{"1"}, INT_MIN, "Index de liste hors limites (-2147483648)"},
-        {{"1"}, INT_MAX, "Index de liste hors limites (2147483647)"},
+        {{1, 2, 3}, 3, "Index de liste hors limites (3)"},
+        {{1, 2, 3}, 90, "Index de liste hors limites (90)"},
+        {{1, 2, 3}, -1, "Index de liste hors limites (-1)"},
+        {{1}, INT_MIN, "Index de liste hors limites (-2147483648)"},
+        {{1}, INT_MAX, "Index de liste hors limites (2147483647)"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message);
-        LineList list = listOf(c.lines);
+        NumberList list = listOf(c.numbers);
         for (const bool remove : {false, true}) {
             SCOPED_TRACE(remove ? "delete" : "read");
             try {
@@ -91,7 +91,7 @@ TEST(LineList, readOrDeleteOutsideTheLinesThrowsTheIndexErrorAndChangesNothing)
                 EXPECT_STREQ(error.what(), c.message);
                 EXPECT_EQ(error.index(), c.index);
             }
-            EXPECT_EQ(list.lines(), c.lines);
+            EXPECT_EQ(list.numbers(), c.numbers);
         }
     }
 }

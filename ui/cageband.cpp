@@ -1,4 +1,4 @@
-#include "callband.h"
+#include "cageband.h"
 
 #include "overlayband.h"
 #include "textstyle.h"
@@ -8,17 +8,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-CallBand::CallBand(QWidget *parent)
+CageBand::CageBand(QWidget *parent)
     : RectangleShape(parent)
 {
-    setObjectName(QStringLiteral("callBand"));
+    setObjectName(QStringLiteral("cageBand"));
     setAccessibleName(QStringLiteral("Tirage au boulier"));
     giveOverlayBandLook(this);
 
-    m_heading = headingLabel(QStringLiteral("Tirage au boulier"), this, "callHeading");
+    m_heading = headingLabel(QStringLiteral("Tirage au boulier"), this, "cageHeading");
 
     m_numberField = new QLineEdit(this);
-    m_numberField->setObjectName(QStringLiteral("callField"));
+    m_numberField->setObjectName(QStringLiteral("cageField"));
     m_numberField->setAccessibleName(QStringLiteral("Numéro de la boule"));
     m_numberField->setPlaceholderText(QStringLiteral("Numéro de la boule, puis Entrée"));
     m_numberField->setFont(fontOf(m_numberField, 20, QFont::Bold));
@@ -30,12 +30,12 @@ CallBand::CallBand(QWidget *parent)
     m_takeBackButton->setEnabled(false);
 
     m_closeButton = new QPushButton(QStringLiteral("Fermer"), this);
-    m_closeButton->setObjectName(QStringLiteral("callCloseButton"));
+    m_closeButton->setObjectName(QStringLiteral("cageCloseButton"));
     // Told apart from the options panel's "Fermer".
     m_closeButton->setAccessibleName(QStringLiteral("Fermer la saisie des boules"));
     m_closeButton->setCursor(Qt::PointingHandCursor);
 
-    m_answer = overlayBandAnswer(this, "callAnswer");
+    m_answer = overlayBandAnswer(this, "cageAnswer");
 
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(16, 4, 16, 4);
@@ -52,13 +52,13 @@ CallBand::CallBand(QWidget *parent)
     setTabOrder(m_numberField, m_takeBackButton);
     setTabOrder(m_takeBackButton, m_closeButton);
 
-    connect(m_numberField, &QLineEdit::returnPressed, this, &CallBand::entered);
+    connect(m_numberField, &QLineEdit::returnPressed, this, &CageBand::entered);
     connect(m_numberField, &QLineEdit::textEdited, this, [this] { m_holdsRefused = false; });
-    connect(m_takeBackButton, &QPushButton::clicked, this, &CallBand::takeBackClicked);
-    connect(m_closeButton, &QPushButton::clicked, this, &CallBand::closeClicked);
+    connect(m_takeBackButton, &QPushButton::clicked, this, &CageBand::takeBackClicked);
+    connect(m_closeButton, &QPushButton::clicked, this, &CageBand::closeClicked);
 }
 
-void CallBand::open(const QString &typed)
+void CageBand::open(const QString &typed)
 {
     if (!isVisible())
         clearEntry();
@@ -77,36 +77,36 @@ void CallBand::open(const QString &typed)
         m_numberField->selectAll();
 }
 
-QString CallBand::entry() const
+QString CageBand::entry() const
 {
     return m_numberField->text();
 }
 
-const QWidget *CallBand::entryField() const
+const QWidget *CageBand::entryField() const
 {
     return m_numberField;
 }
 
-void CallBand::clearEntry()
+void CageBand::clearEntry()
 {
     m_numberField->clear();
     m_holdsRefused = false;
 }
 
-void CallBand::showAnswer(const QString &text)
+void CageBand::showAnswer(const QString &text)
 {
     if (m_answer->text() != text)
         m_answer->setText(text);
 }
 
-void CallBand::refuse(const QString &why)
+void CageBand::refuse(const QString &why)
 {
     showAnswer(why);
     m_numberField->selectAll();
     m_holdsRefused = true;
 }
 
-void CallBand::setTakeBackEnabled(bool enabled)
+void CageBand::setTakeBackEnabled(bool enabled)
 {
     m_takeBackButton->setEnabled(enabled);
 }

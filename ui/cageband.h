@@ -13,12 +13,12 @@ class QPushButton;
 // the room. Its "Annuler le dernier numéro" takes the latest ball back, as
 // Ctrl+Z does. The window reads the entry and writes the answers; the band
 // only hears the operator.
-class CallBand : public RectangleShape
+class CageBand : public RectangleShape
 {
     Q_OBJECT
 
 public:
-    explicit CallBand(QWidget *parent);
+    explicit CageBand(QWidget *parent);
 
     // Shown with the focus in its field, `typed` (the first digit, or
     // nothing) added to what the field holds; after a refusal, `typed`
