@@ -1,7 +1,9 @@
 #pragma once
 
 #include "rectangleshape.h"
+#include "viewscale.h"
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -31,6 +33,10 @@ public:
     void refuse(const QString &why);
     void setTakeBackEnabled(bool enabled);
 
+    // Its outline, margins and controls at the room's scale; its height is
+    // the header band's, which the window gives it.
+    void setScale(const ViewScale &scale);
+
 signals:
     // Enter in the field.
     void entered();
@@ -43,4 +49,6 @@ private:
     QPushButton *m_takeBackButton;
     QPushButton *m_closeButton;
     QLabel *m_answer;
+    QGridLayout *m_grid;
+    ScaledControls m_controls;
 };

@@ -35,6 +35,7 @@
 // failing step and is shown in the "Erreur" box; the program goes on.
 
 #include "boardlayout.h"
+#include "viewscale.h"
 
 #include <draw.h>
 #include <random.h>
@@ -76,6 +77,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -130,7 +132,8 @@ private:
     // A band over the header hidden, the focus moved to the board first.
     void hideBand(QWidget *band);
 
-    // Where everything over the board goes at the window's size.
+    // Where everything over the board goes at the window's size, and in
+    // full screen the room's scale of every part of fixed design size.
     void layOut();
     void render();
     // The card check's verdict, to tell a screen reader; empty when closed
@@ -161,5 +164,6 @@ private:
     CallBand *m_callBand = nullptr;
 
     BoardLayout m_layout;
+    ViewScale m_scale;
     bool m_firstFrameShown = false;
 };

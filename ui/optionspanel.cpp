@@ -40,6 +40,7 @@ constexpr Place Places[] = {
     {"closeButton", {465, 323, 80, 22}},
     {"cardCheckButton", {305, 323, 150, 22}},
 };
+constexpr qreal Outline = 3;
 
 // A mode radio that stays a Tab stop when it is not the selected one, so that
 // Tab visits both radios in the panel's order. Qt keeps only the focused
@@ -88,7 +89,7 @@ OptionsPanel::OptionsPanel(QWidget *parent)
 {
     setObjectName(QStringLiteral("optionsPanel"));
     setFill(QColor::fromRgba(Colors::White));
-    setStroke(QColor::fromRgba(Colors::OptionsOutline), 3);
+    setStroke(QColor::fromRgba(Colors::OptionsOutline), Outline);
     resize(Size);
     // The panel is white and its texts black whatever the platform's colours
     // are; a disabled control keeps them too, and is dimmed by its opacity.
@@ -154,6 +155,7 @@ OptionsPanel::OptionsPanel(QWidget *parent)
 
     for (const Place &place : Places)
         findChild<QWidget *>(QLatin1String(place.name), Qt::FindDirectChildrenOnly)->setGeometry(place.rect);
+    m_controls.remember(this);
 
     setTabOrder(m_newDrawButton, m_closeButton);
     setTabOrder(m_closeButton, m_automaticRadio);
@@ -200,6 +202,17 @@ bool OptionsPanel::soundOn() const
 QList<SecondsField *> OptionsPanel::secondsFields() const
 {
     return {m_displaySecondsField, m_pauseSecondsField};
+}
+
+void OptionsPanel::setScale(const ViewScale &scale)
+{
+    setStroke(QColor::fromRgba(Colors::OptionsOutline), Outline * scale.factor());
+    resize(scale.size(Size));
+    m_controls.apply(scale);
+    for (const Place &place : Places)
+        findChild<QWidget *>(QLatin1String(place.name), Qt::FindDirectChildrenOnly)->setGeometry(scale.rect(place.rect));
+    for (SecondsField *field : secondsFields())
+        field->setScale(scale);
 }
 
 bool OptionsPanel::eventFilter(QObject *watched, QEvent *event)
