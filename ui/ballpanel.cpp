@@ -33,7 +33,7 @@ BallPanel::BallPanel(QWidget *parent)
 
 void BallPanel::setScale(const ViewScale &scale)
 {
-    setStroke(QColor::fromRgba(Colors::Gold), Outline * scale.factor());
+    setStroke(QColor::fromRgba(Colors::Gold), scale.length(Outline));
     setCornerRadius(CornerRadius * scale.factor());
     resize(scale.size(Size));
     // The ball's projection follows its view's height.

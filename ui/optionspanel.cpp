@@ -206,7 +206,7 @@ QList<SecondsField *> OptionsPanel::secondsFields() const
 
 void OptionsPanel::setScale(const ViewScale &scale)
 {
-    setStroke(QColor::fromRgba(Colors::OptionsOutline), Outline * scale.factor());
+    setStroke(QColor::fromRgba(Colors::OptionsOutline), scale.length(Outline));
     resize(scale.size(Size));
     m_controls.apply(scale);
     for (const Place &place : Places)

@@ -47,7 +47,7 @@ QGridLayout *overlayBandGrid(QWidget *band)
 
 void scaleOverlayBand(RectangleShape *band, QGridLayout *grid, ScaledControls &controls, const ViewScale &scale)
 {
-    band->setStroke(band->stroke(), Outline * scale.factor());
+    band->setStroke(band->stroke(), scale.length(Outline));
     grid->setContentsMargins(scale.margins(GridMargins));
     grid->setHorizontalSpacing(scale.length(ColumnSpacing));
     grid->setVerticalSpacing(scale.length(RowSpacing));
