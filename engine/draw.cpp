@@ -44,6 +44,7 @@ DrawState Draw::state() const
     DrawState state = m_state;
     state.remaining = m_basket.remaining();
     state.canTakeBack = canTakeBack();
+    state.cageKeysLive = m_cageChosen && !m_state.optionsShown;
     return state;
 }
 
@@ -51,6 +52,7 @@ void Draw::start()
 {
     m_state.mode = DrawMode::Automatic;
     m_state.ballShown = false;
+    m_cageChosen = false;
     newDraw();
 }
 
@@ -68,6 +70,7 @@ void Draw::newDraw()
 
 void Draw::play(DrawMode chosen)
 {
+    m_cageChosen = chosen == DrawMode::Cage;
     if (chosen == DrawMode::Cage) {
         m_state.mode = chosen;
         m_state.pauseEnabled = false;
@@ -137,8 +140,9 @@ void Draw::pauseTick(int pauseSeconds)
         return;
     // A display countdown still running counts again from 0.
     m_state.display.ticks = 0;
-    // A reveal started meanwhile by play may have taken the last number.
-    if (m_basket.remaining() > 0)
+    // A reveal started meanwhile by play may have taken the last number;
+    // with the cage chosen the hall draws, not the program.
+    if (m_basket.remaining() > 0 && !m_cageChosen)
         startReveal();
 }
 
@@ -159,14 +163,14 @@ void Draw::call(int number, bool voiceOn)
     m_basket.take(called);
     ++m_calledFromCage;
     // The whole display seconds for this ball, even when the previous one's
-    // were still counting.
-    m_state.display = {true, 0};
+    // were still counting: its first second starts now.
+    m_state.display = {true, 0, m_state.display.restarts + 1};
     m_state.playEnabled = m_basket.remaining() > 0;
 }
 
 bool Draw::canTakeBack() const
 {
-    return m_state.mode == DrawMode::Cage && m_calledFromCage > 0 && !m_state.turning;
+    return m_cageChosen && !m_state.optionsShown && m_calledFromCage > 0 && !m_state.turning;
 }
 
 int Draw::takeBack()
@@ -177,7 +181,8 @@ int Draw::takeBack()
     m_basket.putBack();
     --m_calledFromCage;
     m_state.ballShown = false;
-    m_state.display = {false, 0};
+    m_state.display.running = false;
+    m_state.display.ticks = 0;
     m_state.over = false;
     m_state.playEnabled = !m_state.optionsShown;
     return number;
@@ -204,6 +209,17 @@ void Draw::closeOptions()
     m_state.optionsShown = false;
     if (m_basket.remaining() > 0)
         m_state.playEnabled = true;
+}
+
+void Draw::choose(DrawMode chosen)
+{
+    m_cageChosen = chosen == DrawMode::Cage;
+    if (m_cageChosen && m_state.pause.running) {
+        m_state.pause.running = false;
+        m_state.pauseEnabled = false;
+        if (m_state.mode == DrawMode::Automatic)
+            m_state.mode = DrawMode::Manual;
+    }
 }
 
 void Draw::openCardCheck()

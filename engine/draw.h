@@ -40,6 +40,10 @@ struct Countdown
 {
     bool running = false;
     int ticks = 0;
+    // How many times it was started again from its first second while it
+    // may already have been running: the window's timer then starts its
+    // second anew, so that the count keeps whole seconds.
+    int restarts = 0;
 };
 
 // What the window shows of the draw after every event. A flag is the
@@ -56,7 +60,11 @@ struct DrawState
     Countdown pause;           // the next reveal of an automatic draw
     int remaining = 0;         // numbers left in the basket
     bool over = false;         // every number taken and the last one shown to its end
-    bool canTakeBack = false;  // a ball called from the cage is the latest and may be taken back
+    bool canTakeBack = false;  // a ball called from the cage is the latest and may be taken back now
+    // The cage is the mode chosen and the options panel is closed: the
+    // operator's digits and Enter go to the cage's entry, and Ctrl+Z takes
+    // the latest ball called back.
+    bool cageKeysLive = false;
 };
 
 // One draw of the 90 numbers, and the order of every step of it.
@@ -111,7 +119,8 @@ public:
     // A ball called from the hall's cage: the draw goes on from the cage,
     // as play does; the number goes on the ball at once (no "?", no turn)
     // and, with the voice on, is called; then it is taken from wherever it
-    // is in the basket and shown for the whole display seconds. Throws
+    // is in the basket and shown for the whole display seconds, its
+    // countdown started anew. Throws
     // NotInBasketError for a number the basket does not hold and
     // BallTurningError while a turn is under way, both before any step; and
     // whatever the voice throws while preparing: then the number stays in
@@ -144,6 +153,13 @@ public:
     // "Fermer": the options panel hidden, play enabled if the basket holds a
     // number.
     void closeOptions();
+    // A draw mode chosen in the options panel. Choosing the cage hands the
+    // draw to the hall: a running pause countdown stops at once, as the
+    // pause picture stops it (its count kept), and from then on the program
+    // starts no reveal of its own; a turn already under way still gives its
+    // number. Play with another mode, or another mode chosen, gives the draw
+    // back to the program.
+    void choose(DrawMode chosen);
     // "Vérifier un carton": the options panel closes as "Fermer" closes it,
     // and an automatic draw, or a pause countdown still running, stops as
     // the pause picture stops it. A turn under way still takes its number.
@@ -166,6 +182,9 @@ private:
     // How many of the latest drawn numbers were called from the cage, with
     // no number of the program's own after them.
     int m_calledFromCage = 0;
+    // The cage is the mode chosen: opening the options (which makes the
+    // draw manual) does not end a draw from the cage.
+    bool m_cageChosen = false;
 };
 
 } // namespace kalvora

@@ -52,6 +52,7 @@ CallBand::CallBand(QWidget *parent)
     setTabOrder(m_takeBackButton, m_closeButton);
 
     connect(m_numberField, &QLineEdit::returnPressed, this, &CallBand::entered);
+    connect(m_numberField, &QLineEdit::textEdited, this, [this] { m_holdsRefused = false; });
     connect(m_takeBackButton, &QPushButton::clicked, this, &CallBand::takeBackClicked);
     connect(m_closeButton, &QPushButton::clicked, this, &CallBand::closeClicked);
 }
@@ -59,11 +60,20 @@ CallBand::CallBand(QWidget *parent)
 void CallBand::open(const QString &typed)
 {
     if (!isVisible())
-        m_numberField->clear();
-    m_numberField->setText(m_numberField->text() + typed);
+        clearEntry();
+    if (m_holdsRefused && !typed.isEmpty()) {
+        m_numberField->setText(typed);
+        m_holdsRefused = false;
+    } else if (!typed.isEmpty()) {
+        m_numberField->setText(m_numberField->text() + typed);
+    }
     show();
     raise();
     m_numberField->setFocus(Qt::OtherFocusReason);
+    // The refused text stays selected, whatever had the focus meanwhile: the
+    // next digit typed in the field replaces it too.
+    if (m_holdsRefused)
+        m_numberField->selectAll();
 }
 
 QString CallBand::entry() const
@@ -71,9 +81,15 @@ QString CallBand::entry() const
     return m_numberField->text();
 }
 
+const QWidget *CallBand::entryField() const
+{
+    return m_numberField;
+}
+
 void CallBand::clearEntry()
 {
     m_numberField->clear();
+    m_holdsRefused = false;
 }
 
 void CallBand::showAnswer(const QString &text)
@@ -86,6 +102,7 @@ void CallBand::refuse(const QString &why)
 {
     showAnswer(why);
     m_numberField->selectAll();
+    m_holdsRefused = true;
 }
 
 void CallBand::setTakeBackEnabled(bool enabled)

@@ -23,8 +23,11 @@ public:
     explicit CallBand(QWidget *parent);
 
     // Shown with the focus in its field, `typed` (the first digit, or
-    // nothing) added to what the field holds.
+    // nothing) added to what the field holds; after a refusal, `typed`
+    // replaces the refused text, as it would typed in the field.
     void open(const QString &typed);
+    // The field where the balls are typed, for the window's keys.
+    const QWidget *entryField() const;
     QString entry() const;
     void clearEntry();
     void showAnswer(const QString &text);
@@ -51,4 +54,6 @@ private:
     QLabel *m_answer;
     QGridLayout *m_grid;
     ScaledControls m_controls;
+    // The field holds a refused entry, which the next digit replaces.
+    bool m_holdsRefused = false;
 };

@@ -25,6 +25,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <functional>
+
 namespace {
 
 constexpr int DesignWidth = ViewScale::DesignSize.width();
@@ -62,6 +64,11 @@ DrawWindow::DrawWindow(std::unique_ptr<kalvora::RandomSource> random, std::uniqu
     // window as a frame and the announcer as a notification. The
     // QApplication exists by now, as the roles need.
     installAccessibleRoles();
+    // The first draw is dealt before anything else is made: a kernel that
+    // refuses its randomness now ends the window's making (the program then
+    // says why and ends), rather than leaving an empty basket behind a
+    // window.
+    m_draw.start();
     setObjectName(QStringLiteral("drawWindow"));
     setWindowTitle(QStringLiteral("Kalvora 90 - V1.0"));
     // A ready image, made from the icon's SVG at build time.
@@ -96,10 +103,7 @@ DrawWindow::DrawWindow(std::unique_ptr<kalvora::RandomSource> random, std::uniqu
 
     connectHandlers();
 
-    runGuarded([this] {
-        m_draw.start();
-        m_board->refresh();
-    });
+    runGuarded([this] { m_board->refresh(); });
     // The first layout pass comes before anything is painted.
     layout()->activate();
     runGuarded([this] { layOut(); });
@@ -146,6 +150,8 @@ void DrawWindow::connectHandlers()
         connect(field, &SecondsField::stepRequested, this,
                 [this, field](SecondsField::Step step) { runGuarded([field, step] { field->step(step); }); });
     connect(m_optionsPanel, &OptionsPanel::cardCheckClicked, this, guarded(&DrawWindow::cardCheckPressed));
+    connect(m_optionsPanel, &OptionsPanel::modeChosen, this,
+            [this](kalvora::DrawMode mode) { runGuarded([this, mode] { m_draw.choose(mode); }); });
     connect(m_cardPanel, &CardCheckPanel::closeClicked, this, guarded(&DrawWindow::closeCardCheck));
     connect(m_cardPanel, &CardCheckPanel::entryChanged, this, [this] { runGuarded([] {}); });
     connect(m_callBand, &CallBand::entered, this, guarded(&DrawWindow::callEntered));
@@ -203,75 +209,84 @@ bool DrawWindow::eventFilter(QObject *watched, QEvent *event)
 
 bool DrawWindow::windowKeyPressed(const QKeyEvent &event)
 {
-    // A picture that is disabled, or text being typed, leaves the key to the
-    // focused control: the title field and a board cell being edited keep
-    // every key, the board moves its current cell, a button its focus.
+    // The key table (windowkeys.h) says which keys are the program's and
+    // where; here they act, or are swallowed, or go on to the focused control.
     const kalvora::DrawState state = m_draw.state();
-    switch (windowKeyOf(event)) {
-    case WindowKey::Play:
-        if (!state.playEnabled || isEditingText(focusWidget()))
-            return false;
-        runGuarded([this] { playPressed(); });
+    const WindowKey key = windowKeyOf(event);
+    const KeyFocus focus = keyFocusOf(focusWidget(), m_callBand->entryField());
+    if (key == WindowKey::None || (ruleOf(key).cageOnly && !state.cageKeysLive))
+        // Not one of the program's keys now: the focused control's, but the
+        // cage's entry takes only its own.
+        return focus == KeyFocus::CageEntry && !cageEntryTakes(event);
+    const KeyRule &rule = ruleOf(key);
+    if ((focus == KeyFocus::TextField && !rule.inTextFields) || (focus == KeyFocus::CageEntry && rule.typedInEntry))
+        return false;
+    if (std::function<void()> action = keyAction(key, event, state)) {
+        runGuarded(action);
         return true;
+    }
+    return rule.idle == WhenIdle::Swallowed || focus == KeyFocus::CageEntry;
+}
+
+std::function<void()> DrawWindow::keyAction(WindowKey key, const QKeyEvent &event, const kalvora::DrawState &state)
+{
+    switch (key) {
+    case WindowKey::Next:
+        if (state.playEnabled)
+            return [this] { playPressed(); };
+        // A remote starts the evening: its "next" is the panel's "Fermer".
+        if (state.optionsShown)
+            return [this] { closePressed(); };
+        return {};
+    case WindowKey::Right:
+        if (state.playEnabled)
+            return [this] { playPressed(); };
+        return {};
     case WindowKey::Pause:
-        if (!state.pauseEnabled || isEditingText(focusWidget()))
-            return false;
-        runGuarded([this] { pausePressed(); });
-        return true;
+        if (state.pauseEnabled)
+            return [this] { pausePressed(); };
+        return {};
     case WindowKey::FullScreen:
         // The maximised flag stays in the state under the full screen, so
         // leaving it gives back the maximised or the normal window.
-        setWindowState(windowState() ^ Qt::WindowFullScreen);
-        return true;
-    case WindowKey::CardCheck:
-        if (isEditingText(focusWidget()))
-            return false;
-        runGuarded([this] { cardCheckPressed(); });
-        return true;
-    case WindowKey::Repeat:
-        if (isEditingText(focusWidget()))
-            return false;
-        runGuarded([this] { repeatPressed(); });
-        return true;
-    case WindowKey::Digit:
-        // Only with the cage chosen and the options closed; in a field, the
-        // digit is the field's.
-        if (m_optionsPanel->chosenMode() != kalvora::DrawMode::Cage || state.optionsShown
-            || isEditingText(focusWidget()))
-            return false;
-        runGuarded([this, digit = digitOf(event)] { openCallBand(digit); });
-        return true;
-    case WindowKey::TakeBack:
-        // Nothing is ever taken back outside a draw from the cage. The
-        // cage's own field has no text to undo: its entry is emptied at each
-        // call.
-        if (state.mode != kalvora::DrawMode::Cage
-            || (isEditingText(focusWidget()) && !m_callBand->isAncestorOf(focusWidget())))
-            return false;
-        runGuarded([this] { takeBackPressed(); });
-        return true;
+        return [this] { setWindowState(windowState() ^ Qt::WindowFullScreen); };
     case WindowKey::Escape:
+        if (m_cardPanel->isVisible())
+            return [this] { closeCardCheck(); };
+        if (m_callBand->isVisible())
+            return [this] { closeCallBand(); };
+        if (isFullScreen())
+            return [this] { setWindowState(windowState() & ~Qt::WindowFullScreen); };
+        return {};
+    case WindowKey::CardCheck:
+        return [this] { cardCheckPressed(); };
+    case WindowKey::Repeat:
+        // The draw says nothing when there is nothing to say again.
+        return [this] { repeatPressed(); };
+    case WindowKey::Digit:
+        return [this, digit = digitOf(event)] { openCallBand(digit); };
+    case WindowKey::Enter:
+        if (m_callBand->isVisible())
+            return [this] { callEntered(); };
+        return {};
+    case WindowKey::TakeBack:
+        if (state.canTakeBack)
+            return [this] { takeBackPressed(); };
+        return {};
     case WindowKey::None:
         break;
     }
-    return false;
+    return {};
 }
 
 void DrawWindow::keyPressEvent(QKeyEvent *event)
 {
-    // Escape comes here only when the focused control had no use for it (a
-    // board cell being edited takes it back to its old text first). An open
-    // card check or the cage's entry closes first, full screen stays.
-    if (m_cardPanel->isVisible() && windowKeyOf(*event) == WindowKey::Escape) {
-        runGuarded([this] { closeCardCheck(); });
-        return;
-    }
-    if (m_callBand->isVisible() && windowKeyOf(*event) == WindowKey::Escape) {
-        runGuarded([this] { closeCallBand(); });
-        return;
-    }
-    if (isFullScreen() && windowKeyOf(*event) == WindowKey::Escape) {
-        setWindowState(windowState() & ~Qt::WindowFullScreen);
+    // Escape comes here from a text field that had no use for it (a board
+    // cell being edited takes it back to its old text first): an open card
+    // check or the cage's entry closes first, then full screen.
+    if (windowKeyOf(*event) == WindowKey::Escape) {
+        if (std::function<void()> action = keyAction(WindowKey::Escape, *event, m_draw.state()))
+            runGuarded(action);
         return;
     }
     QWidget::keyPressEvent(event);
@@ -289,6 +304,12 @@ void DrawWindow::render()
     m_bottomBand->showLastNumbers(m_draw.basket().latest(LastNumbers::Shown));
     m_callBand->setTakeBackEnabled(state.canTakeBack);
     m_announcer->follow(latest, state.over, renderCardCheck());
+    // A ball called from the cage starts its display seconds anew: the
+    // timer's second too.
+    if (state.display.restarts != m_displayRestarts) {
+        m_displayRestarts = state.display.restarts;
+        m_displayCountdown->stop();
+    }
     setTimerRunning(m_displayCountdown, state.display.running);
     setTimerRunning(m_pauseCountdown, state.pause.running);
 }
@@ -400,9 +421,9 @@ void DrawWindow::callEntered()
         refuseCall(QString::fromUtf8(refused.what()));
         return;
     }
-    // Landed: a screen reader hears it as any number that lands.
-    m_callBand->clearEntry();
-    m_callBand->showAnswer({});
+    // Landed: a screen reader hears it as any number that lands, and the
+    // band closes so that the room sees the title between two balls.
+    closeCallBand();
     m_board->restoreFirstNumber();
     m_board->refresh();
 }
@@ -416,6 +437,9 @@ void DrawWindow::takeBackPressed()
     // The number before is the latest again, but nothing landed: only the
     // correction is said.
     const QString said = QStringLiteral("Numéro %1 retiré").arg(number);
+    // The band opens, if it had closed after the last ball, with the
+    // correction in it; the next ball is typed there.
+    m_callBand->open({});
     m_callBand->showAnswer(said);
     const kalvora::LineList &drawn = m_draw.basket().drawn();
     m_announcer->takenBack(drawn.isEmpty() ? QString() : QString::fromStdString(drawn.at(drawn.count() - 1)), said);

@@ -36,6 +36,7 @@
 
 #include "boardlayout.h"
 #include "viewscale.h"
+#include "windowkeys.h"
 
 #include <draw.h>
 #include <random.h>
@@ -44,6 +45,7 @@
 #include <QWidget>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -140,6 +142,8 @@ private:
     // or refused.
     QString renderCardCheck();
     bool windowKeyPressed(const QKeyEvent &event);
+    // What a key of the program's does now; empty when it cannot act.
+    std::function<void()> keyAction(WindowKey key, const QKeyEvent &event, const kalvora::DrawState &state);
     void reportError(std::exception_ptr error);
 
     // Declared in the order they are made: the draw drives the ball panel
@@ -166,4 +170,6 @@ private:
     BoardLayout m_layout;
     ViewScale m_scale;
     bool m_firstFrameShown = false;
+    // The display countdown's restarts the timer has followed.
+    int m_displayRestarts = 0;
 };

@@ -175,6 +175,11 @@ OptionsPanel::OptionsPanel(QWidget *parent)
     connect(m_automaticRadio, &QRadioButton::clicked, this, [this] { choosePauseSetting(true); });
     connect(m_manualRadio, &QRadioButton::clicked, this, [this] { choosePauseSetting(false); });
     connect(m_cageRadio, &QRadioButton::clicked, this, [this] { choosePauseSetting(false); });
+    for (QRadioButton *radio : {m_automaticRadio, m_manualRadio, m_cageRadio})
+        connect(radio, &QRadioButton::toggled, this, [this](bool checked) {
+            if (checked)
+                emit modeChosen(chosenMode());
+        });
 }
 
 kalvora::DrawMode OptionsPanel::chosenMode() const

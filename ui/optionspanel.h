@@ -45,6 +45,8 @@ signals:
     void newDrawClicked();
     void closeClicked();
     void cardCheckClicked();
+    // A radio chosen, by a click or the keyboard.
+    void modeChosen(kalvora::DrawMode mode);
     // The title field's text, after each edit of it and each key released
     // in it.
     void titleEdited(const QString &title);

@@ -27,7 +27,8 @@ void installFrenchQtTexts(QApplication &application)
 int runKalvora90(int argc, char **argv)
 {
     // A draw needs the kernel's randomness from the first: a kernel that
-    // refuses it ends the program at once, saying why, before any window.
+    // refuses it, now or for the first draw, ends the program at once,
+    // saying why, before any window is shown.
     std::unique_ptr<kalvora::RandomSource> random;
     try {
         random = std::make_unique<kalvora::KernelRandom>();
@@ -41,7 +42,14 @@ int runKalvora90(int argc, char **argv)
     QGuiApplication::setDesktopFileName(QStringLiteral(KALVORA_APP_ID));
     installFrenchQtTexts(application);
 
-    DrawWindow window(std::move(random));
-    window.show();
+    // The window deals the first draw, which reads the kernel again.
+    std::unique_ptr<DrawWindow> window;
+    try {
+        window = std::make_unique<DrawWindow>(std::move(random));
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "kalvora90 : %s\n", error.what());
+        return 1;
+    }
+    window->show();
     return application.exec();
 }

@@ -6,8 +6,9 @@ class QApplication;
 // translator belongs to the application.
 void installFrenchQtTexts(QApplication &application);
 
-// The program: the kernel's randomness read once (a refusal is said on
-// stderr and ends the program with status 1), the application with Qt's French texts and the menu entry's
+// The program: the kernel's randomness read for the generator and for the
+// first draw (a refusal of either is said on stderr and ends the program
+// with status 1), the application with Qt's French texts and the menu entry's
 // id as its desktop file name (KALVORA_APP_ID, from the build; the Wayland
 // app id), the one window, the event loop until the window closes.
 int runKalvora90(int argc, char **argv);

@@ -280,6 +280,10 @@ class Kalvora:
     def checked(self, node):
         return self._has_state(node, "checked")
 
+    def focused(self, node):
+        """The control has the keyboard's focus."""
+        return self._has_state(node, "focused")
+
     def error_box(self):
         """The error box, when the program shows one."""
         for window in self.app:

@@ -1515,6 +1515,13 @@ TEST(Cage, takeBackNeverTouchesANumberTheProgramDrew)
              g.draw.call(60, true);
              g.draw.openOptions();
          }, {"60"}},
+        {"the cage, the options opened, another mode chosen and closed", [](Game &g) {
+             openCage(g);
+             g.draw.call(60, true);
+             g.draw.openOptions();
+             g.draw.choose(Manual);
+             g.draw.closeOptions();
+         }, {"60"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -1526,6 +1533,148 @@ TEST(Cage, takeBackNeverTouchesANumberTheProgramDrew)
         EXPECT_FALSE(g.ui().canTakeBack);
         EXPECT_EQ(g.draw.takeBack(), 0);
     }
+}
+
+// The options opened and closed again, with the cage still chosen, or the
+// card check opened: Ctrl+Z still takes the latest calls back, one by one.
+TEST(Cage, takeBackWorksAfterThePanelsWereOpenedAndClosed)
+{
+    const std::vector<std::pair<const char *, std::function<void(Game &)>>> panels = {
+        {"options opened and closed", [](Game &g) { g.draw.openOptions(); g.draw.closeOptions(); }},
+        {"options opened, the cage chosen again, closed",
+         [](Game &g) {
+             g.draw.openOptions();
+             g.draw.choose(Cage);
+             g.draw.closeOptions();
+         }},
+        {"card check", [](Game &g) { g.draw.openCardCheck(); }},
+    };
+    for (const auto &[name, panel] : panels) {
+        SCOPED_TRACE(name);
+        Game g;
+        openCage(g);
+        g.draw.call(60, true);
+        g.draw.call(61, true);
+        panel(g);
+        EXPECT_TRUE(g.ui().cageKeysLive);
+        EXPECT_TRUE(g.ui().canTakeBack);
+        EXPECT_EQ(g.draw.takeBack(), 61);
+        EXPECT_EQ(g.draw.takeBack(), 60);
+        EXPECT_EQ(g.draw.takeBack(), 0);
+        EXPECT_EQ(g.left(), BallCount);
+    }
+}
+
+// The cage's keys (its digits, Enter, Ctrl+Z) are live while the cage is
+// the mode chosen and the options are closed, whatever the draw mode says.
+TEST(Cage, itsKeysAreLiveWhileItIsChosenAndTheOptionsAreClosed)
+{
+    struct Case {
+        const char *name;
+        std::function<void(Game &)> steps;
+        bool live;
+    };
+    const Case cases[] = {
+        {"at start", [](Game &) {}, false},
+        {"cage chosen, options still open", [](Game &g) { g.draw.choose(Cage); }, false},
+        {"cage chosen, closed", [](Game &g) { g.draw.choose(Cage); g.draw.closeOptions(); }, true},
+        {"the entry opened by play", [](Game &g) { openCage(g); }, true},
+        {"a call, then the options opened", [](Game &g) {
+             openCage(g);
+             g.draw.call(5, true);
+             g.draw.openOptions();
+         }, false},
+        {"a call, the options opened and closed", [](Game &g) {
+             openCage(g);
+             g.draw.call(5, true);
+             g.draw.openOptions();
+             g.draw.closeOptions();
+         }, true},
+        {"manual chosen instead, closed", [](Game &g) {
+             openCage(g);
+             g.draw.openOptions();
+             g.draw.choose(Manual);
+             g.draw.closeOptions();
+         }, false},
+        {"play in a manual draw", [](Game &g) { openCage(g); g.draw.play(Manual); }, false},
+        {"a new draw keeps the choice", [](Game &g) {
+             openCage(g);
+             g.draw.openOptions();
+             g.draw.newDraw();
+             g.draw.closeOptions();
+         }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Game g;
+        c.steps(g);
+        EXPECT_EQ(g.ui().cageKeysLive, c.live);
+    }
+}
+
+// The cage chosen in the options while an automatic draw's pause
+// countdown runs: the countdown stops at once with its count, and the
+// program lands no number of its own, however long the options stay open;
+// a turn already under way still gives its number, and no pause follows it.
+TEST(Cage, choosingItInTheOptionsStopsThePauseCountdownAtOnce)
+{
+    for (const bool turning : {false, true}) {
+        SCOPED_TRACE(turning ? "a turn under way" : "the pause countdown");
+        Game g;
+        g.draw.closeOptions();
+        g.draw.play(Automatic);
+        g.finish();
+        ASSERT_EQ(g.endDisplay(), DisplayOutcome::PauseStarted);
+        ASSERT_FALSE(g.pauseTick());
+        if (turning) {
+            for (int tick = 2; tick <= Seconds; ++tick)
+                g.pauseTick();
+            ASSERT_TRUE(g.ui().turning);
+        }
+        g.draw.openOptions();
+        const std::size_t mark = g.mark();
+        g.draw.choose(Cage);
+        DrawState s = g.ui();
+        EXPECT_FALSE(s.pause.running);
+        EXPECT_EQ(s.pause.ticks, turning ? 0 : 1);
+        EXPECT_NE(s.mode, Automatic);
+        // A tick already on its way finds the countdown stopped.
+        for (int tick = 0; tick < 2 * Seconds; ++tick)
+            EXPECT_FALSE(g.pauseTick());
+        if (turning) {
+            g.finish();
+            EXPECT_EQ(g.latest(), "2");
+            EXPECT_FALSE(g.ui().canTakeBack) << "the program's own number could be taken back";
+            g.draw.closeOptions();
+            EXPECT_EQ(g.endDisplay(), DisplayOutcome::WaitForPlay);
+        }
+        g.draw.closeOptions();
+        s = g.ui();
+        EXPECT_FALSE(s.pause.running);
+        EXPECT_FALSE(s.turning);
+        EXPECT_TRUE(s.cageKeysLive);
+        EXPECT_EQ(g.draw.basket().drawn().count(), turning ? 2 : 1);
+        const Steps asked = g.out.since(mark);
+        EXPECT_EQ(asked, turning ? called("2") : Steps{});
+    }
+}
+
+// Only a call from the cage starts the display countdown's second anew; a
+// reveal keeps the countdown's pace.
+TEST(Cage, aCallRestartsTheDisplayCountdownsSecondAndARevealDoesNot)
+{
+    Game g;
+    g.draw.closeOptions();
+    g.draw.play(Manual);
+    g.finish();
+    EXPECT_EQ(g.ui().display.restarts, 0);
+    g.draw.play(Cage);
+    g.draw.call(7, true);
+    EXPECT_EQ(g.ui().display.restarts, 1);
+    g.displayTick();
+    g.draw.call(8, true);
+    EXPECT_EQ(g.ui().display.restarts, 2);
+    EXPECT_EQ(g.ui().display.ticks, 0);
 }
 
 // A new draw forgets the calls: nothing of the old draw can be taken back.

@@ -140,7 +140,7 @@ public:
         // The window forwards a call from its entry, open only once the draw
         // goes on from the cage; Ctrl+Z is tried in every mode.
         offer(ui.mode == DrawMode::Cage && !ui.optionsShown, Event::Call, 60);
-        offer(true, Event::TakeBack, ui.mode == DrawMode::Cage ? 12 : 2);
+        offer(true, Event::TakeBack, m_chosen == DrawMode::Cage ? 12 : 2);
         offer(ui.optionsShown, Event::VoiceOn, 10);
         offer(ui.optionsShown, Event::VoiceOff, 5);
         offer(ui.display.running, Event::DisplayTick, 120);
@@ -200,13 +200,13 @@ public:
             expected = {"show ?"};
             break;
         case Event::SelectAutomatic:
-            m_chosen = DrawMode::Automatic;
+            select(DrawMode::Automatic);
             break;
         case Event::SelectManual:
-            m_chosen = DrawMode::Manual;
+            select(DrawMode::Manual);
             break;
         case Event::SelectCage:
-            m_chosen = DrawMode::Cage;
+            select(DrawMode::Cage);
             break;
         case Event::VoiceOn:
         case Event::VoiceOff:
@@ -292,11 +292,16 @@ public:
             return "the basket is not the deal's order without the numbers drawn";
         if (ui.turning != m_out.turning())
             return ui.turning ? "the state says the ball turns, and it does not" : "the ball turns, and the state does not say so";
-        if (ui.canTakeBack != (ui.mode == DrawMode::Cage && m_calledFromCage > 0 && !ui.turning))
+        if (ui.canTakeBack != (m_chosen == DrawMode::Cage && !ui.optionsShown && m_calledFromCage > 0 && !ui.turning))
             return ui.canTakeBack ? "a number may be taken back that was not called from the cage"
                                   : "the latest call from the cage cannot be taken back";
         if (ui.playEnabled && left.empty())
             return "play is enabled on an empty basket";
+        if (ui.cageKeysLive != (m_chosen == DrawMode::Cage && !ui.optionsShown))
+            return ui.cageKeysLive ? "the cage's keys are live outside a draw from the cage"
+                                   : "the cage's keys are dead in a draw from the cage";
+        if (m_chosen == DrawMode::Cage && ui.pause.running)
+            return "a pause countdown runs with the cage chosen";
         if (ui.remaining != static_cast<int>(left.size()))
             return "the state counts " + std::to_string(ui.remaining) + " numbers left instead of "
                 + std::to_string(left.size());
@@ -435,9 +440,24 @@ private:
         ++m_calledFromCage;
         m_ended = false;
         const DrawState after = m_draw.state();
-        if (!after.display.running || after.display.ticks != 0 || !after.ballShown || after.mode != DrawMode::Cage)
+        if (!after.display.running || after.display.ticks != 0 || after.display.restarts != before.display.restarts + 1
+            || !after.ballShown || after.mode != DrawMode::Cage)
             m_fault = "the called ball is not on the ball for the whole display seconds";
         return expected;
+    }
+
+    // A radio of the options panel: choosing the cage stops a running pause
+    // countdown, its count kept, so that no number of the program's own
+    // lands afterwards.
+    void select(DrawMode mode)
+    {
+        const DrawState before = m_draw.state();
+        m_chosen = mode;
+        m_draw.choose(mode);
+        const DrawState after = m_draw.state();
+        if (mode == DrawMode::Cage && before.pause.running
+            && (after.pause.running || after.pause.ticks != before.pause.ticks || after.mode == DrawMode::Automatic))
+            m_fault = "choosing the cage left the pause countdown going";
     }
 
     // Ctrl+Z: in a draw from the cage, the latest ball called from it goes
@@ -445,7 +465,7 @@ private:
     void takeBack()
     {
         const DrawState before = m_draw.state();
-        const bool possible = before.mode == DrawMode::Cage && m_calledFromCage > 0 && !before.turning;
+        const bool possible = m_chosen == DrawMode::Cage && !before.optionsShown && m_calledFromCage > 0 && !before.turning;
         const int taken = m_draw.takeBack();
         if (!possible) {
             if (taken != 0)

@@ -11,14 +11,24 @@ class TestStartup : public QObject
     Q_OBJECT
 
 private slots:
-    // A kernel that refuses its randomness at start-up: no draw can be
-    // dealt, so the program says why, in French, and ends with status 1;
-    // it does not abort (no SIGABRT, no core file) and opens no window.
+    void refusedKernelRandomnessEndsWithAMessageAndStatusOne_data()
+    {
+        QTest::addColumn<QString>("refuseFrom"); // the first read of a whole state refused
+        QTest::newRow("the generator's first read") << QStringLiteral("1");
+        QTest::newRow("the first draw's read") << QStringLiteral("2");
+    }
+
+    // A kernel that refuses its randomness at start-up, at whichever read:
+    // no draw can be dealt, so the program says why, in French, and ends
+    // with status 1; it does not abort (no SIGABRT, no core file), shows no
+    // error box and leaves no empty basket behind a window.
     void refusedKernelRandomnessEndsWithAMessageAndStatusOne()
     {
+        QFETCH(QString, refuseFrom);
         QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KALVORA_REFUSE_RANDOMNESS));
+        environment.insert(QStringLiteral("KALVORA_TEST_REFUSE_FROM"), refuseFrom);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         // The sanitizer build's runtime would otherwise insist on coming first.
         environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0"));

@@ -26,19 +26,26 @@ public:
         m_sound.prepare(number);
         m_opened = true;
     }
-    void play() override { m_sound.play(); }
+    void play() override
+    {
+        m_sound.play();
+        ++m_played;
+    }
     void getReady() override { m_sound.getReady(); }
 
     // The recording the draw asked for last; empty before the first call.
     QString asked() const { return m_asked; }
     // Whether that recording opened and was decoded.
     bool opened() const { return m_opened; }
+    // How many calls were played.
+    int played() const { return m_played; }
 
 private:
     QString m_programFolder;
     NumberSound m_sound;
     QString m_asked;
     bool m_opened = false;
+    int m_played = 0;
 };
 
 } // namespace support

@@ -284,8 +284,18 @@ QString WindowDriver::broken(Reported reported) const
             return QStringLiteral("the drawn list and the basket are not a permutation of 1..90 (%1 numbers)")
                 .arg(order.size());
     }
-    if (!expected.empty() && order != expected)
-        return QStringLiteral("the drawn list and the basket are not in the order of the last new draw");
+    // The basket keeps the deal's order, whatever was called from the
+    // hall's cage or put back; the drawn list is in the deal's order too
+    // when nothing was.
+    const std::size_t drawnCount = static_cast<std::size_t>(w.drawnList.count());
+    std::vector<int> dealtLeft;
+    for (int number : expected)
+        if (std::find(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(drawnCount), number)
+            == order.begin() + static_cast<std::ptrdiff_t>(drawnCount))
+            dealtLeft.push_back(number);
+    if (!expected.empty() && !std::equal(order.begin() + static_cast<std::ptrdiff_t>(drawnCount), order.end(),
+                                         dealtLeft.begin(), dealtLeft.end()))
+        return QStringLiteral("the basket is not in the order of the last new draw");
 
     const int remaining = w.basket.count();
     if (remaining == 0 && w.playPicture->isEnabled())
@@ -309,7 +319,9 @@ QString WindowDriver::broken(Reported reported) const
         return QStringLiteral("the ball shows \"%1\" while it turns").arg(ball);
     const bool latest = !w.drawnList.isEmpty() && ball == QString::fromStdString(w.drawnList.at(w.drawnList.count() - 1));
     const bool next = reported == Reported::Fault && !w.basket.isEmpty() && ball == QString::fromStdString(w.basket.at(0));
-    if (ball != QLatin1String("?") && !latest && !next)
+    // A ball taken back from the cage leaves its number on the hidden panel,
+    // where nobody sees it.
+    if (ball != QLatin1String("?") && !latest && !next && w.ballPanel->isVisible())
         return QStringLiteral("the ball shows \"%1\", which is not the latest number drawn").arg(ball);
 
     if (reported == Reported::Nothing) {

@@ -180,8 +180,12 @@ private slots:
         STEP(call(QStringLiteral("34")));
         STEP(call(QStringLiteral("7")));
         const auto undo = [&] {
-            if (byButton)
+            if (byButton) {
+                // The band closes once a ball has landed: play opens it.
+                if (w.callBand->isHidden())
+                    STEP(d->click(w.playPicture));
                 STEP(d->click(w.takeBackButton));
+            }
             else
                 press(Qt::Key_Z, Qt::ControlModifier);
         };
@@ -285,6 +289,74 @@ private slots:
             QTest::keyClick(w.windowHandle(), '9');
             QCOMPARE(w.callField->text(), QStringLiteral("9"));
         }
+    }
+
+    // Between two balls the room sees the title: the band closes once a
+    // ball has landed, a refusal keeps it open with its answer, and the next
+    // digit opens it again.
+    void theTitleShowsBetweenTwoBalls()
+    {
+        TestingDrawWindow &w = d->w;
+        w.titleField->setText(QStringLiteral("Quine : un jambon"));
+        STEP(chooseCage());
+        STEP(call(QStringLiteral("34")));
+        QVERIFY(w.callBand->isHidden());
+        QVERIFY(w.headerTitle->isVisible());
+        QCOMPARE(w.headerTitle->text(), QStringLiteral("Quine : un jambon"));
+        STEP(call(QStringLiteral("34")));
+        QVERIFY(w.callBand->isVisible());
+        QVERIFY(!w.callAnswer->text().isEmpty());
+        STEP(call(QStringLiteral("5")));
+        QCOMPARE(d->drawn(), (QStringList{"34", "5"}));
+        QVERIFY(w.callBand->isHidden());
+    }
+
+    // A ball called while the previous one's display countdown runs stays
+    // on the ball for the whole display seconds: the countdown's second
+    // starts anew with it.
+    void aCallStartsTheDisplaySecondAnew()
+    {
+        TestingDrawWindow &w = d->w;
+        STEP(chooseCage());
+        STEP(call(QStringLiteral("34")));
+        d->clock().pass(600);
+        QVERIFY(w.displayCountdown->isActive());
+        QVERIFY(d->clock().remainingMs(w.displayCountdown) <= 400);
+        STEP(call(QStringLiteral("7")));
+        QCOMPARE(d->clock().remainingMs(w.displayCountdown), 1000);
+        // The whole display seconds, not one less (the stepped clock delivers
+        // each tick on the first frame after its second, a few ms late).
+        const int seconds = d->displaySeconds();
+        d->clock().pass(seconds * 1000 - 100);
+        QVERIFY(w.ballPanel->isVisible());
+        d->clock().pass(200);
+        QVERIFY(w.ballPanel->isHidden());
+    }
+
+    // The cage chosen in the options while an automatic draw's pause
+    // countdown runs: the countdown stops at once and the program draws no
+    // number of its own, however long the options stay open or after
+    // "Fermer"; a ball typed then lands.
+    void theCageChosenDuringAPauseDrawsNothingOfItsOwn()
+    {
+        TestingDrawWindow &w = d->w;
+        STEP(d->startDraw());
+        STEP(d->finishTurn());
+        STEP(d->showNumberToTheEnd());
+        QVERIFY(w.pauseCountdown->isActive());
+        STEP(d->click(w.optionsPicture));
+        STEP(d->clickBox(w.cageRadio));
+        QVERIFY(!w.pauseCountdown->isActive());
+        d->clock().pass(30 * 1000);
+        STEP(d->click(w.closeButton));
+        d->clock().pass(30 * 1000);
+        QVERIFY(!w.ballRotation->isRunning());
+        QCOMPARE(d->drawn(), QStringList{"1"});
+        w.numberBoard->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), w.numberBoard);
+        STEP(call(QStringLiteral("12")));
+        QCOMPARE(d->drawn(), (QStringList{"1", "12"}));
+        QCOMPARE(w.callAnswer->text(), QString());
     }
 
     // The last five numbers, newest first, in a manual draw too; a new draw

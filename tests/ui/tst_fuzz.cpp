@@ -1,28 +1,48 @@
-// Random sequences of everything the operator and the clock can do to the
-// real window: clicks on every control that is on screen and enabled, the
-// ticks of both countdowns while they run, the ends of running rotations and
-// resizes, checked after every single event. Every few thousand events a
-// fixed recipe (options, "Nouveau tirage" if the basket is empty, "Fermer",
-// play) must start a rotation: whatever happened, the draw can go on.
+// A walk through evenings on the real window: random sequences of
+// everything the operator and the clock can do, clicks on every control that
+// is on screen and enabled, the program's keys wherever the focus has
+// landed (as a presenter remote sends them), balls typed from the hall's
+// cage, the ticks of both countdowns while they run, the ends of running
+// rotations and resizes, checked after every single event. Every few
+// thousand events a fixed recipe (options, the automatic draw if the cage
+// was chosen, "Nouveau tirage" if the basket is empty, "Fermer", play) must
+// start a rotation: whatever happened, the draw can go on.
+//
+// Besides the draw's own checks, the walk keeps a model of its own of what
+// the operator should see, written from the key table and the cage's rules:
+// the numbers drawn, the panels and bands open, the cage's entry; the window
+// must agree with it after each event, no board cell ever changes (the walk
+// edits none), V opens the card check wherever no text is typed, and every
+// 1,000 events the board's picture shows the model's numbers.
 //
 // The seed is printed at the start of each run. Replay a run with
-// KALVORA_FUZZ_SEED=<seed>; KALVORA_FUZZ_EVENTS sets the number of events.
+// KALVORA_FUZZ_SEED=<seed>; KALVORA_FUZZ_EVENTS sets the number of events
+// (short in the suite; a soak runs a million).
 
+#include "boardpicture.h"
 #include "windowdriver.h"
+
+#include <windowkeys.h>
 
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <QApplication>
+#include <QRegularExpression>
+
 #include <array>
 #include <deque>
 #include <functional>
+#include <map>
+#include <string_view>
 
 namespace {
 
-constexpr int DefaultEvents = 100000;
+constexpr int DefaultEvents = 50000;
 constexpr int LivenessEvery = 4000;
 constexpr int EventLoopEvery = 250;
 constexpr int MouseEvery = 50; // one click in so many goes through the real mouse path
+constexpr int PictureEvery = 1000;
 
 std::uint64_t seedFromEnvironment()
 {
@@ -85,6 +105,181 @@ struct FuzzRun
         }
     }
 
+    // What the operator should see, by the walk's own reckoning.
+    struct Model
+    {
+        QStringList drawn;
+        bool options = true; // open at start
+        bool card = false;
+        bool band = false;
+        bool fullScreen = false;
+        QString entry;
+        bool entryRefused = false;
+        kalvora::DrawMode chosen = kalvora::DrawMode::Automatic;
+        int calledFromCage = 0; // the latest numbers called from the cage, none of the program's after them
+
+        bool cageLive() const { return chosen == kalvora::DrawMode::Cage && !options; }
+        void closeBand()
+        {
+            band = false;
+            entry.clear();
+            entryRefused = false;
+        }
+        void openBand()
+        {
+            if (!band) {
+                entry.clear();
+                entryRefused = false;
+            }
+            band = true;
+        }
+    };
+
+    KeyFocus focus() const { return keyFocusOf(QApplication::focusWidget(), w.callField); }
+    bool focusOnRadio() const { return qobject_cast<QRadioButton *>(QApplication::focusWidget()) != nullptr; }
+
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(w.windowHandle(), key, modifiers);
+    }
+
+    // Play, by its picture or a key: the cage's entry in a draw from the
+    // cage, a reveal otherwise.
+    void modelPlay()
+    {
+        model.options = false;
+        if (model.chosen == kalvora::DrawMode::Cage) {
+            model.card = false;
+            model.openBand();
+        } else {
+            expectTurnStarted = true;
+        }
+    }
+
+    // Enter on the cage's entry: the typed ball lands unless it is not a
+    // number from 1 to 90, is already out, or a ball still turns.
+    void modelCall(bool turning)
+    {
+        if (model.entry.isEmpty())
+            return;
+        const QString digits = QString(model.entry).remove(QRegularExpression(QStringLiteral("^0+")));
+        const int number = digits.size() <= 2 ? digits.toInt() : 0;
+        if (number < 1 || number > 90 || model.drawn.contains(QString::number(number)) || turning) {
+            model.entryRefused = true;
+            ++cageRefused;
+            return;
+        }
+        model.drawn << QString::number(number);
+        ++model.calledFromCage;
+        model.closeBand();
+        ++cageLanded;
+    }
+
+    void modelEscape()
+    {
+        if (model.card)
+            model.card = false;
+        else if (model.band)
+            model.closeBand();
+        else
+            model.fullScreen = false;
+    }
+
+    void modelTypeDigit(QChar digit, KeyFocus at)
+    {
+        if (at == KeyFocus::Elsewhere) {
+            model.card = false;
+            model.openBand();
+        }
+        if (model.entryRefused)
+            model.entry.clear();
+        model.entryRefused = false;
+        model.entry += digit;
+    }
+
+    // One of the program's keys, or a digit, Enter or Backspace, wherever the
+    // focus has landed; the model follows the key table.
+    void pressKey(const char *name)
+    {
+        const std::string_view key = name;
+        const KeyFocus at = focus();
+        const bool typing = at == KeyFocus::TextField;
+        const bool playEnabled = w.playPicture->isEnabled();
+        const bool pauseEnabled = w.pausePicture->isEnabled();
+        const bool turning = w.ballRotation->isRunning();
+        if (key == "F11") {
+            press(Qt::Key_F11);
+            model.fullScreen = !model.fullScreen;
+            return;
+        }
+        if (key == "Escape") {
+            // From a text field it comes back to the window, which closes
+            // what is open (a board cell would take it first: none is edited).
+            press(Qt::Key_Escape);
+            modelEscape();
+            return;
+        }
+        if (key == "digit") {
+            const char digit = static_cast<char>('0' + std::uniform_int_distribution<int>(0, 9)(engine));
+            QTest::keyClick(w.windowHandle(), digit);
+            if (!typing)
+                modelTypeDigit(QLatin1Char(digit), at);
+            return;
+        }
+        if (key == "Backspace") {
+            press(Qt::Key_Backspace);
+            if (at == KeyFocus::CageEntry) {
+                if (model.entryRefused)
+                    model.entry.clear();
+                else
+                    model.entry.chop(1);
+                model.entryRefused = false;
+            }
+            return;
+        }
+        if (key == "card key") {
+            QTest::keyClick(w.windowHandle(), " 0123456789,"[std::uniform_int_distribution<int>(0, 11)(engine)]);
+            return;
+        }
+        static const std::map<std::string_view, std::pair<Qt::Key, Qt::KeyboardModifiers>> keys = {
+            {"Page Down", {Qt::Key_PageDown, Qt::NoModifier}}, {"Right", {Qt::Key_Right, Qt::NoModifier}},
+            {"B", {Qt::Key_B, Qt::NoModifier}},                {".", {Qt::Key_Period, Qt::NoModifier}},
+            {"Pause key", {Qt::Key_Pause, Qt::NoModifier}},    {"V", {Qt::Key_V, Qt::NoModifier}},
+            {"R", {Qt::Key_R, Qt::NoModifier}},                {"Ctrl+Z", {Qt::Key_Z, Qt::ControlModifier}},
+            {"Enter", {Qt::Key_Return, Qt::NoModifier}},
+        };
+        const auto [qtKey, modifiers] = keys.at(key);
+        press(qtKey, modifiers);
+        if (typing)
+            return; // the field's
+        if (key == "Page Down") {
+            if (playEnabled)
+                modelPlay();
+            else if (model.options)
+                model.options = false;
+        } else if (key == "Right") {
+            if (playEnabled)
+                modelPlay();
+        } else if (key == "V") {
+            model.card = true;
+            model.options = false;
+            model.closeBand();
+            expectCardField = true;
+        } else if (key == "Ctrl+Z") {
+            if (model.cageLive() && model.calledFromCage > 0 && !turning) {
+                model.drawn.removeLast();
+                --model.calledFromCage;
+                model.openBand();
+                ++takenBack;
+            }
+        } else if (key == "Enter") {
+            if (model.cageLive() && model.band)
+                modelCall(turning);
+        }
+        // B, "." and Pause change nothing the model follows; R neither.
+        Q_UNUSED(pauseEnabled);
+    }
+
     void defineEvents()
     {
         auto stepWeight = [this](QLineEdit *field, bool up) {
@@ -96,19 +291,46 @@ struct FuzzRun
 
         events = {
             Event{"play", [this] { return reachable(w.playPicture) ? 6.0 : 0.0; },
-                  [this] { click(w.playPicture, [this] { emit w.playPicture->clicked(); }); }},
+                  [this] {
+                      click(w.playPicture, [this] { emit w.playPicture->clicked(); });
+                      modelPlay();
+                  }},
             Event{"pause", [this] { return reachable(w.pausePicture) ? 2.0 : 0.0; },
                   [this] { click(w.pausePicture, [this] { emit w.pausePicture->clicked(); }); }},
             Event{"options", [this] { return reachable(w.optionsPicture) ? 1.0 : 0.0; },
-                  [this] { click(w.optionsPicture, [this] { emit w.optionsPicture->clicked(); }); }},
+                  [this] {
+                      click(w.optionsPicture, [this] { emit w.optionsPicture->clicked(); });
+                      model.options = true;
+                      model.closeBand();
+                  }},
             Event{"Fermer", [this] { return reachable(w.closeButton) ? 5.0 : 0.0; },
-                  [this] { click(w.closeButton, [this] { w.closeButton->click(); }); }},
+                  [this] {
+                      click(w.closeButton, [this] { w.closeButton->click(); });
+                      model.options = false;
+                  }},
             Event{"Nouveau tirage", [this] { return reachable(w.newDrawButton) ? 0.3 : 0.0; },
-                  [this] { click(w.newDrawButton, [this] { w.newDrawButton->click(); }); }},
+                  [this] {
+                      click(w.newDrawButton, [this] { w.newDrawButton->click(); });
+                      model.drawn.clear();
+                      model.card = false;
+                      model.closeBand();
+                      model.calledFromCage = 0;
+                  }},
             Event{"Tirage automatique", [this] { return reachable(w.automaticRadio) ? 0.7 : 0.0; },
-                  [this] { click(w.automaticRadio, [this] { w.automaticRadio->click(); }); }},
+                  [this] {
+                      click(w.automaticRadio, [this] { w.automaticRadio->click(); });
+                      model.chosen = kalvora::DrawMode::Automatic;
+                  }},
             Event{"Tirage manuel", [this] { return reachable(w.manualRadio) ? 0.7 : 0.0; },
-                  [this] { click(w.manualRadio, [this] { w.manualRadio->click(); }); }},
+                  [this] {
+                      click(w.manualRadio, [this] { w.manualRadio->click(); });
+                      model.chosen = kalvora::DrawMode::Manual;
+                  }},
+            Event{"Tirage au boulier", [this] { return reachable(w.cageRadio) ? 0.7 : 0.0; },
+                  [this] {
+                      click(w.cageRadio, [this] { w.cageRadio->click(); });
+                      model.chosen = kalvora::DrawMode::Cage;
+                  }},
             Event{"display +", [=, this] { return reachable(w.displayPlusButton) ? stepWeight(w.displaySecondsField, true) : 0.0; },
                   [this] { click(w.displayPlusButton, [this] { w.displayPlusButton->click(); }); }},
             Event{"display -", [=, this] { return reachable(w.displayMinusButton) ? stepWeight(w.displaySecondsField, false) : 0.0; },
@@ -139,14 +361,42 @@ struct FuzzRun
             Event{"pause tick", [this] { return w.pauseCountdown->isActive() ? 8.0 : 0.0; },
                   [this] { driver.tickPause(); }},
             Event{"rotation end", [this] { return w.ballRotation->isRunning() ? 6.0 : 0.0; },
-                  [this] { driver.finishTurn(); }},
-            Event{"resize", [] { return 0.05; },
+                  [this] {
+                      driver.finishTurn();
+                      programMayLand = true;
+                  }},
+            Event{"resize", [this] { return model.fullScreen ? 0.0 : 0.05; },
                   [this] {
                       const int width = std::uniform_int_distribution<int>(975, 1600)(engine);
                       const int height = std::uniform_int_distribution<int>(535, 1000)(engine);
                       w.resize(chance(0.2) ? QSize(975, 535) : QSize(width, height));
                   }},
         };
+        // The program's keys, as a keyboard or a presenter remote sends them,
+        // wherever the focus is. Digits only where they are no board edit:
+        // with the cage's keys live, or in a field.
+        const auto key = [this](const char *name, std::function<double()> weight) {
+            events.push_back(Event{name, std::move(weight), [this, name] { pressKey(name); }});
+        };
+        const auto always = [](double weight) { return [weight] { return weight; }; };
+        key("Page Down", always(4.0));
+        key("Right", [this] { return focusOnRadio() ? 0.0 : 1.5; });
+        key("B", always(1.5));
+        key(".", always(1.0));
+        key("Pause key", always(0.5));
+        key("F11", always(0.05));
+        key("Escape", always(1.5));
+        key("V", always(0.6));
+        key("R", always(1.0));
+        key("Ctrl+Z", [this] { return model.cageLive() ? 2.0 : 0.3; });
+        key("digit", [this] {
+            if (focus() == KeyFocus::TextField)
+                return 0.3;
+            return model.cageLive() ? 8.0 : 0.0;
+        });
+        key("Enter", [this] { return model.band ? 5.0 : 0.5; });
+        key("Backspace", [this] { return focus() == KeyFocus::CageEntry ? 0.5 : 0.0; });
+        key("card key", [this] { return QApplication::focusWidget() == w.cardField ? 2.0 : 0.0; });
         counts.assign(events.size(), 0);
     }
 
@@ -159,7 +409,77 @@ struct FuzzRun
         QString broken = driver.broken();
         if (broken.isEmpty() && w.headerTitle->text() != w.titleField->text() && titleTyped)
             broken = QStringLiteral("the header title is not the title field's text");
+        if (broken.isEmpty())
+            broken = checkModel();
         return broken;
+    }
+
+    QString nextOfTheDeal()
+    {
+        for (int number : driver.random().dealtOrder())
+            if (!model.drawn.contains(QString::number(number)))
+                return QString::number(number);
+        return {};
+    }
+
+    // The window against the walk's model, after each event.
+    QString checkModel()
+    {
+        const QStringList drawn = driver.drawn();
+        // A turn's end lands the program's own number: the next of the deal
+        // that is not out yet.
+        if (programMayLand && drawn.size() == model.drawn.size() + 1 && drawn.mid(0, model.drawn.size()) == model.drawn
+            && drawn.last() == nextOfTheDeal()) {
+            model.drawn = drawn;
+            model.calledFromCage = 0;
+        }
+        programMayLand = false;
+        if (drawn != model.drawn)
+            return QStringLiteral("drawn [%1], the model has [%2]")
+                .arg(drawn.join(QLatin1Char(' ')), model.drawn.join(QLatin1Char(' ')));
+        const auto open = [](bool b) { return b ? QStringLiteral("open") : QStringLiteral("closed"); };
+        if (w.optionsPanel->isVisible() != model.options)
+            return QStringLiteral("the options panel is %1, the model has it %2").arg(open(!model.options), open(model.options));
+        if (w.cardCheckPanel->isVisible() != model.card)
+            return QStringLiteral("the card check is %1, the model has it %2").arg(open(!model.card), open(model.card));
+        if (w.callBand->isVisible() != model.band)
+            return QStringLiteral("the cage's band is %1, the model has it %2").arg(open(!model.band), open(model.band));
+        if (model.band && w.callField->text() != model.entry)
+            return QStringLiteral("the cage's entry reads \"%1\", the model has \"%2\"").arg(w.callField->text(), model.entry);
+        if (w.isFullScreen() != model.fullScreen)
+            return QStringLiteral("full screen is %1, the model has it %2").arg(w.isFullScreen()).arg(model.fullScreen);
+        if (model.chosen == kalvora::DrawMode::Cage && w.pauseCountdown->isActive())
+            return QStringLiteral("the pause countdown runs with the cage chosen");
+        if (model.chosen == kalvora::DrawMode::Cage && expectTurnStarted)
+            return QStringLiteral("play started a turn with the cage chosen");
+        if (expectTurnStarted && !w.ballRotation->isRunning())
+            return QStringLiteral("play started no turn");
+        expectTurnStarted = false;
+        if (expectCardField && QApplication::focusWidget() != w.cardField)
+            return QStringLiteral("V did not open the card check with its field focused");
+        expectCardField = false;
+        const QString latest = drawn.isEmpty() ? QString() : drawn.last();
+        if (!w.lastNumbers->accessibleDescription().startsWith(latest))
+            return QStringLiteral("the last numbers \"%1\" do not start with the latest, %2")
+                .arg(w.lastNumbers->accessibleDescription(), latest);
+        for (int row = 0; row < 9; ++row)
+            for (int column = 0; column < 10; ++column) {
+                const QTableWidgetItem *cell = w.numberBoard->item(row, column);
+                const int number = column == 9 ? (row + 1) * 10 : row * 10 + column + 1;
+                if (cell->text() != QString::number(number))
+                    return QStringLiteral("the board cell of %1 reads \"%2\"").arg(number).arg(cell->text());
+            }
+        if (isEditingText(QApplication::focusWidget()) && w.numberBoard->isAncestorOf(QApplication::focusWidget()))
+            return QStringLiteral("a board cell is being edited");
+        return {};
+    }
+
+    // The board's picture: every number legible in the look the model says.
+    QString checkPicture()
+    {
+        ++picturesChecked;
+        const QString problems = support::boardInkProblems(*w.numberBoard, model.drawn, w.numberBoard->grab().toImage());
+        return problems.isEmpty() ? QString() : QStringLiteral("the board's picture: ") + problems;
     }
 
     // From any state the operator gets a reveal going with the same few
@@ -172,9 +492,21 @@ struct FuzzRun
             driver.click(control);
             return check();
         };
+        model.options = true;
+        model.closeBand();
         QString broken = step(w.optionsPicture, "the options picture");
-        if (broken.isEmpty() && w.basket.isEmpty())
+        if (broken.isEmpty() && model.chosen == kalvora::DrawMode::Cage) {
+            model.chosen = kalvora::DrawMode::Automatic;
+            driver.clickBox(w.automaticRadio);
+            broken = check();
+        }
+        if (broken.isEmpty() && w.basket.isEmpty()) {
+            model.drawn.clear();
+            model.card = false;
+            model.calledFromCage = 0;
             broken = step(w.newDrawButton, "\"Nouveau tirage\"");
+        }
+        model.options = false;
         if (broken.isEmpty())
             broken = step(w.closeButton, "\"Fermer\"");
         if (broken.isEmpty())
@@ -229,6 +561,14 @@ struct FuzzRun
             if (broken.isEmpty() && index % EventLoopEvery == 0) {
                 turnEventLoop();
                 broken = check();
+            }
+            // A card being checked frames its cells: the picture waits for it
+            // to close.
+            if (index % PictureEvery == 0)
+                pictureDue = true;
+            if (broken.isEmpty() && pictureDue && !model.card) {
+                pictureDue = false;
+                broken = checkPicture();
             }
             if (!broken.isEmpty())
                 return describe(index, broken);
@@ -316,6 +656,15 @@ struct FuzzRun
     int soundedReveals = 0;
     bool drawOverSeen = false;
     bool titleTyped = false;
+    Model model;
+    bool programMayLand = false;   // a turn ended: the program's number may have landed
+    bool expectTurnStarted = false; // play outside the cage
+    bool expectCardField = false;  // V where no text was typed
+    bool pictureDue = false;
+    int picturesChecked = 0;
+    int cageLanded = 0;
+    int cageRefused = 0;
+    int takenBack = 0;
     QString soundBefore;
     int drawnBefore = 0;
     bool soundWanted = false;
@@ -331,7 +680,7 @@ void TestFuzz::randomEventsKeepTheDrawWholeAndAlive()
     FuzzRun run(seed);
     if (!run.withSound)
         qInfo("no number sounds in this build: the sound box stays unticked");
-    QVERIFY(run.driver.show());
+    QVERIFY(run.driver.showActive());
     // Sound starts off; the run ticks it now and then.
     run.w.soundBox->click();
     QVERIFY(!run.w.soundBox->isChecked());
@@ -341,8 +690,10 @@ void TestFuzz::randomEventsKeepTheDrawWholeAndAlive()
     QStringList tally;
     for (std::size_t e = 0; e < run.events.size(); ++e)
         tally << QStringLiteral("%1 %2").arg(QLatin1String(run.events[e].name)).arg(run.counts[e]);
-    qInfo("%d events; %d new draws, %d draws ended, %d sounded reveals, %d liveness recipes", total,
-          run.driver.random().reseeds(), run.drawsEnded, run.soundedReveals, run.livenessRuns);
+    qInfo("%d events; %d new draws, %d draws ended, %d sounded reveals, %d liveness recipes, %d pictures checked; "
+          "from the cage %d landed, %d refused, %d taken back",
+          total, run.driver.random().reseeds(), run.drawsEnded, run.soundedReveals, run.livenessRuns,
+          run.picturesChecked, run.cageLanded, run.cageRefused, run.takenBack);
     qInfo("%s", qPrintable(tally.join(QStringLiteral(", "))));
 
     QVERIFY2(broken.isEmpty(), qPrintable(broken));

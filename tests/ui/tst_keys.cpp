@@ -307,8 +307,8 @@ private slots:
             << S::DisplayingAfterPause << Qt::Key_PageDown << none << true << true;
         QTest::newRow("Right arrow, play enabled, options panel shown")
             << S::OptionsOpenWithPlay << Qt::Key_Right << none << true << true;
-        QTest::newRow("Page Down, play disabled, options panel shown")
-            << S::OptionsOpen << Qt::Key_PageDown << none << false << false;
+        QTest::newRow("Right arrow, play disabled, options panel shown")
+            << S::OptionsOpen << Qt::Key_Right << none << false << false;
         QTest::newRow("Right arrow, play disabled, pause countdown")
             << S::Pausing << Qt::Key_Right << none << false << false;
         QTest::newRow("Page Down, play disabled, ball turning")
