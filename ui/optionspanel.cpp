@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -214,8 +215,20 @@ void OptionsPanel::setScale(const ViewScale &scale)
     setStroke(QColor::fromRgba(Colors::OptionsOutline), scale.length(Outline));
     resize(scale.size(Size));
     m_controls.apply(scale);
-    for (const Place &place : Places)
-        findChild<QWidget *>(QLatin1String(place.name), Qt::FindDirectChildrenOnly)->setGeometry(scale.rect(place.rect));
+    const int inside = width() - scale.length(Outline);
+    for (const Place &place : Places) {
+        QWidget *control = findChild<QWidget *>(QLatin1String(place.name), Qt::FindDirectChildrenOnly);
+        QRect rect = scale.rect(place.rect);
+        // Glyph advances are rounded at each size, so a label's or a radio's
+        // text may need a few pixels more than its design width grown: it
+        // takes them, up to the panel's edge. At the design size every place
+        // is as designed.
+        const bool text = qobject_cast<QLabel *>(control) || qobject_cast<QRadioButton *>(control)
+                          || qobject_cast<QCheckBox *>(control);
+        if (scale != ViewScale() && text)
+            rect.setWidth(std::clamp(control->sizeHint().width(), rect.width(), std::max(rect.width(), inside - rect.left())));
+        control->setGeometry(rect);
+    }
     for (SecondsField *field : secondsFields())
         field->setScale(scale);
 }

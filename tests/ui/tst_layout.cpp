@@ -310,9 +310,15 @@ private slots:
         QVERIFY(w.optionsPanel->isVisible());
         QCOMPARE(w.optionsPanel->size(), optionsPanel);
         COMPARE_NEAR(QRectF(w.optionsPanel->geometry()).center(), boardCentre);
-        // Every control of the options panel inside it.
-        for (const QWidget *control : w.optionsPanel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        // Every control of the options panel inside it and, grown, every
+        // text of it whole (at the design size the places are as designed).
+        for (const QWidget *control : w.optionsPanel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
             QVERIFY2(w.optionsPanel->rect().contains(control->geometry()), qPrintable(control->objectName()));
+            if (shown == Shown::FullScreen
+                && (qobject_cast<const QLabel *>(control) || qobject_cast<const QAbstractButton *>(control)))
+                QVERIFY2(control->width() >= control->sizeHint().width(),
+                         qPrintable(control->objectName() + QStringLiteral(" cuts its text")));
+        }
 
         STEP(d->startDraw());
         STEP(d->finishTurn());
