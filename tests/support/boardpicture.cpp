@@ -89,9 +89,10 @@ QString boardInkProblems(const NumberBoard &board, const QStringList &drawn, con
             const QString text = board.item(row, column)->text();
             const CellLook look = expectedLook(text, drawn);
             const QRect cell = cellInPicture(board, row, column, picture);
-            // Inside a checked number's frame (which grows with the cell, up
-            // to a seventh of its height), above and left of the number.
-            const int in = cell.height() / 5;
+            // Inside a checked number's frame (which grows with the cell, to
+            // less than a seventh of its height), above and left of the
+            // number.
+            const int in = cell.height() / 7 + 2;
             const QPoint corner = cell.topLeft() + QPoint(in, in);
             if (picture.pixel(corner) != look.background)
                 problems << QStringLiteral("cell \"%1\": background #%2, not #%3")
