@@ -336,11 +336,10 @@ private slots:
         const QString heights = QStringLiteral("ball's digits %1 px high, board's %2 px")
                                     .arg(ballDigits.height() / ball.devicePixelRatio())
                                     .arg(boardDigit.height() / board.devicePixelRatio());
+        qInfo("%s", qPrintable(heights));
         if (ballTwiceTheBoard)
             QVERIFY2(ballDigits.height() / ball.devicePixelRatio() >= 2 * boardDigit.height() / board.devicePixelRatio(),
                      qPrintable(heights));
-        else
-            qInfo("%s", qPrintable(heights));
     }
 
     void leavingFullScreenGivesBackTheDesignLayout_data()
