@@ -15,6 +15,18 @@ namespace support {
 
 namespace {
 
+// Asks a process to end, and kills it if it has not within `graceMs`.
+void endProcess(QProcess &process, int graceMs)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(graceMs)) {
+        process.kill();
+        process.waitForFinished(graceMs);
+    }
+}
+
 // Far above the hiss of nothing (exact zeros on a null sink), far below a
 // voice normalised to -1 dBFS.
 constexpr int LoudThreshold = 300;
@@ -174,13 +186,7 @@ QString SoundServer::pactl(const QStringList &arguments) const
 
 void SoundServer::stop()
 {
-    if (m_server.state() == QProcess::NotRunning)
-        return;
-    m_server.terminate();
-    if (!m_server.waitForFinished(10000)) {
-        m_server.kill();
-        m_server.waitForFinished(10000);
-    }
+    endProcess(m_server, 10000);
 }
 
 SinkRecorder::SinkRecorder(QObject *parent)
@@ -221,13 +227,7 @@ QString SinkRecorder::start(const SoundServer &server)
 
 void SinkRecorder::stop()
 {
-    if (m_recorder.state() == QProcess::NotRunning)
-        return;
-    m_recorder.terminate();
-    if (!m_recorder.waitForFinished(5000)) {
-        m_recorder.kill();
-        m_recorder.waitForFinished(5000);
-    }
+    endProcess(m_recorder, 5000);
 }
 
 void SinkRecorder::read()

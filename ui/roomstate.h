@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+// What the room sees of the draw, worked out once in each render pass from
+// the draw's state and the window's own (the title, the card as confirmed).
+// Every view of the draw shows it as it stands: the operator's window, and
+// the hall's screen on the projector.
+struct RoomState
+{
+    QList<int> drawn;         // oldest first; the last is the latest number
+    bool ballShown = false;   // the ball over the board
+    QString ballText;         // as the ball shows it: "?" while it turns, else the latest number
+    QString title;            // the header band's title
+    QList<int> lastNumbers;   // the last numbers drawn, newest first (five at most)
+    QString status;           // "Reste dans le panier 89 numéros", or "Tirage terminé"
+    bool cardChecked = false; // a claimed card is being checked
+    QSet<int> cardNumbers;    // that card's numbers, as last confirmed with Enter
+    QString verdict;          // the verdict on that card, as last confirmed
+
+    bool operator==(const RoomState &) const = default;
+};
