@@ -1,11 +1,13 @@
 // The ball's cost per frame: during a turn the view paints about sixty
-// frames a second, so one frame must stay well under a millisecond. A frame
+// frames a second, so one frame must stay well under a millisecond at the
+// design size, and within 4 ms at its largest, in a 4K full screen. A frame
 // counts only if it shows the ball (its blue front on the view's
 // background); otherwise the case ends in an error.
 
 #include "ballview.h"
 #include "boardpicture.h"
 #include "colors.h"
+#include "viewscale.h"
 
 #include <QApplication>
 #include <QImage>
@@ -19,14 +21,19 @@ namespace {
 
 constexpr QRgb WindowBackground = Colors::ViewBackground;
 
+// The ball's view at the design size, and grown with the room's scale in a
+// 3840 x 2160 full screen.
+constexpr QSize DesignView{217, 193};
+const QSize FullScreen4KView = ViewScale::of(QSize(3840, 2160), true).size(DesignView);
+
 // One frame mid-turn, with the walls and the front cap all in sight.
-void frameMidTurn(benchmark::State &state, const char *text)
+void frameMidTurn(benchmark::State &state, const char *text, QSize size)
 {
     BallView view;
     view.setBackgroundColor(QColor::fromRgba(WindowBackground));
     view.setText(QString::fromLatin1(text));
     view.setAngle(35);
-    QImage image(217, 193, QImage::Format_ARGB32_Premultiplied);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     for (auto _ : state) {
         QPainter painter(&image);
@@ -36,15 +43,17 @@ void frameMidTurn(benchmark::State &state, const char *text)
     // the view, on the view's background.
     const int front = support::pixelsOfColour(image, Colors::Blue, 24);
     const int background = support::pixelsOfColour(image, WindowBackground, 2);
-    if (front < 300 || background < 217 * 193 / 4) {
+    const double area = double(size.width()) * size.height();
+    if (front < 300 * area / (217 * 193) || background < area / 4) {
         std::fprintf(stderr, "the ball's frame shows %d pixels of its blue front, %d of background\n", front,
                      background);
         state.SkipWithError("the frame does not show the ball");
     }
     state.counters["front_pixels"] = front;
 }
-BENCHMARK_CAPTURE(frameMidTurn, eighty_eight, "88")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(frameMidTurn, question_mark, "?")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(frameMidTurn, eighty_eight, "88", DesignView)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(frameMidTurn, question_mark, "?", DesignView)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(frameMidTurn, eighty_eight_4k_full_screen, "88", FullScreen4KView)->Unit(benchmark::kMicrosecond);
 
 // A new text: the outline is taken from the font and flattened again.
 void newText(benchmark::State &state)

@@ -10,8 +10,12 @@
 //     a pause countdown, the window paints nothing and the UI thread wakes
 //     only for the one-second countdown timer; CPU time over 3 s near 0;
 //   - smoothness: frames the ball paints during its one-second turn: goal at
-//     least 50; and the time from play to the number: two seconds, no sooner
+//     least 55; and the time from play to the number: two seconds, no sooner
 //     than 1.9.
+// "bench_runtime fullscreen" times the ball's turn alone in full screen;
+// "bench_runtime f11" the time from F11 to the first frame of the whole
+// window painted at the screen's size (it needs a window manager, which
+// gives the window the screen).
 // The window is driven by clicks, as the operator gives them, on Qt's real
 // clock; the ball's turn and the display second are ended by hand where only
 // the memory is measured.
@@ -27,8 +31,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMap>
+#include <QPaintEvent>
 #include <QScreen>
+#include <QTimer>
 
 #include <sys/resource.h>
 
@@ -43,7 +50,7 @@ using support::runUntil;
 using support::WindowDriver;
 
 constexpr double GrowthGoalMb = 5;
-constexpr int FramesGoal = 50;
+constexpr int FramesGoal = 55;
 constexpr int IdleMs = 3000;
 constexpr qint64 RunFloorMs = 1900;
 
@@ -247,6 +254,57 @@ void smoothness(WindowDriver &d)
                 RunFloorMs, finished && runMs >= RunFloorMs ? "MET" : "MISSED");
 }
 
+// From F11 on the shown window to the first frame of the whole window
+// painted at the screen's size, in the room's scale, once its paint is done.
+void fromF11ToTheFirstFullScreenFrame(WindowDriver &d)
+{
+    TestingDrawWindow &w = d.w;
+    const QSize screen = w.screen()->geometry().size();
+
+    class FullFramePainted final : public QObject
+    {
+    public:
+        explicit FullFramePainted(TestingDrawWindow &window, QSize screen)
+            : m_window(window)
+            , m_screen(screen)
+        {
+            m_window.installEventFilter(this);
+        }
+        qint64 doneNs = -1;
+
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (watched == &m_window && event->type() == QEvent::Paint && doneNs < 0 && m_window.isFullScreen()
+                && m_window.size() == m_screen
+                && static_cast<QPaintEvent *>(event)->region().contains(m_window.rect())) {
+                // After this paint, its children's and the flush to the screen.
+                QTimer::singleShot(0, this, [this] { doneNs = support::steadyNowNs(); });
+            }
+            return false;
+        }
+
+    private:
+        TestingDrawWindow &m_window;
+        QSize m_screen;
+    } painted(w, screen);
+
+    const qint64 startNs = support::steadyNowNs();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F11, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.windowHandle(), &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_F11, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.windowHandle(), &release);
+    const bool done = runUntil([&painted] { return painted.doneNs >= 0; }, 10000);
+    // The frame timed is the room's view: the header band grown with it.
+    const int header = ViewScale::of(screen, true).length(BoardLayout::HeaderHeight);
+    if (!done || w.headerBand->height() != header) {
+        std::printf("FIGURE F11 to the first full-screen frame at %dx%d: FAILED (%s)\n", screen.width(),
+                    screen.height(), done ? "the header band is not in the room's scale" : "no full-screen frame");
+        return;
+    }
+    std::printf("FIGURE F11 to the first full-screen frame at %dx%d: %.1f ms\n", screen.width(), screen.height(),
+                (painted.doneNs - startNs) / 1e6);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -266,7 +324,8 @@ int main(int argc, char **argv)
         window.setGeometry(window.screen()->geometry());
         window.showFullScreen();
         runFor(1000);
-        std::printf("Full screen, %dx%d\n", window.width(), window.height());
+        std::printf("Full screen, %dx%d, ball panel %dx%d\n", window.width(), window.height(),
+                    window.ballPanel->width(), window.ballPanel->height());
         d.soundOff();
         d.secondsDownToOne(window.displaySecondsField);
         d.clickBox(window.manualRadio);
@@ -277,6 +336,12 @@ int main(int argc, char **argv)
         }
         std::printf("Smoothness\n");
         smoothness(d);
+        return 0;
+    }
+    if (argc > 1 && QByteArray(argv[1]) == "f11") {
+        d.showActive();
+        runFor(1000);
+        fromF11ToTheFirstFullScreenFrame(d);
         return 0;
     }
     d.show();

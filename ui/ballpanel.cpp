@@ -7,6 +7,10 @@
 namespace {
 // What a screen reader calls the ball until a number of the draw lands on it.
 const QString BallName = QStringLiteral("Boule");
+// The panel's design measures.
+constexpr qreal Outline = 4;
+constexpr qreal CornerRadius = 20;
+constexpr QRect ViewPlace{15, 15, 217, 193};
 } // namespace
 
 BallPanel::BallPanel(QWidget *parent)
@@ -16,18 +20,24 @@ BallPanel::BallPanel(QWidget *parent)
 {
     setObjectName(QStringLiteral("ballPanel"));
     setFill(QColor::fromRgba(Colors::White));
-    setStroke(QColor::fromRgba(Colors::Gold), 4);
     setRoundCaps(true);
-    setCornerRadius(20);
-    resize(Size);
+    setScale(ViewScale());
 
     m_view->setObjectName(QStringLiteral("ballView"));
-    m_view->setGeometry(15, 15, 217, 193);
     m_view->setBackgroundColor(QColor::fromRgba(Colors::ViewBackground));
     m_view->setAccessibleName(BallName);
     m_rotation->setObjectName(QStringLiteral("ballRotation"));
 
     connect(m_rotation, &BallRotation::finished, this, &BallPanel::turnEnded);
+}
+
+void BallPanel::setScale(const ViewScale &scale)
+{
+    setStroke(QColor::fromRgba(Colors::Gold), scale.length(Outline));
+    setCornerRadius(CornerRadius * scale.factor());
+    resize(scale.size(Size));
+    // The ball's projection follows its view's height.
+    m_view->setGeometry(scale.rect(ViewPlace));
 }
 
 void BallPanel::startTurn()

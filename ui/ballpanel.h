@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rectangleshape.h"
+#include "viewscale.h"
 
 #include <ball.h>
 
@@ -22,6 +23,9 @@ public:
 
     void startTurn() override;
     void showText(const std::string &text) override;
+
+    // Its size, outline, corners and ball at the room's scale.
+    void setScale(const ViewScale &scale);
 
     // The name a screen reader hears: the latest number taken, or none.
     void nameLatest(const QString &number);

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-BoardLayout BoardLayout::compute(float width, float height, QSizeF ballPanelSize, QSizeF optionsPanelSize)
+BoardLayout BoardLayout::compute(float width, float height, QSizeF ballPanelSize, QSizeF optionsPanelSize,
+                                 float headerHeight)
 {
     BoardLayout l;
     l.background = QRectF(0, 0, width, height);
@@ -27,7 +28,7 @@ BoardLayout BoardLayout::compute(float width, float height, QSizeF ballPanelSize
     const float optionsW = static_cast<float>(optionsPanelSize.width());
     const float optionsH = static_cast<float>(optionsPanelSize.height());
     l.optionsPanel = QPointF(boardW / 2.0f - optionsW / 2.0f + boardX,
-                             boardH / 2.0f - optionsH / 2.0f + boardY + HeaderHeight);
+                             boardH / 2.0f - optionsH / 2.0f + boardY + headerHeight);
     return l;
 }
 

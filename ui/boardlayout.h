@@ -22,7 +22,11 @@ struct BoardLayout
     QPointF ballPanel;     // top-left of the ball panel, in the board area
     QPointF optionsPanel;  // top-left of the options panel, in the window
 
-    static BoardLayout compute(float width, float height, QSizeF ballPanelSize, QSizeF optionsPanelSize);
+    // `headerHeight` carries the board's centre into the window's
+    // coordinates for the options panel: the header band's height, grown
+    // with the room's scale in full screen (viewscale.h).
+    static BoardLayout compute(float width, float height, QSizeF ballPanelSize, QSizeF optionsPanelSize,
+                               float headerHeight = HeaderHeight);
 
     // Whole-pixel edges of column or row i when n of them, each `size` wide,
     // are laid from 0: rounding the running total keeps the sum exact.

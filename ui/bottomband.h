@@ -1,14 +1,21 @@
 #pragma once
 
 #include "rectangleshape.h"
+#include "viewscale.h"
 
 #include <draw.h>
 
+#include <QList>
+
+#include <string>
+#include <utility>
 #include <vector>
 
 class LastNumbers;
 class PictureButton;
+class QHBoxLayout;
 class QLabel;
+class QSpacerItem;
 
 // The bottom band: the options picture at the left, the last numbers drawn,
 // the status text, the pause and the play pictures at the right. It shows what the draw's state
@@ -30,6 +37,9 @@ public:
     // The status text for a state.
     static QString statusText(const kalvora::DrawState &state);
 
+    // Its height, pictures and texts at the room's scale.
+    void setScale(const ViewScale &scale);
+
 signals:
     void playClicked();
     void pauseClicked();
@@ -41,4 +51,8 @@ private:
     PictureButton *m_playPicture;
     QLabel *m_statusText;
     LastNumbers *m_lastNumbers;
+    QHBoxLayout *m_row;
+    // The gaps between the band's parts, in their design widths.
+    QList<std::pair<QSpacerItem *, int>> m_gaps;
+    ScaledControls m_controls;
 };

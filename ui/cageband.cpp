@@ -37,17 +37,16 @@ CageBand::CageBand(QWidget *parent)
 
     m_answer = overlayBandAnswer(this, "cageAnswer");
 
-    auto *grid = new QGridLayout(this);
-    grid->setContentsMargins(16, 4, 16, 4);
-    grid->setHorizontalSpacing(12);
-    grid->setVerticalSpacing(4);
-    grid->addWidget(m_heading, 0, 0, 1, 3);
-    grid->addWidget(m_numberField, 1, 0);
-    grid->addWidget(m_takeBackButton, 1, 1);
-    grid->addWidget(m_closeButton, 1, 2);
-    grid->addWidget(m_answer, 0, 3, 2, 1);
-    grid->setColumnStretch(0, 2);
-    grid->setColumnStretch(3, 4);
+    m_grid = overlayBandGrid(this);
+    m_grid->addWidget(m_heading, 0, 0, 1, 3);
+    m_grid->addWidget(m_numberField, 1, 0);
+    m_grid->addWidget(m_takeBackButton, 1, 1);
+    m_grid->addWidget(m_closeButton, 1, 2);
+    m_grid->addWidget(m_answer, 0, 3, 2, 1);
+    m_grid->setColumnStretch(0, 2);
+    m_grid->setColumnStretch(3, 4);
+
+    m_controls.remember(this);
 
     setTabOrder(m_numberField, m_takeBackButton);
     setTabOrder(m_takeBackButton, m_closeButton);
@@ -109,4 +108,9 @@ void CageBand::refuse(const QString &why)
 void CageBand::setTakeBackEnabled(bool enabled)
 {
     m_takeBackButton->setEnabled(enabled);
+}
+
+void CageBand::setScale(const ViewScale &scale)
+{
+    scaleOverlayBand(this, m_grid, m_controls, scale);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "rectangleshape.h"
+#include "viewscale.h"
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -34,6 +36,10 @@ public:
     void refuse(const QString &why);
     void setTakeBackEnabled(bool enabled);
 
+    // Its outline, margins and controls at the room's scale; its height is
+    // the header band's, which the window gives it.
+    void setScale(const ViewScale &scale);
+
 signals:
     // Enter in the field.
     void entered();
@@ -46,6 +52,8 @@ private:
     QPushButton *m_takeBackButton;
     QPushButton *m_closeButton;
     QLabel *m_answer;
+    QGridLayout *m_grid;
+    ScaledControls m_controls;
     // The field holds a refused entry, which the next digit replaces.
     bool m_holdsRefused = false;
 };

@@ -33,16 +33,15 @@ CardCheckPanel::CardCheckPanel(QWidget *parent)
 
     m_verdict = overlayBandAnswer(this, "cardVerdict");
 
-    auto *grid = new QGridLayout(this);
-    grid->setContentsMargins(16, 4, 16, 4);
-    grid->setHorizontalSpacing(12);
-    grid->setVerticalSpacing(4);
-    grid->addWidget(m_heading, 0, 0, 1, 2);
-    grid->addWidget(m_cardField, 1, 0);
-    grid->addWidget(m_closeButton, 1, 1);
-    grid->addWidget(m_verdict, 0, 2, 2, 1);
-    grid->setColumnStretch(0, 3);
-    grid->setColumnStretch(2, 4);
+    m_grid = overlayBandGrid(this);
+    m_grid->addWidget(m_heading, 0, 0, 1, 2);
+    m_grid->addWidget(m_cardField, 1, 0);
+    m_grid->addWidget(m_closeButton, 1, 1);
+    m_grid->addWidget(m_verdict, 0, 2, 2, 1);
+    m_grid->setColumnStretch(0, 3);
+    m_grid->setColumnStretch(2, 4);
+
+    m_controls.remember(this);
 
     setTabOrder(m_cardField, m_closeButton);
 
@@ -73,4 +72,9 @@ void CardCheckPanel::clearEntry()
 void CardCheckPanel::focusEntry()
 {
     m_cardField->setFocus(Qt::OtherFocusReason);
+}
+
+void CardCheckPanel::setScale(const ViewScale &scale)
+{
+    scaleOverlayBand(this, m_grid, m_controls, scale);
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "rectangleshape.h"
+#include "viewscale.h"
 
 #include <basket.h>
 
 #include <QSet>
 #include <QString>
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -39,6 +41,10 @@ public:
     void clearEntry();
     void focusEntry();
 
+    // Its outline, margins and controls at the room's scale; its height is
+    // the header band's, which the window gives it.
+    void setScale(const ViewScale &scale);
+
 signals:
     void entryChanged();
     void closeClicked();
@@ -48,4 +54,6 @@ private:
     QLineEdit *m_cardField;
     QPushButton *m_closeButton;
     QLabel *m_verdict;
+    QGridLayout *m_grid;
+    ScaledControls m_controls;
 };

@@ -28,8 +28,8 @@
 
 namespace {
 
-constexpr int DesignWidth = 975;
-constexpr int DesignHeight = 535;
+constexpr int DesignWidth = ViewScale::DesignSize.width();
+constexpr int DesignHeight = ViewScale::DesignSize.height();
 
 void setTimerRunning(QTimer *timer, bool running)
 {
@@ -193,6 +193,16 @@ void DrawWindow::showEvent(QShowEvent *event)
     // focused control sees it. Installing again changes nothing.
     if (QWindow *window = windowHandle())
         window->installEventFilter(this);
+}
+
+void DrawWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Into or out of full screen at the same size (a maximised window that
+    // already filled the screen) brings no resize: the scale changes all
+    // the same.
+    if (event->type() == QEvent::WindowStateChange)
+        runGuarded([this] { layOut(); });
 }
 
 bool DrawWindow::eventFilter(QObject *watched, QEvent *event)
@@ -453,12 +463,26 @@ void DrawWindow::hideBand(QWidget *band)
 
 void DrawWindow::layOut()
 {
+    const ViewScale scale = ViewScale::of(size(), isFullScreen());
+    if (scale != m_scale) {
+        m_scale = scale;
+        m_headerBand->setScale(scale);
+        m_bottomBand->setScale(scale);
+        m_ballPanel->setScale(scale);
+        m_optionsPanel->setScale(scale);
+        m_cardPanel->setScale(scale);
+        m_cageBand->setScale(scale);
+        // The bands' new heights, and so the board area's, at once.
+        layout()->activate();
+    }
+    const int headerHeight = m_headerBand->height();
     const float width = static_cast<float>(this->width());
-    const float height = static_cast<float>(this->height()) - BoardLayout::HeaderHeight - BoardLayout::BottomHeight;
+    const float height = static_cast<float>(this->height() - headerHeight - m_bottomBand->height());
     // The card check lies over the header band.
-    m_cardPanel->setGeometry(0, 0, this->width(), static_cast<int>(BoardLayout::HeaderHeight));
+    m_cardPanel->setGeometry(0, 0, this->width(), headerHeight);
     m_cageBand->setGeometry(m_cardPanel->geometry());
-    m_layout = BoardLayout::compute(width, height, QSizeF(BallPanel::Size), QSizeF(OptionsPanel::Size));
+    m_layout = BoardLayout::compute(width, height, QSizeF(m_ballPanel->size()), QSizeF(m_optionsPanel->size()),
+                                    static_cast<float>(headerHeight));
 
     m_boardBackground->setGeometry(m_layout.background.toRect());
     m_board->setGeometry(m_layout.board.toRect());

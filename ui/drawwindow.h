@@ -35,6 +35,7 @@
 // failing step and is shown in the "Erreur" box; the program goes on.
 
 #include "boardlayout.h"
+#include "viewscale.h"
 #include "windowkeys.h"
 
 #include <draw.h>
@@ -78,6 +79,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -132,7 +134,8 @@ private:
     // A band over the header hidden, the focus moved to the board first.
     void hideBand(QWidget *band);
 
-    // Where everything over the board goes at the window's size.
+    // Where everything over the board goes at the window's size, and in
+    // full screen the room's scale of every part of fixed design size.
     void layOut();
     void render();
     // The card check's verdict, to tell a screen reader; empty when closed
@@ -165,6 +168,7 @@ private:
     CageBand *m_cageBand = nullptr;
 
     BoardLayout m_layout;
+    ViewScale m_scale;
     bool m_firstFrameShown = false;
     // The display countdown's restarts the timer has followed.
     int m_displayRestarts = 0;

@@ -8,6 +8,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+namespace {
+constexpr qreal LogoWidth = 400;
+constexpr QMargins RowMargins{20, 0, 20, 0};
+} // namespace
+
 HeaderBand::HeaderBand(QWidget *parent)
     : RectangleShape(parent)
 {
@@ -24,18 +29,29 @@ HeaderBand::HeaderBand(QWidget *parent)
     m_title->setMinimumWidth(1);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
 
-    m_logo = new PictureButton(QStringLiteral(":/pictures/logo.svg"), QSizeF(400, BoardLayout::HeaderHeight),
+    m_logo = new PictureButton(QStringLiteral(":/pictures/logo.svg"), QSizeF(LogoWidth, BoardLayout::HeaderHeight),
                                PictureButton::Fit::ScaleToFit, this);
     m_logo->setObjectName(QStringLiteral("logo"));
-    m_logo->setFixedWidth(400);
+    m_logo->setFixedWidth(static_cast<int>(LogoWidth));
     m_logo->setCursor(Qt::ArrowCursor);
     m_logo->setAccessibleName(QStringLiteral("Logo Kalvora"));
 
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(20, 0, 20, 0);
-    row->setSpacing(0);
-    row->addWidget(m_logo);
-    row->addWidget(m_title, 1);
+    m_row = new QHBoxLayout(this);
+    m_row->setContentsMargins(RowMargins);
+    m_row->setSpacing(0);
+    m_row->addWidget(m_logo);
+    m_row->addWidget(m_title, 1);
+
+    m_controls.remember(this);
+}
+
+void HeaderBand::setScale(const ViewScale &scale)
+{
+    setFixedHeight(scale.length(BoardLayout::HeaderHeight));
+    m_logo->setPictureSize(QSizeF(scale.length(LogoWidth), scale.length(BoardLayout::HeaderHeight)));
+    m_logo->setFixedWidth(scale.length(LogoWidth));
+    m_row->setContentsMargins(scale.margins(RowMargins));
+    m_controls.apply(scale);
 }
 
 void HeaderBand::setTitle(const QString &title)

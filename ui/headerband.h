@@ -1,8 +1,10 @@
 #pragma once
 
 #include "rectangleshape.h"
+#include "viewscale.h"
 
 class PictureButton;
+class QHBoxLayout;
 class QLabel;
 
 // The dark red band at the top of the window: the logo on the left, and on
@@ -16,8 +18,12 @@ public:
     explicit HeaderBand(QWidget *parent);
 
     void setTitle(const QString &title);
+    // Its height, logo and title at the room's scale.
+    void setScale(const ViewScale &scale);
 
 private:
     PictureButton *m_logo;
     QLabel *m_title;
+    QHBoxLayout *m_row;
+    ScaledControls m_controls;
 };

@@ -7,8 +7,9 @@
 
 namespace {
 
-// As large as the bottom band's height allows, for the back of the room.
-constexpr qreal LargestPixels = 30;
+// No larger than the card check's verdict, which the room reads as the
+// same kind of text.
+constexpr qreal LargestPixels = BandAnswerPixels;
 constexpr qreal SmallestPixels = 8;
 
 } // namespace
@@ -54,15 +55,25 @@ void LastNumbers::resizeEvent(QResizeEvent *event)
     fitText();
 }
 
+void LastNumbers::setScale(const ViewScale &scale)
+{
+    if (scale == m_scale)
+        return;
+    m_scale = scale;
+    fitText();
+}
+
 void LastNumbers::fitText()
 {
     // Sized for the widest the text can get, so that it keeps its size from
     // one number to the next.
     static const QString widest = QStringLiteral("Derniers numéros : 88 \u00B7 88 \u00B7 88 \u00B7 88 \u00B7 88");
+    const qreal largest = LargestPixels * m_scale.factor();
+    const qreal smallest = SmallestPixels * m_scale.factor();
     QFont font = this->font();
-    setPixelSize(font, LargestPixels);
+    setPixelSize(font, largest);
     const qreal wide = QFontMetricsF(font).horizontalAdvance(widest);
-    setPixelSize(font, qBound(SmallestPixels, LargestPixels * (width() - 2) / wide, LargestPixels));
+    setPixelSize(font, qBound(smallest, largest * (width() - 2) / wide, largest));
     if (font != this->font())
         setFont(font);
 }

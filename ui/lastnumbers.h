@@ -1,5 +1,7 @@
 #pragma once
 
+#include "viewscale.h"
+
 #include <QLabel>
 
 #include <vector>
@@ -25,9 +27,14 @@ public:
 
     QSize minimumSizeHint() const override;
 
+    // The largest its text gets grows with the room's scale.
+    void setScale(const ViewScale &scale);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void fitText();
+
+    ViewScale m_scale;
 };

@@ -12,6 +12,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -63,44 +64,59 @@ private:
     const NumberBoard *m_board;
 };
 
-// The width of a checked number's frame, inside its cell, and the dashes of
-// the frame of a number not drawn yet.
-constexpr int CheckFrame = 5;
-constexpr int DashLength = 9;
-constexpr int DashGap = 6;
+// A checked number's frame lies inside its cell and grows with it: at the
+// design size (cells 36.67 high) it is 5 wide, its dashes 9 long with gaps
+// of 6. Every band or dash of it is edged in black, so that it stands out
+// from the cell's grey, blue or gold by at least 4:1 (its green and red
+// alone are as dark as the blue).
+constexpr qreal FramePerCellHeight = 5 / 36.67;
+constexpr qreal DashPerFrame = 9.0 / 5;
+constexpr qreal GapPerFrame = 6.0 / 5;
+constexpr qreal EdgePerFrame = 1.0 / 5;
 
-// A dashed band along one edge, from its start: dash, gap, dash...
-void fillDashes(QPainter &painter, const QRect &band, bool horizontal, const QColor &colour)
+// The dashes of a band along one edge, from its start: dash, gap, dash...
+void addDashes(QList<QRect> &pieces, const QRect &band, bool horizontal, int dashLength, int gap)
 {
     const int length = horizontal ? band.width() : band.height();
-    for (int at = 0; at < length; at += DashLength + DashGap) {
-        const int dash = std::min(DashLength, length - at);
-        painter.fillRect(horizontal ? QRect(band.left() + at, band.top(), dash, band.height())
-                                    : QRect(band.left(), band.top() + at, band.width(), dash),
-                         colour);
+    for (int at = 0; at < length; at += dashLength + gap) {
+        const int dash = std::min(dashLength, length - at);
+        pieces << (horizontal ? QRect(band.left() + at, band.top(), dash, band.height())
+                              : QRect(band.left(), band.top() + at, band.width(), dash));
     }
 }
 
 void paintCheckFrame(QPainter &painter, const QRect &cell, bool drawn)
 {
-    const int w = std::min({CheckFrame, cell.width() / 4, cell.height() / 4});
+    const int w = std::min({static_cast<int>(std::lround(cell.height() * FramePerCellHeight)), cell.width() / 4,
+                            cell.height() / 4});
     if (w <= 0)
         return;
+    const int edge = std::max(1, static_cast<int>(std::lround(w * EdgePerFrame)));
     const QRect top(cell.left(), cell.top(), cell.width(), w);
     const QRect bottom(cell.left(), cell.bottom() - w + 1, cell.width(), w);
     const QRect left(cell.left(), cell.top(), w, cell.height());
     const QRect right(cell.right() - w + 1, cell.top(), w, cell.height());
+    QList<QRect> pieces;
     if (drawn) {
-        const QColor colour = QColor::fromRgba(Colors::CheckDrawn);
-        for (const QRect &band : {top, bottom, left, right})
-            painter.fillRect(band, colour);
-        return;
+        pieces = {top, bottom, left, right};
+    } else {
+        const int dash = std::max(1, static_cast<int>(std::lround(w * DashPerFrame)));
+        const int gap = std::max(1, static_cast<int>(std::lround(w * GapPerFrame)));
+        addDashes(pieces, top, true, dash, gap);
+        addDashes(pieces, bottom, true, dash, gap);
+        addDashes(pieces, left, false, dash, gap);
+        addDashes(pieces, right, false, dash, gap);
     }
-    const QColor colour = QColor::fromRgba(Colors::CheckMissing);
-    fillDashes(painter, top, true, colour);
-    fillDashes(painter, bottom, true, colour);
-    fillDashes(painter, left, false, colour);
-    fillDashes(painter, right, false, colour);
+    // Every piece black first, then its colour inside its edge: where two
+    // pieces meet at a corner, their colours join without a black seam.
+    for (const QRect &piece : pieces)
+        painter.fillRect(piece, QColor::fromRgba(Colors::Black));
+    const QColor colour = QColor::fromRgba(drawn ? Colors::CheckDrawn : Colors::CheckMissing);
+    for (const QRect &piece : pieces) {
+        const QRect inside = piece.adjusted(edge, edge, -edge, -edge);
+        if (!inside.isEmpty())
+            painter.fillRect(inside, colour);
+    }
 }
 
 } // namespace

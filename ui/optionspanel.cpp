@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -40,6 +41,7 @@ constexpr Place Places[] = {
     {"closeButton", {465, 323, 80, 22}},
     {"cardCheckButton", {305, 323, 150, 22}},
 };
+constexpr qreal Outline = 3;
 
 // A mode radio that stays a Tab stop when it is not the selected one, so that
 // Tab visits both radios in the panel's order. Qt keeps only the focused
@@ -88,7 +90,7 @@ OptionsPanel::OptionsPanel(QWidget *parent)
 {
     setObjectName(QStringLiteral("optionsPanel"));
     setFill(QColor::fromRgba(Colors::White));
-    setStroke(QColor::fromRgba(Colors::OptionsOutline), 3);
+    setStroke(QColor::fromRgba(Colors::OptionsOutline), Outline);
     resize(Size);
     // The panel is white and its texts black whatever the platform's colours
     // are; a disabled control keeps them too, and is dimmed by its opacity.
@@ -154,6 +156,7 @@ OptionsPanel::OptionsPanel(QWidget *parent)
 
     for (const Place &place : Places)
         findChild<QWidget *>(QLatin1String(place.name), Qt::FindDirectChildrenOnly)->setGeometry(place.rect);
+    m_controls.remember(this);
 
     setTabOrder(m_newDrawButton, m_closeButton);
     setTabOrder(m_closeButton, m_automaticRadio);
@@ -205,6 +208,29 @@ bool OptionsPanel::soundOn() const
 QList<SecondsField *> OptionsPanel::secondsFields() const
 {
     return {m_displaySecondsField, m_pauseSecondsField};
+}
+
+void OptionsPanel::setScale(const ViewScale &scale)
+{
+    setStroke(QColor::fromRgba(Colors::OptionsOutline), scale.length(Outline));
+    resize(scale.size(Size));
+    m_controls.apply(scale);
+    const int inside = width() - scale.length(Outline);
+    for (const Place &place : Places) {
+        QWidget *control = findChild<QWidget *>(QLatin1String(place.name), Qt::FindDirectChildrenOnly);
+        QRect rect = scale.rect(place.rect);
+        // Glyph advances are rounded at each size, so a label's or a radio's
+        // text may need a few pixels more than its design width grown: it
+        // takes them, up to the panel's edge. At the design size every place
+        // is as designed.
+        const bool text = qobject_cast<QLabel *>(control) || qobject_cast<QRadioButton *>(control)
+                          || qobject_cast<QCheckBox *>(control);
+        if (scale != ViewScale() && text)
+            rect.setWidth(std::clamp(control->sizeHint().width(), rect.width(), std::max(rect.width(), inside - rect.left())));
+        control->setGeometry(rect);
+    }
+    for (SecondsField *field : secondsFields())
+        field->setScale(scale);
 }
 
 bool OptionsPanel::eventFilter(QObject *watched, QEvent *event)

@@ -2,6 +2,7 @@
 
 #include "rectangleshape.h"
 #include "secondsfield.h"
+#include "viewscale.h"
 
 #include <draw.h>
 
@@ -37,6 +38,9 @@ public:
     // error report.
     QList<SecondsField *> secondsFields() const;
 
+    // Its size, outline and every control in it at the room's scale.
+    void setScale(const ViewScale &scale);
+
 signals:
     void newDrawClicked();
     void closeClicked();
@@ -67,4 +71,5 @@ private:
     QLabel *m_displaySecondsLabel;
     QLabel *m_pauseSecondsLabel;
     QCheckBox *m_soundBox;
+    ScaledControls m_controls;
 };

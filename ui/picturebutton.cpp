@@ -78,6 +78,17 @@ QSize PictureButton::sizeHint() const
     return QSize(qCeil(m_pictureSize.width()), qCeil(m_pictureSize.height()));
 }
 
+void PictureButton::setPictureSize(QSizeF size)
+{
+    if (size == m_pictureSize)
+        return;
+    m_pictureSize = size;
+    // Made again at the next paint.
+    m_cacheSize = QSize();
+    updateGeometry();
+    update();
+}
+
 void PictureButton::rebuildCache(qreal ratio)
 {
     m_cacheSize = size();

@@ -27,6 +27,8 @@ public:
     QRectF pictureRect() const;
 
     QSize sizeHint() const override;
+    // The picture's size in the room's view (viewscale.h).
+    void setPictureSize(QSizeF size);
 
 
 signals:

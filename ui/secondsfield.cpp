@@ -5,8 +5,10 @@
 #include <QMouseEvent>
 
 namespace {
-constexpr int ButtonWidth = 28;
-constexpr int ButtonHeight = 18;
+// The design size of a "+" or "-" button, and the room between them and the
+// field's right edge.
+constexpr QSize ButtonSize{28, 18};
+constexpr int RightGap = 2;
 } // namespace
 
 StepButton::StepButton(const QString &text, const QString &accessibleName, QWidget *parent)
@@ -17,7 +19,7 @@ StepButton::StepButton(const QString &text, const QString &accessibleName, QWidg
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::ArrowCursor);
     setAutoRaise(false);
-    setFixedSize(ButtonWidth, ButtonHeight);
+    setFixedSize(ButtonSize);
 }
 
 void StepButton::mouseDoubleClickEvent(QMouseEvent *event)
@@ -34,7 +36,7 @@ SecondsField::SecondsField(const QString &role, const QString &accessibleName, c
 {
     setAccessibleName(accessibleName);
     setReadOnly(true);
-    setTextMargins(0, 0, 2 * ButtonWidth + 2, 0);
+    setTextMargins(0, 0, 2 * ButtonSize.width() + RightGap, 0);
     setObjectName(role + QStringLiteral("SecondsField"));
     m_plus->setObjectName(role + QStringLiteral("PlusButton"));
     m_minus->setObjectName(role + QStringLiteral("MinusButton"));
@@ -53,11 +55,29 @@ void SecondsField::step(Step direction)
     setText(QString::number(direction == Step::Up ? kalvora::stepUp(value) : kalvora::stepDown(value)));
 }
 
+void SecondsField::setScale(const ViewScale &scale)
+{
+    if (scale == m_scale)
+        return;
+    m_scale = scale;
+    const QSize button = scale.size(ButtonSize);
+    m_plus->setFixedSize(button);
+    m_minus->setFixedSize(button);
+    setTextMargins(0, 0, 2 * button.width() + scale.length(RightGap), 0);
+    placeButtons();
+}
+
 void SecondsField::resizeEvent(QResizeEvent *event)
 {
     QLineEdit::resizeEvent(event);
-    const int y = (height() - ButtonHeight) / 2;
-    const int right = width() - 2;
-    m_minus->move(right - ButtonWidth, y);
-    m_plus->move(right - 2 * ButtonWidth, y);
+    placeButtons();
+}
+
+void SecondsField::placeButtons()
+{
+    const QSize button = m_minus->size();
+    const int y = (height() - button.height()) / 2;
+    const int right = width() - m_scale.length(RightGap);
+    m_minus->move(right - button.width(), y);
+    m_plus->move(right - 2 * button.width(), y);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "viewscale.h"
+
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -39,6 +41,9 @@ public:
     // stepRequested, so that the caller can report a failure.
     void step(Step direction);
 
+    // Its buttons at the room's scale (its font is the options panel's to set).
+    void setScale(const ViewScale &scale);
+
 signals:
     void stepRequested(SecondsField::Step direction);
 
@@ -46,6 +51,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void placeButtons();
+
     StepButton *m_plus;
     StepButton *m_minus;
+    ViewScale m_scale;
 };

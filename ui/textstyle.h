@@ -10,6 +10,11 @@ class QLabel;
 class QString;
 class QWidget;
 
+// The answers of the bands over the header (the card check's verdict, the
+// cage's refusals) and, at the largest, the last numbers in the bottom band:
+// the verdict is never smaller than the last numbers.
+constexpr qreal BandAnswerPixels = 19;
+
 // Qt's points are 1/72 inch.
 void setPixelSize(QFont &font, qreal pixels);
 // The widget's own family at that size and weight.

@@ -602,7 +602,10 @@ class Kalvora:
         ball = shot.crop(self.rect(self._ball()))
         blue = "#" + hex_colour(self.colours.Blue)
         text = ""
-        for scaling in (["-resize", "33%"], ["-resize", "25%", "-bordercolor", "white", "-border", "10"]):
+        # The ball's picture brought to one height whatever its size (the
+        # room's view grows it in full screen): 64 and 48 px, a third and a
+        # quarter of its design height.
+        for scaling in (["-resize", "x64"], ["-resize", "x48", "-bordercolor", "white", "-border", "10"]):
             text = ocr(ball, self.folder, ["-fuzz", "25%", "-fill", "black", "-opaque", blue,
                                            "-fill", "white", "+opaque", "black", *scaling],
                        ["--psm", "7", "-c", "tessedit_char_whitelist=0123456789?"]).replace(" ", "")

@@ -53,6 +53,16 @@ int inkPixels(const QImage &picture, const QRect &area, CellLook look)
     return count;
 }
 
+QRect inkBox(const QImage &picture, const QRect &area, CellLook look)
+{
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (inkCoverage(picture.pixel(x, y), look) >= 0.5)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
 int pixelsOfColour(const QImage &picture, QRgb colour, int tolerance)
 {
     int count = 0;
@@ -79,8 +89,10 @@ QString boardInkProblems(const NumberBoard &board, const QStringList &drawn, con
             const QString text = board.item(row, column)->text();
             const CellLook look = expectedLook(text, drawn);
             const QRect cell = cellInPicture(board, row, column, picture);
-            // Inside a checked number's frame, above and left of the number.
-            const int in = qRound(7 * ratio);
+            // Inside a checked number's frame (which grows with the cell, to
+            // less than a seventh of its height), above and left of the
+            // number.
+            const int in = cell.height() / 7 + 2;
             const QPoint corner = cell.topLeft() + QPoint(in, in);
             if (picture.pixel(corner) != look.background)
                 problems << QStringLiteral("cell \"%1\": background #%2, not #%3")

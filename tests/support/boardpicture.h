@@ -35,6 +35,10 @@ double inkCoverage(QRgb pixel, CellLook look);
 // covered; any other colour (a frame, another look) never counts.
 int inkPixels(const QImage &picture, const QRect &area, CellLook look);
 
+// The box of the pixels of `area` that are mostly ink (as inkPixels counts
+// them): how tall and wide a number is drawn.
+QRect inkBox(const QImage &picture, const QRect &area, CellLook look);
+
 // The pixels of a picture within `tolerance` of `colour` on each channel
 // (the ball's blue front, say).
 int pixelsOfColour(const QImage &picture, QRgb colour, int tolerance = 8);

@@ -3,12 +3,16 @@
 // screen reader, the draw stopped as the pause picture stops it, and the
 // check gone on Escape, "Fermer" or a new draw.
 
+#include "boardpicture.h"
 #include "eventloop.h"
 #include "windowdriver.h"
 
 #include <announcer.h>
 
 #include <QAccessible>
+
+#include <algorithm>
+#include <cmath>
 
 using support::WindowDriver;
 
@@ -53,6 +57,22 @@ CellLook lookOf(const TestingDrawWindow &w, const QImage &grid, int number)
     const QRect cell = w.numberBoard->visualRect(cellOf(w, number)).translated(w.numberBoard->viewport()->pos());
     return {grid.pixel(cell.topLeft() + QPoint(1, 1)), grid.pixel(cell.topLeft() + QPoint(11, 1)),
             grid.pixel(cell.left() + 7, cell.center().y())};
+}
+
+// WCAG's relative luminance and contrast ratio.
+double luminance(QRgb colour)
+{
+    const auto linear = [](int channel) {
+        const double c = channel / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour)) + 0.0722 * linear(qBlue(colour));
+}
+
+double contrast(QRgb a, QRgb b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 } // namespace
@@ -163,6 +183,115 @@ private slots:
         press(Qt::Key_V);
         QCOMPARE(w.cardField->text(), QString());
         STEP(verifyLook(3, CellGrey, CellGrey, CellGrey));
+    }
+
+    void everyFrameStandsOutFromItsCell_data()
+    {
+        QTest::addColumn<QSize>("client");
+        QTest::newRow("design size") << QSize(975, 535);
+        QTest::newRow("3840 x 2160") << QSize(3840, 2160);
+    }
+
+    // Seen from the back of the hall, a frame must not melt into its cell:
+    // wherever the cell's own colour meets the frame, the frame's edge
+    // there contrasts with it by 3:1 at least, on blue (1, drawn), gold (2,
+    // the latest) and grey (3, not drawn) alike. The frames grow with the
+    // cells; a drawn number's frame is solid, a missing one's dashed.
+    void everyFrameStandsOutFromItsCell()
+    {
+        QFETCH(QSize, client);
+        TestingDrawWindow &w = d->w;
+        w.resize(client);
+        QTRY_COMPARE(w.size(), client);
+        STEP(d->drawManually(2));
+        STEP(openWithKey());
+        QTest::keyClicks(w.cardField, QStringLiteral("1 2 3"));
+        const QImage board = w.numberBoard->grab().toImage();
+
+        struct Case
+        {
+            int number;
+            QRgb fill;
+            QRgb frame;
+            bool solid;
+        };
+        for (const Case &c : {Case{1, Colors::Blue, Colors::CheckDrawn, true},
+                              Case{2, Colors::Gold, Colors::CheckDrawn, true},
+                              Case{3, Colors::CellGrey, Colors::CheckMissing, false}}) {
+            QRect cell = support::cellInPicture(*w.numberBoard, (c.number - 1) / 10, (c.number - 1) % 10, board);
+            // Less the grid's line along its right and bottom edges.
+            if (w.numberBoard->showGrid())
+                cell.adjust(0, 0, -1, -1);
+            // The cell's left fifth: its left side and the start of its top
+            // and bottom sides, clear of the number in the middle.
+            const QRect side(cell.left(), cell.top(), cell.width() / 5, cell.height());
+            const QString where = QStringLiteral("cell %1").arg(c.number);
+            int weakest = 0;
+            QList<int> framePerColumn(side.width(), 0);
+            for (int y = side.top(); y <= side.bottom(); ++y) {
+                for (int x = side.left(); x <= side.right(); ++x) {
+                    const QRgb pixel = board.pixel(x, y) | 0xFF000000;
+                    framePerColumn[x - side.left()] += pixel == c.frame;
+                    if (pixel != c.fill)
+                        continue;
+                    for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                        const QPoint next = QPoint(x, y) + step;
+                        if (!cell.contains(next))
+                            continue;
+                        const QRgb beside = board.pixel(next) | 0xFF000000;
+                        if (beside != c.fill && contrast(beside, c.fill) < 3)
+                            ++weakest;
+                    }
+                }
+            }
+            QVERIFY2(weakest == 0, qPrintable(where + QStringLiteral(": %1 frame pixels meet the cell's colour at "
+                                                                     "less than 3:1").arg(weakest)));
+            // The side of the frame: the column with most of its colour.
+            const auto widest = std::max_element(framePerColumn.cbegin(), framePerColumn.cend());
+            QVERIFY2(*widest > 0, qPrintable(where + QStringLiteral(": no frame")));
+            const int column = side.left() + static_cast<int>(widest - framePerColumn.cbegin());
+            // Grown with the cell: the frame's colour down its left side a
+            // twelfth of the cell's height wide at least (less its edges).
+            int frameWidth = 0;
+            for (int x = side.left(); x <= side.right(); ++x)
+                frameWidth += framePerColumn[x - side.left()] >= cell.height() / 3;
+            QVERIFY2(frameWidth + 2 >= cell.height() / 12,
+                     qPrintable(where + QStringLiteral(": a frame %1 px wide in a cell %2 px high")
+                                            .arg(frameWidth).arg(cell.height())));
+            int gaps = 0;
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                gaps += (board.pixel(column, y) | 0xFF000000) == c.fill;
+            if (c.solid)
+                QVERIFY2(gaps == 0, qPrintable(where + QStringLiteral(": the drawn number's frame is broken")));
+            else
+                QVERIFY2(gaps > 0, qPrintable(where + QStringLiteral(": the missing number's frame is not dashed")));
+        }
+    }
+
+    // The verdict is the room's answer: never smaller than the last
+    // numbers beside the status, at any size of the window.
+    void verdictIsNoSmallerThanTheLastNumbers_data()
+    {
+        QTest::addColumn<QSize>("client");
+        QTest::newRow("design size") << QSize(975, 535);
+        QTest::newRow("1920 x 1017") << QSize(1920, 1017);
+        QTest::newRow("3840 x 2160") << QSize(3840, 2160);
+    }
+
+    void verdictIsNoSmallerThanTheLastNumbers()
+    {
+        QFETCH(QSize, client);
+        TestingDrawWindow &w = d->w;
+        w.resize(client);
+        QTRY_COMPARE(w.size(), client);
+        STEP(d->drawManually(5));
+        STEP(openWithKey());
+        QTest::keyClicks(w.cardField, QStringLiteral("1 2 3"));
+        QVERIFY(!w.lastNumbers->text().isEmpty());
+        const qreal verdict = QFontInfo(w.cardVerdict->font()).pixelSize();
+        const qreal lastNumbers = QFontInfo(w.lastNumbers->font()).pixelSize();
+        QVERIFY2(verdict >= lastNumbers,
+                 qPrintable(QStringLiteral("verdict %1 px, last numbers %2 px").arg(verdict).arg(lastNumbers)));
     }
 
     // A refused entry names its bad entry and outlines nothing, not even its

@@ -1,10 +1,19 @@
 // The layout pass: the board, its frame and the two panels over it follow
 // the window's size, to the last bit of single precision, and the widgets
-// land on those values to within a pixel.
+// land on those values to within a pixel. In full screen the parts of fixed
+// design size grow with the screen by one factor, and the board takes what
+// is left; out of full screen the design sizes come back exactly.
+//
+// ctest runs this on the offscreen platform with the screens of
+// screens.json: 1920 x 1080, 3840 x 2160, and 3840 x 2160 at a pixel ratio
+// of 2 (1920 x 1080 device-independent pixels).
 
+#include "boardpicture.h"
+#include "eventloop.h"
 #include "windowdriver.h"
 
 #include <QHeaderView>
+#include <QScreen>
 
 #include <cmath>
 
@@ -51,27 +60,46 @@ QString describe(const QPointF &p)
              qPrintable(describe(QPointF(actual)) + QStringLiteral(" is more than a pixel from ")                     \
                         + describe(QPointF(expected))))
 
-// Everything the pass sets, as the widgets show it.
+// Everything the pass sets, as the widgets show it, and every control's
+// place and font in the window.
 struct Placement
 {
     BoardLayout layout;
     float cellHeight;
     QRect background, board, frame, ballPanel, optionsPanel;
     QList<int> columns, rows;
+    QList<QRect> controls;
+    QList<QFont> fonts;
 
     static Placement of(const TestingDrawWindow &w)
     {
         Placement p{w.boardLayout(), w.boardLayout().cellHeight, w.boardBackground->geometry(), w.numberBoard->geometry(),
-                    w.boardFrame->geometry(), w.ballPanel->geometry(), w.optionsPanel->geometry(), {}, {}};
+                    w.boardFrame->geometry(), w.ballPanel->geometry(), w.optionsPanel->geometry(), {}, {}, {}, {}};
         for (int c = 0; c < w.numberBoard->columnCount(); ++c)
             p.columns << w.numberBoard->columnWidth(c);
         for (int r = 0; r < w.numberBoard->rowCount(); ++r)
             p.rows << w.numberBoard->rowHeight(r);
+        for (const QWidget *control : w.findChildren<QWidget *>()) {
+            p.controls << control->geometry();
+            p.fonts << control->font();
+        }
         return p;
     }
 };
 
+enum class Shown { Normal, Maximised, FullScreen };
+
+QScreen *screenNamed(const QString &name)
+{
+    for (QScreen *screen : QGuiApplication::screens())
+        if (screen->name() == name)
+            return screen;
+    return nullptr;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Shown)
 
 class LayoutTest : public QObject
 {
@@ -187,6 +215,177 @@ private slots:
         STEP(d->startDraw());
         QVERIFY(w.ballPanel->isVisible());
         COMPARE_NEAR(QRectF(w.ballPanel->geometry()).center(), QRectF(w.numberBoard->geometry()).center());
+    }
+
+    // The window on one of the screens of screens.json, as asked.
+    void showOn(const QString &screenName, Shown shown)
+    {
+        TestingDrawWindow &w = d->w;
+        QScreen *screen = screenNamed(screenName);
+        QVERIFY2(screen, qPrintable(QStringLiteral("no screen ") + screenName + QStringLiteral(": run with screens.json")));
+        w.setScreen(screen);
+        w.move(screen->geometry().topLeft() + QPoint(20, 20));
+        QTRY_COMPARE(w.screen(), screen);
+        switch (shown) {
+        case Shown::Normal:
+            // Moved to a screen of another pixel ratio, the window may keep
+            // its size in device pixels for a moment.
+            support::flushEvents();
+            w.resize(975, 535);
+            QTRY_COMPARE(w.size(), QSize(975, 535));
+            break;
+        case Shown::Maximised:
+            w.showMaximized();
+            QTRY_COMPARE(w.geometry(), screen->availableGeometry());
+            break;
+        case Shown::FullScreen:
+            w.showFullScreen();
+            QTRY_COMPARE(w.geometry(), screen->geometry());
+            break;
+        }
+        support::flushEvents();
+    }
+
+    void fullScreenGrowsThePartsOfFixedSize_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<Shown>("shown");
+        QTest::addColumn<int>("header");
+        QTest::addColumn<int>("bottom");
+        QTest::addColumn<QSize>("ballPanel");
+        QTest::addColumn<QSize>("optionsPanel");
+        QTest::addColumn<float>("cellHeight");
+        QTest::addColumn<bool>("ballTwiceTheBoard");
+
+        // The board's rows: (client height - header - bottom - 40) / 9 - 3.
+        QTest::newRow("design size") << QStringLiteral("1080p") << Shown::Normal << 88 << 50 << QSize(250, 218)
+                                     << QSize(561, 361) << 36.666668f << false;
+        QTest::newRow("maximised at 1920 x 1080") << QStringLiteral("1080p") << Shown::Maximised << 88 << 50
+                                                  << QSize(250, 218) << QSize(561, 361) << 97.22222f << false;
+        // s = 1920 / 975 = 1.969
+        QTest::newRow("full screen at 1920 x 1080") << QStringLiteral("1080p") << Shown::FullScreen << 173 << 98
+                                                    << QSize(492, 429) << QSize(1105, 711) << 82.44444f << true;
+        // s = 3840 / 975 = 3.938
+        QTest::newRow("full screen at 3840 x 2160") << QStringLiteral("4K") << Shown::FullScreen << 347 << 197
+                                                    << QSize(985, 859) << QSize(2209, 1422) << 172.11111f << true;
+        // 1920 x 1080 device-independent pixels: as a 1080p screen.
+        QTest::newRow("full screen at 3840 x 2160, pixel ratio 2")
+            << QStringLiteral("4K at 200 %") << Shown::FullScreen << 173 << 98 << QSize(492, 429) << QSize(1105, 711)
+            << 82.44444f << true;
+    }
+
+    // The bands, the ball panel and the options panel keep their design
+    // sizes but in full screen, where they grow by min(width / 975, height /
+    // 535); the board takes the rest, and both panels stay centred over it.
+    void fullScreenGrowsThePartsOfFixedSize()
+    {
+        QFETCH(QString, screen);
+        QFETCH(Shown, shown);
+        QFETCH(int, header);
+        QFETCH(int, bottom);
+        QFETCH(QSize, ballPanel);
+        QFETCH(QSize, optionsPanel);
+        QFETCH(float, cellHeight);
+        QFETCH(bool, ballTwiceTheBoard);
+        TestingDrawWindow &w = d->w;
+        STEP(showOn(screen, shown));
+
+        const QSize client = w.size();
+        QCOMPARE(w.headerBand->geometry(), QRect(0, 0, client.width(), header));
+        QCOMPARE(w.bottomBand->geometry(), QRect(0, client.height() - bottom, client.width(), bottom));
+        QCOMPARE(w.boardArea->geometry(), QRect(0, header, client.width(), client.height() - header - bottom));
+        QCOMPARE(w.numberBoard->geometry(), QRect(16, 20, client.width() - 32, client.height() - header - bottom - 40));
+        QVERIFY2(std::abs(w.boardLayout().cellHeight - cellHeight) < 1e-3f,
+                 qPrintable(describe(w.boardLayout().cellHeight)));
+        int rowsTotal = 0;
+        for (int r = 0; r < 9; ++r)
+            rowsTotal += w.numberBoard->rowHeight(r);
+        QCOMPARE(rowsTotal, qRound(9.0 * cellHeight));
+        // The bands over the header lie on it, at its height.
+        QCOMPARE(w.cardCheckPanel->geometry(), w.headerBand->geometry());
+        QCOMPARE(w.cageBand->geometry(), w.headerBand->geometry());
+
+        const QPointF boardCentre =
+            QRectF(w.numberBoard->geometry()).center() + QPointF(w.boardArea->mapTo(&w, QPoint(0, 0)));
+        QVERIFY(w.optionsPanel->isVisible());
+        QCOMPARE(w.optionsPanel->size(), optionsPanel);
+        COMPARE_NEAR(QRectF(w.optionsPanel->geometry()).center(), boardCentre);
+        // Every control of the options panel inside it and, grown, every
+        // text of it whole (at the design size the places are as designed).
+        for (const QWidget *control : w.optionsPanel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            QVERIFY2(w.optionsPanel->rect().contains(control->geometry()), qPrintable(control->objectName()));
+            if (shown == Shown::FullScreen
+                && (qobject_cast<const QLabel *>(control) || qobject_cast<const QAbstractButton *>(control)))
+                QVERIFY2(control->width() >= control->sizeHint().width(),
+                         qPrintable(control->objectName() + QStringLiteral(" cuts its text")));
+        }
+
+        STEP(d->startDraw());
+        STEP(d->finishTurn());
+        QVERIFY(w.ballPanel->isVisible());
+        QCOMPARE(w.ballPanel->size(), ballPanel);
+        COMPARE_NEAR(QRectF(w.ballPanel->geometry()).center(), QRectF(w.numberBoard->geometry()).center());
+
+        // The ball's digits against the board's, as the room sees them.
+        const QImage ball = w.ballView->grab().toImage();
+        const QRect ballDigits = support::inkBox(ball, ball.rect(), {Colors::ViewBackground, Colors::Blue});
+        const QImage board = w.numberBoard->grab().toImage();
+        const QRect boardDigit = support::inkBox(board, support::cellInPicture(*w.numberBoard, 0, 1, board),
+                                                 {Colors::CellGrey, Colors::SlateGrey});
+        QVERIFY2(!ballDigits.isEmpty() && !boardDigit.isEmpty(), "no digits on the ball or the board");
+        const QString heights = QStringLiteral("ball's digits %1 px high, board's %2 px")
+                                    .arg(ballDigits.height() / ball.devicePixelRatio())
+                                    .arg(boardDigit.height() / board.devicePixelRatio());
+        qInfo("%s", qPrintable(heights));
+        if (ballTwiceTheBoard)
+            QVERIFY2(ballDigits.height() / ball.devicePixelRatio() >= 2 * boardDigit.height() / board.devicePixelRatio(),
+                     qPrintable(heights));
+    }
+
+    void leavingFullScreenGivesBackTheDesignLayout_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("1920 x 1080") << QStringLiteral("1080p");
+        QTest::newRow("3840 x 2160") << QStringLiteral("4K");
+        QTest::newRow("3840 x 2160, pixel ratio 2") << QStringLiteral("4K at 200 %");
+    }
+
+    // Every part's place, size and font as before full screen, to the pixel.
+    void leavingFullScreenGivesBackTheDesignLayout()
+    {
+        QFETCH(QString, screen);
+        TestingDrawWindow &w = d->w;
+        STEP(showOn(screen, Shown::Normal));
+        const QRect normal = w.geometry();
+        const Placement first = Placement::of(w);
+
+        STEP(showOn(screen, Shown::FullScreen));
+        QVERIFY(w.headerBand->height() > 88);
+        QVERIFY(w.optionsPanel->size() != QSize(561, 361));
+        w.showNormal();
+        QTRY_COMPARE(w.geometry(), normal);
+        support::flushEvents();
+        const Placement again = Placement::of(w);
+
+        QCOMPARE(w.headerBand->height(), 88);
+        QCOMPARE(w.bottomBand->height(), 50);
+        QCOMPARE(w.ballPanel->size(), QSize(250, 218));
+        QCOMPARE(w.optionsPanel->size(), QSize(561, 361));
+        COMPARE_EXACT_RECT(again.layout.board, first.layout.board);
+        COMPARE_EXACT(again.layout.cellHeight, first.layout.cellHeight);
+        COMPARE_EXACT_POINT(again.layout.ballPanel, first.layout.ballPanel);
+        COMPARE_EXACT_POINT(again.layout.optionsPanel, first.layout.optionsPanel);
+        QCOMPARE(again.ballPanel, first.ballPanel);
+        QCOMPARE(again.optionsPanel, first.optionsPanel);
+        QCOMPARE(again.rows, first.rows);
+        QCOMPARE(again.columns, first.columns);
+        QCOMPARE(again.controls.size(), first.controls.size());
+        const QList<QWidget *> controls = w.findChildren<QWidget *>();
+        for (qsizetype i = 0; i < first.controls.size(); ++i) {
+            const QString name = controls.at(i)->objectName() + QLatin1Char(' ') + controls.at(i)->metaObject()->className();
+            QVERIFY2(again.controls.at(i) == first.controls.at(i), qPrintable(name));
+            QVERIFY2(again.fonts.at(i) == first.fonts.at(i), qPrintable(name));
+        }
     }
 
     void restoringTheSizeGivesBackTheSameLayout()
