@@ -47,11 +47,13 @@ void BallPanel::startTurn()
 
 void BallPanel::showText(const std::string &text)
 {
-    m_view->setText(QString::fromStdString(text));
+    m_text = QString::fromStdString(text);
 }
 
-void BallPanel::nameLatest(const QString &number)
+void BallPanel::render(bool shown, const QString &number)
 {
+    setVisible(shown);
+    m_view->setText(m_text);
     const QString name = number.isEmpty() ? BallName : QStringLiteral("Numéro tiré : ") + number;
     // Qt tells screen readers of every setAccessibleName, even to the same
     // name: only a new number, or a new draw, is told.

@@ -22,13 +22,16 @@ public:
     explicit BallPanel(QWidget *parent);
 
     void startTurn() override;
+    // The draw's text for the ball, which the next render shows.
     void showText(const std::string &text) override;
+    QString text() const { return m_text; }
+    // Shown or hidden, with the draw's text; a screen reader hears the ball
+    // as the latest number taken (`latest`, empty before the first).
+    void render(bool shown, const QString &latest);
 
     // Its size, outline, corners and ball at the room's scale.
     void setScale(const ViewScale &scale);
 
-    // The name a screen reader hears: the latest number taken, or none.
-    void nameLatest(const QString &number);
 
 signals:
     void turnEnded();
@@ -36,4 +39,5 @@ signals:
 private:
     BallView *m_view;
     BallRotation *m_rotation;
+    QString m_text = QStringLiteral("?");
 };

@@ -124,7 +124,7 @@ QString BottomBand::statusText(const kalvora::DrawState &state)
     return QStringLiteral("Reste dans le panier %1 numéros").arg(state.remaining);
 }
 
-void BottomBand::showLastNumbers(const std::vector<int> &newestFirst)
+void BottomBand::showLastNumbers(const QList<int> &newestFirst)
 {
     m_lastNumbers->showNumbers(newestFirst);
 }

@@ -7,10 +7,6 @@
 
 #include <QList>
 
-#include <string>
-#include <utility>
-#include <vector>
-
 class LastNumbers;
 class PictureButton;
 class QHBoxLayout;
@@ -32,7 +28,7 @@ public:
     void render(const kalvora::DrawState &state);
 
     // The last numbers drawn, newest first.
-    void showLastNumbers(const std::vector<int> &newestFirst);
+    void showLastNumbers(const QList<int> &newestFirst);
 
     // The status text for a state.
     static QString statusText(const kalvora::DrawState &state);

@@ -1,27 +1,19 @@
 #pragma once
 
-#include "rectangleshape.h"
-#include "viewscale.h"
+#include "overlayband.h"
 
 #include <basket.h>
 
 #include <QSet>
 #include <QString>
 
-class QGridLayout;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-// "Vérifier un carton": a band in the options panel's look, laid over the
-// header band so that the whole board stays in view at its size, where the
-// operator types the numbers of a claimed card. The board below outlines
-// them; the verdict, large enough for the room, is shown here: how many of
-// the card's numbers are out, the missing ones, and whether the latest
-// number drawn is on the card (kalvora::parseCard and checkCard,
-// engine/cardcheck.h). An entry that is not a card is refused, naming the
-// bad entry, and nothing is outlined.
-class CardCheckPanel : public RectangleShape
+// "Vérifier un carton": the band where the operator types the numbers of a
+// claimed card. The board below outlines them; the verdict, large enough
+// for the room, is the band's answer: how many of the card's numbers are
+// out, the missing ones, and whether the latest number drawn is on the card
+// (kalvora::parseCard and checkCard, engine/cardcheck.h). An entry that is
+// not a card is refused, naming the bad entry, and nothing is outlined.
+class CardCheckPanel : public OverlayBand
 {
     Q_OBJECT
 
@@ -31,29 +23,13 @@ public:
     // What the check gives the rest of the window.
     struct Verdict
     {
-        QSet<QString> outlined; // the card's numbers, to outline on the board
-        QString text;           // the verdict; empty when the entry is refused
+        QSet<int> outlined; // the card's numbers, to outline on the board
+        QString text;       // the verdict; empty when the entry is refused
     };
     // Shows the verdict on the entry against the draw, or why the entry is
     // refused.
     Verdict render(const kalvora::DrawBasket &draw);
-    // An empty field, ready for the next card.
-    void clearEntry();
-    void focusEntry();
-
-    // Its outline, margins and controls at the room's scale; its height is
-    // the header band's, which the window gives it.
-    void setScale(const ViewScale &scale);
 
 signals:
     void entryChanged();
-    void closeClicked();
-
-private:
-    QLabel *m_heading;
-    QLineEdit *m_cardField;
-    QPushButton *m_closeButton;
-    QLabel *m_verdict;
-    QGridLayout *m_grid;
-    ScaledControls m_controls;
 };

@@ -14,38 +14,20 @@
 #include "optionspanel.h"
 #include "pointerhider.h"
 #include "rectangleshape.h"
-#include "windowkeys.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include <functional>
-#include <optional>
 
 namespace {
 
 constexpr int DesignWidth = ViewScale::DesignSize.width();
 constexpr int DesignHeight = ViewScale::DesignSize.height();
-
-void setTimerRunning(QTimer *timer, bool running)
-{
-    // Enabling a running timer changes nothing: its ticks keep their pace.
-    if (running && !timer->isActive())
-        timer->start();
-    else if (!running && timer->isActive())
-        timer->stop();
-}
-
-// The latest number's text; empty before the first.
-QString latestText(const kalvora::DrawBasket &draw)
-{
-    const std::optional<int> latest = draw.latest();
-    return latest ? QString::number(*latest) : QString();
-}
 
 QTimer *countdown(QObject *parent, const char *objectName)
 {
@@ -87,6 +69,7 @@ DrawWindow::DrawWindow(std::unique_ptr<kalvora::RandomSource> random, std::uniqu
     // Creation order is drawing order: later siblings lie above earlier ones.
     createBoardArea();
     m_headerBand = new HeaderBand(this);
+    m_view.title = HeaderBand::designTitle();
     m_bottomBand = new BottomBand(this);
 
     auto *bands = new QVBoxLayout(this);
@@ -109,7 +92,7 @@ DrawWindow::DrawWindow(std::unique_ptr<kalvora::RandomSource> random, std::uniqu
 
     connectHandlers();
 
-    runGuarded([this] { m_board->refresh(); });
+    render();
     // The first layout pass comes before anything is painted.
     layout()->activate();
     runGuarded([this] { layOut(); });
@@ -117,9 +100,8 @@ DrawWindow::DrawWindow(std::unique_ptr<kalvora::RandomSource> random, std::uniqu
 
 DrawWindow::~DrawWindow()
 {
-    // The board reads the draw's drawn list, and a cell still being edited
-    // commits its text as the board goes: it goes now, while the draw is
-    // still there, not with the window's other children after it.
+    // A cell still being edited commits its text as the board goes: it goes
+    // now, while the window is whole, not with its other children after it.
     delete m_board;
     m_board = nullptr;
 }
@@ -139,7 +121,7 @@ void DrawWindow::createBoardArea()
     m_boardFrame->setStroke(QColor::fromRgba(Colors::Blue), 1);
     m_boardFrame->setCornerRadius(3);
 
-    m_board = new NumberBoard(m_draw.basket(), m_boardArea);
+    m_board = new NumberBoard(m_boardArea);
     // The ball panel lies over the board.
     m_ballPanel->raise();
 }
@@ -151,7 +133,8 @@ void DrawWindow::connectHandlers()
     connect(m_bottomBand, &BottomBand::optionsClicked, this, guarded(&DrawWindow::optionsPressed));
     connect(m_optionsPanel, &OptionsPanel::newDrawClicked, this, guarded(&DrawWindow::newDrawPressed));
     connect(m_optionsPanel, &OptionsPanel::closeClicked, this, guarded(&DrawWindow::closePressed));
-    connect(m_optionsPanel, &OptionsPanel::titleEdited, m_headerBand, &HeaderBand::setTitle);
+    connect(m_optionsPanel, &OptionsPanel::titleEdited, this,
+            [this](const QString &title) { runGuarded([this, &title] { m_view.title = title; }); });
     for (SecondsField *field : m_optionsPanel->secondsFields())
         connect(field, &SecondsField::stepRequested, this,
                 [this, field](SecondsField::Step step) { runGuarded([field, step] { field->step(step); }); });
@@ -186,15 +169,6 @@ void DrawWindow::resizeEvent(QResizeEvent *event)
     runGuarded([this] { layOut(); });
 }
 
-void DrawWindow::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    // Every key the window gets passes its platform window first, before the
-    // focused control sees it. Installing again changes nothing.
-    if (QWindow *window = windowHandle())
-        window->installEventFilter(this);
-}
-
 void DrawWindow::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
@@ -203,120 +177,6 @@ void DrawWindow::changeEvent(QEvent *event)
     // the same.
     if (event->type() == QEvent::WindowStateChange)
         runGuarded([this] { layOut(); });
-}
-
-bool DrawWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && watched == windowHandle()
-        && windowKeyPressed(*static_cast<QKeyEvent *>(event)))
-        return true;
-    return QWidget::eventFilter(watched, event);
-}
-
-bool DrawWindow::windowKeyPressed(const QKeyEvent &event)
-{
-    // The key table (windowkeys.h) says which keys are the program's and
-    // where; here they act, or are swallowed, or go on to the focused control.
-    const kalvora::DrawState state = m_draw.state();
-    const WindowKey key = windowKeyOf(event);
-    const KeyFocus focus = keyFocusOf(focusWidget(), m_cageBand->entryField());
-    if (key == WindowKey::None || (ruleOf(key).cageOnly && !state.cageKeysLive))
-        // Not one of the program's keys now: the focused control's, but the
-        // cage's entry takes only its own.
-        return focus == KeyFocus::CageEntry && !cageEntryTakes(event);
-    const KeyRule &rule = ruleOf(key);
-    if ((focus == KeyFocus::TextField && !rule.inTextFields) || (focus == KeyFocus::CageEntry && rule.typedInEntry))
-        return false;
-    if (std::function<void()> action = keyAction(key, event, state)) {
-        runGuarded(action);
-        return true;
-    }
-    return rule.idle == WhenIdle::Swallowed || focus == KeyFocus::CageEntry;
-}
-
-std::function<void()> DrawWindow::keyAction(WindowKey key, const QKeyEvent &event, const kalvora::DrawState &state)
-{
-    switch (key) {
-    case WindowKey::Next:
-        if (state.playEnabled)
-            return [this] { playPressed(); };
-        // A remote starts the evening: its "next" is the panel's "Fermer".
-        if (state.optionsShown)
-            return [this] { closePressed(); };
-        return {};
-    case WindowKey::Right:
-        if (state.playEnabled)
-            return [this] { playPressed(); };
-        return {};
-    case WindowKey::Pause:
-        if (state.pauseEnabled)
-            return [this] { pausePressed(); };
-        return {};
-    case WindowKey::FullScreen:
-        // The maximised flag stays in the state under the full screen, so
-        // leaving it gives back the maximised or the normal window.
-        return [this] { setWindowState(windowState() ^ Qt::WindowFullScreen); };
-    case WindowKey::Escape:
-        if (m_cardPanel->isVisible())
-            return [this] { closeCardCheck(); };
-        if (m_cageBand->isVisible())
-            return [this] { closeCageBand(); };
-        if (isFullScreen())
-            return [this] { setWindowState(windowState() & ~Qt::WindowFullScreen); };
-        return {};
-    case WindowKey::CardCheck:
-        return [this] { cardCheckPressed(); };
-    case WindowKey::Repeat:
-        // The draw says nothing when there is nothing to say again.
-        return [this] { repeatPressed(); };
-    case WindowKey::Digit:
-        return [this, digit = digitOf(event)] { openCageBand(digit); };
-    case WindowKey::Enter:
-        if (m_cageBand->isVisible())
-            return [this] { cageCallEntered(); };
-        return {};
-    case WindowKey::TakeBack:
-        if (state.canTakeBack)
-            return [this] { takeBackPressed(); };
-        return {};
-    case WindowKey::None:
-        break;
-    }
-    return {};
-}
-
-void DrawWindow::keyPressEvent(QKeyEvent *event)
-{
-    // Escape comes here from a text field that had no use for it (a board
-    // cell being edited takes it back to its old text first): an open card
-    // check or the cage's entry closes first, then full screen.
-    if (windowKeyOf(*event) == WindowKey::Escape) {
-        if (std::function<void()> action = keyAction(WindowKey::Escape, *event, m_draw.state()))
-            runGuarded(action);
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void DrawWindow::render()
-{
-    const kalvora::DrawState state = m_draw.state();
-    m_bottomBand->render(state);
-    m_optionsPanel->setVisible(state.optionsShown);
-    m_ballPanel->setVisible(state.ballShown);
-    const QString latest = latestText(m_draw.basket());
-    m_ballPanel->nameLatest(latest);
-    m_bottomBand->showLastNumbers(m_draw.basket().lastDrawn(LastNumbers::Shown));
-    m_cageBand->setTakeBackEnabled(state.canTakeBack);
-    m_announcer->follow(latest, state.over, renderCardCheck());
-    // A ball called from the cage starts its display seconds anew: the
-    // timer's second too.
-    if (state.display.restarts != m_displayRestarts) {
-        m_displayRestarts = state.display.restarts;
-        m_displayCountdown->stop();
-    }
-    setTimerRunning(m_displayCountdown, state.display.running);
-    setTimerRunning(m_pauseCountdown, state.pause.running);
 }
 
 void DrawWindow::playPressed()
@@ -344,7 +204,6 @@ void DrawWindow::newDrawPressed()
     m_draw.newDraw();
     closeCardCheck();
     closeCageBand();
-    m_board->refresh();
 }
 
 void DrawWindow::closePressed()
@@ -355,8 +214,6 @@ void DrawWindow::closePressed()
 void DrawWindow::turnEnded()
 {
     m_draw.turnEnded(m_optionsPanel->soundOn());
-    m_board->restoreFirstNumber();
-    m_board->refresh();
 }
 
 void DrawWindow::displayTick()
@@ -373,27 +230,14 @@ void DrawWindow::cardCheckPressed()
 {
     m_draw.openCardCheck();
     closeCageBand();
-    m_cardPanel->show();
-    m_cardPanel->focusEntry();
+    m_view.band = Band::CardCheck;
+    m_view.focusBand = true;
 }
 
 void DrawWindow::closeCardCheck()
 {
-    if (!m_cardPanel->isVisible())
-        return;
-    hideBand(m_cardPanel);
-    m_cardPanel->clearEntry();
-    m_board->setCheckedNumbers({});
-    m_announcer->forgetVerdict();
-}
-
-QString DrawWindow::renderCardCheck()
-{
-    if (!m_cardPanel->isVisible())
-        return {};
-    const CardCheckPanel::Verdict verdict = m_cardPanel->render(m_draw.basket());
-    m_board->setCheckedNumbers(verdict.outlined);
-    return verdict.text;
+    if (m_view.band == Band::CardCheck)
+        m_view.band = Band::None;
 }
 
 void DrawWindow::repeatPressed()
@@ -404,22 +248,27 @@ void DrawWindow::repeatPressed()
 void DrawWindow::openCageBand(const QString &typed)
 {
     m_draw.play(kalvora::DrawMode::Cage);
-    closeCardCheck();
-    m_cageBand->open(typed);
+    if (m_view.band != Band::Cage) {
+        const QSignalBlocker quiet(m_cageBand);
+        m_cageBand->clearEntry();
+    }
+    m_view.band = Band::Cage;
+    m_view.focusBand = true;
+    if (!typed.isEmpty())
+        m_cageBand->type(typed);
 }
 
 void DrawWindow::cageCallEntered()
 {
     const kalvora::CageCall call = m_draw.call(m_cageBand->entry().toStdString(), m_optionsPanel->soundOn());
-    if (call.outcome == kalvora::CageCall::Outcome::Refused)
-        refuseCageCall(QString::fromStdString(call.refusal));
-    if (call.outcome != kalvora::CageCall::Outcome::Landed)
-        return;
+    if (call.outcome == kalvora::CageCall::Outcome::Refused) {
+        m_cageBand->markRefused();
+        answerInCageBand(QString::fromStdString(call.refusal));
+    }
     // Landed: a screen reader hears it as any number that lands, and the
     // band closes so that the room sees the title between two balls.
-    closeCageBand();
-    m_board->restoreFirstNumber();
-    m_board->refresh();
+    if (call.outcome == kalvora::CageCall::Outcome::Landed)
+        closeCageBand();
 }
 
 void DrawWindow::takeBackPressed()
@@ -427,38 +276,23 @@ void DrawWindow::takeBackPressed()
     const int number = m_draw.takeBack();
     if (number == 0)
         return;
-    m_board->refresh();
-    // The number before is the latest again, but nothing landed: only the
-    // correction is said.
-    const QString said = QStringLiteral("Numéro %1 retiré").arg(number);
     // The band opens, if it had closed after the last ball, with the
     // correction in it; the next ball is typed there.
-    m_cageBand->open({});
-    m_cageBand->showAnswer(said);
-    m_announcer->takenBack(latestText(m_draw.basket()), said);
+    openCageBand({});
+    answerInCageBand(QStringLiteral("Numéro %1 retiré").arg(number));
 }
 
-void DrawWindow::refuseCageCall(const QString &why)
+void DrawWindow::answerInCageBand(const QString &answer)
 {
-    m_cageBand->refuse(why);
-    m_announcer->sayAlso(why);
+    m_view.cageAnswer = answer;
+    ++m_view.answers;
 }
 
 void DrawWindow::closeCageBand()
 {
-    if (!m_cageBand->isVisible())
-        return;
-    hideBand(m_cageBand);
-    m_cageBand->clearEntry();
-    m_cageBand->showAnswer({});
-}
-
-void DrawWindow::hideBand(QWidget *band)
-{
-    // The focus leaves the band before it hides, for the window's keys.
-    if (band->isAncestorOf(focusWidget()))
-        m_board->setFocus(Qt::OtherFocusReason);
-    band->hide();
+    if (m_view.band == Band::Cage)
+        m_view.band = Band::None;
+    m_view.cageAnswer.clear();
 }
 
 void DrawWindow::layOut()

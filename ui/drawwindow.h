@@ -35,6 +35,7 @@
 // failing step and is shown in the "Erreur" box; the program goes on.
 
 #include "boardlayout.h"
+#include "roomstate.h"
 #include "viewscale.h"
 #include "windowkeys.h"
 
@@ -74,6 +75,11 @@ public:
     explicit DrawWindow(std::unique_ptr<kalvora::RandomSource> random = {},
                         std::unique_ptr<kalvora::Voice> voice = {}, QWidget *parent = nullptr);
     ~DrawWindow() override;
+
+    // Another view of the same draw, shown the room at every render from
+    // now on; it outlives its place here or is removed first.
+    void addRoomView(RoomView *view);
+    void removeRoomView(RoomView *view);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -118,33 +124,49 @@ private:
     void pauseTick();
     // "Vérifier un carton": V or the options panel's button.
     void cardCheckPressed();
-    // Escape, the check's "Fermer" or a new draw: the outlines go too.
+    // Escape or the check's "Fermer": the outlines go too.
     void closeCardCheck();
     // R: the latest number's call again.
     void repeatPressed();
-    // "Tirage au boulier": a digit or play opens the entry; Enter calls the
+    // A draw from the cage: a digit or play opens the entry; Enter calls the
     // ball typed; Ctrl+Z or the band's button takes the latest back.
     void openCageBand(const QString &typed);
     void cageCallEntered();
     void takeBackPressed();
     // Escape, the band's "Fermer", the options, a new draw or the card check.
     void closeCageBand();
-    // Why the entry is refused, shown in the band and said.
-    void refuseCageCall(const QString &why);
-    // A band over the header hidden, the focus moved to the board first.
-    void hideBand(QWidget *band);
+    // The cage band's answer to an entry or a correction, said once.
+    void answerInCageBand(const QString &answer);
 
     // Where everything over the board goes at the window's size, and in
     // full screen the room's scale of every part of fixed design size.
     void layOut();
+
+    // The one render pass: every part drawn from the draw's state and the
+    // window's own (m_view), after every event.
     void render();
-    // The card check's verdict, to tell a screen reader; empty when closed
-    // or refused.
-    QString renderCardCheck();
+    // What the room sees, from the draw's state and the card's verdict.
+    RoomState roomState(const kalvora::DrawState &state, const QString &verdict, const QSet<int> &card) const;
+    // The band over the header as m_view says, the focus with it.
+    void renderBands();
+    // What a screen reader is told of the changes since the last render.
+    void announce(const RoomState &room, bool over, const QString &verdict);
+
     bool windowKeyPressed(const QKeyEvent &event);
     // What a key of the program's does now; empty when it cannot act.
     std::function<void()> keyAction(WindowKey key, const QKeyEvent &event, const kalvora::DrawState &state);
     void reportError(std::exception_ptr error);
+
+    // What the window shows of its own, beside the draw's state.
+    enum class Band { None, CardCheck, Cage };
+    struct ViewState
+    {
+        Band band = Band::None;  // the band open over the header band
+        bool focusBand = false;  // its field takes the focus at the next render
+        QString title;           // the header's title, as last typed
+        QString cageAnswer;      // the cage band's answer: a refusal or a correction
+        int answers = 0;         // answers given so far: each is said once
+    };
 
     // Declared in the order they are made: the draw drives the ball panel
     // and the voice from its start.
@@ -170,6 +192,11 @@ private:
     BoardLayout m_layout;
     ViewScale m_scale;
     bool m_firstFrameShown = false;
-    // The display countdown's restarts the timer has followed.
-    int m_displayRestarts = 0;
+    ViewState m_view;
+    QList<RoomView *> m_roomViews;
+    // What the last render showed, to tell what changed since.
+    Band m_renderedBand = Band::None;
+    QList<int> m_renderedDrawn;
+    int m_answersSaid = 0;
+    int m_displayRestarts = 0; // the display countdown's restarts the timer has followed
 };

@@ -21,7 +21,7 @@ HeaderBand::HeaderBand(QWidget *parent)
     setStroke(QColor::fromRgba(Colors::White), 0);
     setFixedHeight(static_cast<int>(BoardLayout::HeaderHeight));
 
-    m_title = plainLabel(QStringLiteral("KALVORA - TIRAGE N°1"), this, "headerTitle");
+    m_title = plainLabel(designTitle(), this, "headerTitle");
     m_title->setFont(fontOf(m_title, 26, QFont::Bold));
     setTextColor(m_title, Colors::White);
     m_title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -54,7 +54,13 @@ void HeaderBand::setScale(const ViewScale &scale)
     m_controls.apply(scale);
 }
 
+QString HeaderBand::designTitle()
+{
+    return QStringLiteral("KALVORA - TIRAGE N°1");
+}
+
 void HeaderBand::setTitle(const QString &title)
 {
-    m_title->setText(title);
+    if (m_title->text() != title)
+        m_title->setText(title);
 }

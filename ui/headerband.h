@@ -17,6 +17,8 @@ class HeaderBand : public RectangleShape
 public:
     explicit HeaderBand(QWidget *parent);
 
+    // The title shown until the operator types one.
+    static QString designTitle();
     void setTitle(const QString &title);
     // Its height, logo and title at the room's scale.
     void setScale(const ViewScale &scale);

@@ -26,7 +26,7 @@ LastNumbers::LastNumbers(QWidget *parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
-void LastNumbers::showNumbers(const std::vector<int> &newestFirst)
+void LastNumbers::showNumbers(const QList<int> &newestFirst)
 {
     QStringList numbers;
     for (int number : newestFirst)

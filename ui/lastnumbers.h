@@ -4,7 +4,7 @@
 
 #include <QLabel>
 
-#include <vector>
+#include <QList>
 
 // "Derniers numéros : 7 · 34 · 12 · 56 · 3": the last numbers drawn,
 // newest first, in the bottom band, for the player who asks "what was the
@@ -23,7 +23,7 @@ public:
     explicit LastNumbers(QWidget *parent);
 
     // Newest first; nothing at all when none is drawn.
-    void showNumbers(const std::vector<int> &newestFirst);
+    void showNumbers(const QList<int> &newestFirst);
 
     QSize minimumSizeHint() const override;
 

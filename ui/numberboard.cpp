@@ -26,19 +26,25 @@ constexpr char CellLatest[] = "Dernier numéro tiré";
 
 enum class CellState { NotDrawn, Drawn, Latest };
 
-// A cell's state, by its text (an edited cell is what its text says): a
-// number drawn is that cell's only when the cell holds its decimal text
-// ("07" is no number's text).
-CellState cellState(const kalvora::DrawBasket &draw, const QTableWidgetItem *item)
+// A cell's number: the number whose decimal text the cell holds ("07" is no
+// number's text), or 0. An edited cell is what its text says.
+int numberOf(const QTableWidgetItem *item)
 {
     const QString cell = item ? item->text() : QString();
     bool isNumber = false;
     const int number = cell.toInt(&isNumber);
-    if (!isNumber || QString::number(number) != cell)
+    return isNumber && QString::number(number) == cell ? number : 0;
+}
+
+// A cell's state among the numbers drawn, oldest first.
+CellState cellState(const QList<int> &drawn, const QTableWidgetItem *item)
+{
+    const int number = numberOf(item);
+    if (number == 0)
         return CellState::NotDrawn;
-    if (draw.latest() == number)
+    if (!drawn.isEmpty() && drawn.last() == number)
         return CellState::Latest;
-    return draw.drawn().contains(number) ? CellState::Drawn : CellState::NotDrawn;
+    return drawn.contains(number) ? CellState::Drawn : CellState::NotDrawn;
 }
 
 // Every cell's paint goes to the board's own painter, which covers the whole
@@ -121,9 +127,8 @@ void paintCheckFrame(QPainter &painter, const QRect &cell, bool drawn)
 
 } // namespace
 
-NumberBoard::NumberBoard(const kalvora::DrawBasket &draw, QWidget *parent)
+NumberBoard::NumberBoard(QWidget *parent)
     : QTableWidget(Rows, Columns, parent)
-    , m_draw(draw)
 {
     setObjectName(QStringLiteral("numberBoard"));
     setAccessibleName(QStringLiteral("Tableau des numéros"));
@@ -197,14 +202,20 @@ QFont NumberBoard::numberFont(bool bold) const
     return font;
 }
 
-void NumberBoard::refresh()
+void NumberBoard::showNumbers(const QList<int> &drawn, const QSet<int> &checked)
 {
+    const QSet<int> reframed = (checked - m_checked) + (m_checked - checked);
+    m_drawn = drawn;
+    m_checked = checked;
     // A cell's description says its look: the cells whose description
-    // changed are the ones to paint again.
+    // changed are the ones to paint again, and those that gain or lose a
+    // frame.
     for (int row = 0; row < Rows; ++row)
-        for (int column = 0; column < Columns; ++column)
-            if (describeCell(item(row, column)))
-                updateCell(item(row, column));
+        for (int column = 0; column < Columns; ++column) {
+            QTableWidgetItem *cell = item(row, column);
+            if (describeCell(cell) || reframed.contains(numberOf(cell)))
+                updateCell(cell);
+        }
 }
 
 void NumberBoard::paintEvent(QPaintEvent *event)
@@ -227,19 +238,6 @@ void NumberBoard::updateCell(const QTableWidgetItem *cell)
         viewport()->update(visualItemRect(cell));
 }
 
-void NumberBoard::setCheckedNumbers(const QSet<QString> &numbers)
-{
-    if (numbers == m_checked)
-        return;
-    // The cells that gain or lose a frame.
-    const QSet<QString> changed = (numbers - m_checked) + (m_checked - numbers);
-    m_checked = numbers;
-    for (int row = 0; row < Rows; ++row)
-        for (int column = 0; column < Columns; ++column)
-            if (const QTableWidgetItem *cell = item(row, column); cell && changed.contains(cell->text()))
-                updateCell(cell);
-}
-
 void NumberBoard::restoreFirstNumber()
 {
     QTableWidgetItem *first = item(0, 0);
@@ -252,7 +250,7 @@ bool NumberBoard::describeCell(QTableWidgetItem *cell)
     if (!cell)
         return false;
     const char *state = CellNotDrawn;
-    switch (cellState(m_draw, cell)) {
+    switch (cellState(m_drawn, cell)) {
     case CellState::NotDrawn:
         break;
     case CellState::Drawn:
@@ -294,7 +292,7 @@ void NumberBoard::paintCell(QPainter &painter, int column, const QRectF &bounds,
     bool bold = false;
 
     const QTableWidgetItem *cell = item(row, column);
-    const CellState state = cellState(m_draw, cell);
+    const CellState state = cellState(m_drawn, cell);
     switch (state) {
     case CellState::NotDrawn:
         break;
@@ -322,6 +320,6 @@ void NumberBoard::paintCell(QPainter &painter, int column, const QRectF &bounds,
     } else {
         fillTextOutline(painter, bounds, number, painter.font(), text);
     }
-    if (cell && m_checked.contains(cell->text()))
+    if (const int checked = numberOf(cell); checked != 0 && m_checked.contains(checked))
         paintCheckFrame(painter, bounds.toAlignedRect(), state != CellState::NotDrawn);
 }

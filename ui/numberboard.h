@@ -1,7 +1,6 @@
 #pragma once
 
-#include <basket.h>
-
+#include <QList>
 #include <QSet>
 #include <QTableWidget>
 
@@ -24,23 +23,20 @@ class NumberBoard : public QTableWidget
     Q_OBJECT
 
 public:
-    // `draw` is the draw's basket, whose drawn numbers the board shows; it
-    // outlives the board.
-    NumberBoard(const kalvora::DrawBasket &draw, QWidget *parent);
+    explicit NumberBoard(QWidget *parent);
     ~NumberBoard() override;
 
     // Cells of that height and columns of that width, the numbers sized to
     // the cells; both the painting and the cell editor use the one font.
     void setCellSize(float columnWidth, float cellHeight);
 
-    // After the drawn list changed: every cell described again, and the
-    // cells whose look changed painted again (when a number lands: its cell
-    // and the previous number's).
-    void refresh();
-    // The numbers of a card being checked, each outlined by whether it is
-    // drawn (a solid frame) or not yet (a dashed frame), over its cell's own
-    // look; an empty list removes every outline.
-    void setCheckedNumbers(const QSet<QString> &numbers);
+    // Shows the numbers drawn, oldest first (the last is the latest), and
+    // the numbers of a card being checked, each outlined by whether it is
+    // drawn (a solid frame) or not yet (a dashed frame) over its cell's own
+    // look. The board keeps what it last showed: only the cells whose look
+    // or frame changed are described and painted again (when a number
+    // lands: its cell and the previous number's).
+    void showNumbers(const QList<int> &drawn, const QSet<int> &checked);
 
     // Brings back the top-left number if the operator edited that cell.
     void restoreFirstNumber();
@@ -61,9 +57,9 @@ private:
     // The digits of one look, for the painter's device.
     DigitPictures &digitPictures(const QPainter &painter, bool bold, QRgb ink, QRgb background) const;
 
-    const kalvora::DrawBasket &m_draw;
+    QList<int> m_drawn;
     float m_cellHeight = 0;
-    QSet<QString> m_checked;
+    QSet<int> m_checked;
     // The digits rendered for the current cell size, by look and device;
     // a few at most.
     mutable std::vector<std::unique_ptr<DigitPictures>> m_digitPictures;

@@ -1,6 +1,7 @@
 #include "optionspanel.h"
 
 #include "colors.h"
+#include "overlayband.h"
 #include "textstyle.h"
 
 #include <QCheckBox>
@@ -89,14 +90,11 @@ OptionsPanel::OptionsPanel(QWidget *parent)
     : RectangleShape(parent)
 {
     setObjectName(QStringLiteral("optionsPanel"));
-    setFill(QColor::fromRgba(Colors::White));
-    setStroke(QColor::fromRgba(Colors::OptionsOutline), Outline);
+    giveWhitePanelLook(this, Outline);
     resize(Size);
-    // The panel is white and its texts black whatever the platform's colours
-    // are; a disabled control keeps them too, and is dimmed by its opacity.
+    // A disabled control keeps the panel's colours too, and is dimmed by its
+    // opacity.
     QPalette light = palette();
-    light.setColor(QPalette::Window, Qt::white);
-    light.setColor(QPalette::WindowText, Qt::black);
     for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::Base, QPalette::Button,
                                            QPalette::ButtonText})
         light.setColor(QPalette::Disabled, role, light.color(QPalette::Active, role));

@@ -1,20 +1,71 @@
 #pragma once
 
-// The look shared by the bands laid over the header band (the card check,
-// the cage's entry): white with the options panel's outline, and a large
-// answer line that wraps; their headings are headingLabel()s.
+#include "rectangleshape.h"
+#include "viewscale.h"
+
+#include <QList>
 
 class QGridLayout;
 class QLabel;
-class QString;
-class QWidget;
-class RectangleShape;
-class ScaledControls;
-class ViewScale;
+class QLineEdit;
+class QPushButton;
 
-void giveOverlayBandLook(RectangleShape *band);
-QLabel *overlayBandAnswer(QWidget *band, const char *objectName);
-// The band's grid: its margins and spacing, as designed.
-QGridLayout *overlayBandGrid(QWidget *band);
-// The band's outline, grid and controls at the room's scale.
-void scaleOverlayBand(RectangleShape *band, QGridLayout *grid, ScaledControls &controls, const ViewScale &scale);
+// A band laid over the header band, so that the whole board stays in view
+// at its size: the card check and the cage's entry. White with the options
+// panel's outline; a heading, the field where the operator types, the
+// band's buttons ending with its "Fermer", and at the right a large answer
+// line that wraps, for the room to read.
+class OverlayBand : public RectangleShape
+{
+    Q_OBJECT
+
+public:
+    // What tells one band from the other: its texts and names.
+    struct Design
+    {
+        const char *objectName;      // of the band; its parts' names start with `prefix`
+        const char *prefix;          // "card": cardHeading, cardField, cardCloseButton
+        QString heading;             // also the band's accessible name
+        QString fieldName;           // the field's accessible name
+        QString placeholder;
+        int fieldPixels;             // the field's text size
+        bool boldField;
+        QString closeName;           // the "Fermer" button's accessible name
+        const char *answerName;      // the answer line's object name
+    };
+
+    QString entry() const;
+    // The field where the operator types, for the window's keys.
+    const QWidget *entryField() const;
+    virtual void clearEntry();
+    virtual void focusEntry();
+    void showAnswer(const QString &text);
+
+    // Its outline, margins and controls at the room's scale; its height is
+    // the header band's, which the window gives it.
+    void setScale(const ViewScale &scale);
+
+signals:
+    void closeClicked();
+
+protected:
+    OverlayBand(QWidget *parent, const Design &design);
+    // The field, then `buttons`, then "Fermer" on the second row; the field
+    // takes `fieldStretch` of the width, the answer 4.
+    void layOut(const QList<QPushButton *> &buttons, int fieldStretch);
+
+    QLineEdit *field() const { return m_field; }
+
+private:
+    QLabel *m_heading;
+    QLineEdit *m_field;
+    QPushButton *m_closeButton;
+    QLabel *m_answer;
+    QGridLayout *m_grid;
+    ScaledControls m_controls;
+};
+
+// The white look of the panels over the window (the options panel and the
+// bands): white, the options panel's outline, black texts whatever the
+// platform's colours are.
+void giveWhitePanelLook(RectangleShape *panel, qreal outline);

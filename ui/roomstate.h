@@ -22,3 +22,13 @@ struct RoomState
 
     bool operator==(const RoomState &) const = default;
 };
+
+// A view of the draw that shows the room what it sees, beside the window's
+// own parts: the hall's screen. The window's render pass shows it every room
+// as it stands; it has no handler, timer or rule of its own.
+class RoomView
+{
+public:
+    virtual ~RoomView() = default;
+    virtual void showRoom(const RoomState &room) = 0;
+};

@@ -100,6 +100,9 @@ public:
     // The latest number drawn, as the ball shows it; empty before the first.
     QString latestNumber() const;
     kalvora::DrawState state() const { return m_draw.state(); }
+    // What the room sees now, as the render pass works it out (the card's
+    // verdict aside).
+    RoomState room() const { return roomState(m_draw.state(), {}, {}); }
     const BoardLayout &boardLayout() const { return m_layout; }
 
     // A handler run the way every event enters the window: an error is

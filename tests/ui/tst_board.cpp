@@ -4,6 +4,8 @@
 
 #include "windowdriver.h"
 
+#include <roomstate.h>
+
 #include <QApplication>
 #include <QFontInfo>
 #include <QLineEdit>
@@ -87,6 +89,20 @@ public:
 } // namespace
 
 Q_DECLARE_METATYPE(Deal)
+
+// A second view of the draw, as the hall's screen is one: a board of its
+// own, shown every room the window renders, with the card's frames.
+class SecondBoard final : public RoomView
+{
+public:
+    SecondBoard(const NumberBoard &like, const BoardLayout &layout)
+    {
+        board.resize(like.size());
+        board.setCellSize(layout.columnWidth, layout.cellHeight);
+    }
+    void showRoom(const RoomState &room) override { board.showNumbers(room.drawn, room.cardNumbers); }
+    NumberBoard board{nullptr};
+};
 
 class BoardTest : public QObject
 {
@@ -244,6 +260,64 @@ private slots:
         const QImage grid = gridPicture();
         QCOMPARE(colourName(cellBackground(w, grid, 0, 0)), colourName(Blue));
         QCOMPARE(colourName(cellBackground(w, grid, 0, 1)), colourName(Gold));
+    }
+
+    // Only a number taken gives the top-left cell its "1" back: a render for
+    // anything else (pause, a tick, the title, the options) leaves the
+    // operator's edit as it is.
+    void topLeftEditLastsUntilTheNextNumber()
+    {
+        STEP(start());
+        TestingDrawWindow &w = d->w;
+        STEP(d->startDraw());
+        STEP(d->finishTurn());
+        w.numberBoard->item(0, 0)->setText(QStringLiteral("x"));
+        STEP(d->tickDisplay());
+        STEP(d->click(w.pausePicture));
+        STEP(d->click(w.optionsPicture));
+        QTest::keyClicks(w.titleField, QStringLiteral("Quine"));
+        STEP(d->click(w.closeButton));
+        QCOMPARE(w.numberBoard->item(0, 0)->text(), QStringLiteral("x"));
+        STEP(d->click(w.playPicture));
+        STEP(d->finishTurn());
+        QCOMPARE(w.numberBoard->item(0, 0)->text(), QStringLiteral("1"));
+    }
+
+    // A second view of the same draw needs no handler of its own: the render
+    // pass shows it what the window's board shows, after a reveal, a ball
+    // called from the cage, a ball taken back and a card checked.
+    void twoViewsOfOneDrawAgree()
+    {
+        STEP(start());
+        TestingDrawWindow &w = d->w;
+        SecondBoard second(*w.numberBoard, w.boardLayout());
+        w.addRoomView(&second);
+        const auto same = [&](const char *after) {
+            // A board on its own is a window, whose picture has no alpha.
+            const QImage view = second.board.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QVERIFY2(view == gridPicture().convertToFormat(QImage::Format_RGB32), after);
+        };
+        STEP(d->startDraw());
+        STEP(d->finishTurn());
+        STEP(same("a reveal"));
+        STEP(d->showNumberToTheEnd());
+        STEP(d->click(w.optionsPicture));
+        STEP(d->clickBox(w.cageRadio));
+        STEP(d->click(w.closeButton));
+        w.numberBoard->setFocus();
+        for (const char key : {'3', '4'})
+            QTest::keyClick(w.windowHandle(), key);
+        QTest::keyClick(w.windowHandle(), Qt::Key_Return);
+        QCOMPARE(d->drawn(), (QStringList{"1", "34"}));
+        STEP(same("a ball called from the cage"));
+        QTest::keyClick(w.windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(d->drawn(), QStringList{"1"});
+        STEP(same("a ball taken back"));
+        QTest::keyClick(w.windowHandle(), Qt::Key_V);
+        QTest::keyClicks(w.cardField, QStringLiteral("1 2 34"));
+        QTest::keyClick(w.cardField, Qt::Key_Return);
+        STEP(same("a card checked"));
+        w.removeRoomView(&second);
     }
 
     // One cell painted large: its background, the colour of its number and
