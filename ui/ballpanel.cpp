@@ -28,6 +28,7 @@ BallPanel::BallPanel(QWidget *parent)
     m_rotation->setObjectName(QStringLiteral("ballRotation"));
 
     connect(m_rotation, &BallRotation::finished, this, &BallPanel::turnEnded);
+    connect(m_view, &BallView::angleChanged, this, &BallPanel::angleChanged);
 }
 
 void BallPanel::startTurn()
@@ -47,4 +48,14 @@ void BallPanel::nameLatest(const QString &number)
     // name: only a new number, or a new draw, is told.
     if (m_view->accessibleName() != name)
         m_view->setAccessibleName(name);
+}
+
+QString BallPanel::text() const
+{
+    return m_view->text();
+}
+
+qreal BallPanel::angle() const
+{
+    return m_view->angle();
 }

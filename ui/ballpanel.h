@@ -26,8 +26,14 @@ public:
     // The name a screen reader hears: the latest number taken, or none.
     void nameLatest(const QString &number);
 
+    // What the ball shows now ("?" while it turns) and its angle.
+    QString text() const;
+    qreal angle() const;
+
 signals:
     void turnEnded();
+    // Each frame of the turn: the ball's angle, in degrees.
+    void angleChanged(qreal degrees);
 
 private:
     BallView *m_view;

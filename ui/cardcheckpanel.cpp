@@ -10,6 +10,26 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace {
+
+// The verdict on one entry; `refusal` gets why it is not a card.
+CardCheckPanel::Verdict verdictOn(const QString &text, const kalvora::LineList &drawn, QString *refusal = nullptr)
+{
+    CardCheckPanel::Verdict verdict;
+    const kalvora::CardEntry entry = kalvora::parseCard(text.toStdString());
+    if (!entry.valid()) {
+        if (refusal)
+            *refusal = QString::fromStdString(entry.error);
+        return verdict;
+    }
+    for (int number : entry.numbers)
+        verdict.outlined.insert(QString::number(number));
+    verdict.text = QString::fromStdString(kalvora::checkCard(entry.numbers, drawn).text(drawn));
+    return verdict;
+}
+
+} // namespace
+
 CardCheckPanel::CardCheckPanel(QWidget *parent)
     : RectangleShape(parent)
 {
@@ -47,26 +67,31 @@ CardCheckPanel::CardCheckPanel(QWidget *parent)
     setTabOrder(m_cardField, m_closeButton);
 
     connect(m_cardField, &QLineEdit::textChanged, this, &CardCheckPanel::entryChanged);
+    connect(m_cardField, &QLineEdit::returnPressed, this, [this] {
+        m_confirmedEntry = m_cardField->text();
+        emit entryChanged();
+    });
     connect(m_closeButton, &QPushButton::clicked, this, &CardCheckPanel::closeClicked);
 }
 
 CardCheckPanel::Verdict CardCheckPanel::render(const kalvora::LineList &drawn)
 {
-    Verdict verdict;
-    const kalvora::CardEntry entry = kalvora::parseCard(m_cardField->text().toStdString());
-    if (entry.valid()) {
-        for (int number : entry.numbers)
-            verdict.outlined.insert(QString::number(number));
-        verdict.text = QString::fromStdString(kalvora::checkCard(entry.numbers, drawn).text(drawn));
-    }
-    const QString shown = entry.valid() ? verdict.text : QString::fromStdString(entry.error);
+    QString refusal;
+    const Verdict verdict = verdictOn(m_cardField->text(), drawn, &refusal);
+    const QString shown = refusal.isEmpty() ? verdict.text : refusal;
     if (m_verdict->text() != shown)
         m_verdict->setText(shown);
     return verdict;
 }
 
+CardCheckPanel::Verdict CardCheckPanel::confirmed(const kalvora::LineList &drawn) const
+{
+    return verdictOn(m_confirmedEntry, drawn);
+}
+
 void CardCheckPanel::clearEntry()
 {
+    m_confirmedEntry.clear();
     m_cardField->clear();
 }
 

@@ -35,11 +35,15 @@ public:
     // Shows the verdict on the entry against the drawn list, or why the
     // entry is refused.
     Verdict render(const kalvora::LineList &drawn);
+    // The verdict on the card as last confirmed with Enter, for the room:
+    // never the numbers as they are typed. Empty before the first Enter.
+    Verdict confirmed(const kalvora::LineList &drawn) const;
     // An empty field, ready for the next card.
     void clearEntry();
     void focusEntry();
 
 signals:
+    // The entry edited, or confirmed with Enter.
     void entryChanged();
     void closeClicked();
 
@@ -48,4 +52,5 @@ private:
     QLineEdit *m_cardField;
     QPushButton *m_closeButton;
     QLabel *m_verdict;
+    QString m_confirmedEntry;
 };

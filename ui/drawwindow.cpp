@@ -7,6 +7,7 @@
 #include "cardcheckpanel.h"
 #include "colors.h"
 #include "errorreport.h"
+#include "hallscreen.h"
 #include "headerband.h"
 #include "lastnumbers.h"
 #include "numberboard.h"
@@ -98,6 +99,7 @@ DrawWindow::DrawWindow(std::unique_ptr<kalvora::RandomSource> random, std::uniqu
     m_callBand->hide();
     m_optionsPanel = new OptionsPanel(this);
     m_pointerHider = new PointerHider(this);
+    m_hallScreen = new HallScreen(this, m_ballPanel);
     m_displayCountdown = countdown(this, "displayCountdown");
     m_pauseCountdown = countdown(this, "pauseCountdown");
 
@@ -150,6 +152,7 @@ void DrawWindow::connectHandlers()
         connect(field, &SecondsField::stepRequested, this,
                 [this, field](SecondsField::Step step) { runGuarded([field, step] { field->step(step); }); });
     connect(m_optionsPanel, &OptionsPanel::cardCheckClicked, this, guarded(&DrawWindow::cardCheckPressed));
+    connect(m_optionsPanel, &OptionsPanel::hallScreenClicked, this, guarded(&DrawWindow::hallScreenPressed));
     connect(m_optionsPanel, &OptionsPanel::modeChosen, this,
             [this](kalvora::DrawMode mode) { runGuarded([this, mode] { m_draw.choose(mode); }); });
     connect(m_cardPanel, &CardCheckPanel::closeClicked, this, guarded(&DrawWindow::closeCardCheck));
@@ -263,6 +266,8 @@ std::function<void()> DrawWindow::keyAction(WindowKey key, const QKeyEvent &even
         if (state.canTakeBack)
             return [this] { takeBackPressed(); };
         return {};
+    case WindowKey::HallScreen:
+        return [this] { hallScreenPressed(); };
     case WindowKey::None:
         break;
     }
@@ -302,6 +307,31 @@ void DrawWindow::render()
     }
     setTimerRunning(m_displayCountdown, state.display.running);
     setTimerRunning(m_pauseCountdown, state.pause.running);
+    if (m_hallScreen->isOpen())
+        m_hallScreen->render(roomState());
+}
+
+RoomState DrawWindow::roomState() const
+{
+    const kalvora::DrawState state = m_draw.state();
+    const kalvora::LineList &drawn = m_draw.basket().drawn();
+    RoomState room;
+    for (int i = 0; i < drawn.count(); ++i)
+        room.drawn << QString::fromStdString(drawn.at(i)).toInt();
+    room.ballShown = state.ballShown;
+    room.ballText = m_ballPanel->text();
+    room.title = m_headerBand->title();
+    for (const std::string &number : m_draw.basket().latest(LastNumbers::Shown))
+        room.lastNumbers << QString::fromStdString(number).toInt();
+    room.status = BottomBand::statusText(state);
+    room.cardChecked = m_cardPanel->isVisible();
+    if (room.cardChecked) {
+        const CardCheckPanel::Verdict verdict = m_cardPanel->confirmed(drawn);
+        for (const QString &number : verdict.outlined)
+            room.cardNumbers.insert(number.toInt());
+        room.verdict = verdict.text;
+    }
+    return room;
 }
 
 void DrawWindow::playPressed()
@@ -448,6 +478,14 @@ void DrawWindow::closeCallBand()
     hideBand(m_callBand);
     m_callBand->clearEntry();
     m_callBand->showAnswer({});
+}
+
+void DrawWindow::hallScreenPressed()
+{
+    const QString why = m_hallScreen->toggle();
+    m_optionsPanel->showHallScreenMessage(why);
+    if (!why.isEmpty())
+        m_announcer->sayAlso(why);
 }
 
 void DrawWindow::hideBand(QWidget *band)

@@ -19,6 +19,9 @@
 // - the entry of a draw from the hall's own cage (CallBand, "Tirage au
 //   boulier"), in the same place and look: the operator types each ball the
 //   hall has drawn, and Enter lands it at once.
+// - the hall's screen (HallScreen, "Écran de salle"): a second window, full
+//   screen on the projector, that shows the room what render() hands it
+//   (RoomState) and turns its ball with this window's.
 // Beside them: the voice (NumberSound unless another is handed in), the
 // screen reader's announcements (Announcer), the pointer's hiding in full
 // screen (PointerHider), and the keys (windowkeys.h), caught on the
@@ -35,6 +38,7 @@
 // failing step and is shown in the "Erreur" box; the program goes on.
 
 #include "boardlayout.h"
+#include "roomstate.h"
 #include "windowkeys.h"
 
 #include <draw.h>
@@ -53,6 +57,7 @@ class BallPanel;
 class BottomBand;
 class CallBand;
 class CardCheckPanel;
+class HallScreen;
 class HeaderBand;
 class NumberBoard;
 class OptionsPanel;
@@ -129,12 +134,16 @@ private:
     void closeCallBand();
     // Why the entry is refused, shown in the band and said.
     void refuseCall(const QString &why);
+    // "Écran de salle": S or the options panel's button.
+    void hallScreenPressed();
     // A band over the header hidden, the focus moved to the board first.
     void hideBand(QWidget *band);
 
     // Where everything over the board goes at the window's size.
     void layOut();
     void render();
+    // What the room sees of the draw now, for the hall's screen.
+    RoomState roomState() const;
     // The card check's verdict, to tell a screen reader; empty when closed
     // or refused.
     QString renderCardCheck();
@@ -163,6 +172,7 @@ private:
     CardCheckPanel *m_cardPanel = nullptr;
     PointerHider *m_pointerHider = nullptr;
     CallBand *m_callBand = nullptr;
+    HallScreen *m_hallScreen = nullptr;
 
     BoardLayout m_layout;
     bool m_firstFrameShown = false;

@@ -42,3 +42,8 @@ void HeaderBand::setTitle(const QString &title)
 {
     m_title->setText(title);
 }
+
+QString HeaderBand::title() const
+{
+    return m_title->text();
+}

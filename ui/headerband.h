@@ -16,6 +16,7 @@ public:
     explicit HeaderBand(QWidget *parent);
 
     void setTitle(const QString &title);
+    QString title() const;
 
 private:
     PictureButton *m_logo;

@@ -1,6 +1,7 @@
 #include "numberboard.h"
 
 #include "boardlayout.h"
+#include "celllook.h"
 #include "colors.h"
 #include "digitpictures.h"
 #include "textstyle.h"
@@ -22,8 +23,6 @@ constexpr int Rows = BoardLayout::Rows;
 constexpr char CellNotDrawn[] = "Numéro non tiré";
 constexpr char CellDrawn[] = "Numéro tiré";
 constexpr char CellLatest[] = "Dernier numéro tiré";
-
-enum class CellState { NotDrawn, Drawn, Latest };
 
 // A cell's state, by its text (an edited cell is what its text says).
 CellState cellState(const kalvora::LineList &drawn, const QTableWidgetItem *item)
@@ -57,46 +56,6 @@ public:
 private:
     const NumberBoard *m_board;
 };
-
-// The width of a checked number's frame, inside its cell, and the dashes of
-// the frame of a number not drawn yet.
-constexpr int CheckFrame = 5;
-constexpr int DashLength = 9;
-constexpr int DashGap = 6;
-
-// A dashed band along one edge, from its start: dash, gap, dash...
-void fillDashes(QPainter &painter, const QRect &band, bool horizontal, const QColor &colour)
-{
-    const int length = horizontal ? band.width() : band.height();
-    for (int at = 0; at < length; at += DashLength + DashGap) {
-        const int dash = std::min(DashLength, length - at);
-        painter.fillRect(horizontal ? QRect(band.left() + at, band.top(), dash, band.height())
-                                    : QRect(band.left(), band.top() + at, band.width(), dash),
-                         colour);
-    }
-}
-
-void paintCheckFrame(QPainter &painter, const QRect &cell, bool drawn)
-{
-    const int w = std::min({CheckFrame, cell.width() / 4, cell.height() / 4});
-    if (w <= 0)
-        return;
-    const QRect top(cell.left(), cell.top(), cell.width(), w);
-    const QRect bottom(cell.left(), cell.bottom() - w + 1, cell.width(), w);
-    const QRect left(cell.left(), cell.top(), w, cell.height());
-    const QRect right(cell.right() - w + 1, cell.top(), w, cell.height());
-    if (drawn) {
-        const QColor colour = QColor::fromRgba(Colors::CheckDrawn);
-        for (const QRect &band : {top, bottom, left, right})
-            painter.fillRect(band, colour);
-        return;
-    }
-    const QColor colour = QColor::fromRgba(Colors::CheckMissing);
-    fillDashes(painter, top, true, colour);
-    fillDashes(painter, bottom, true, colour);
-    fillDashes(painter, left, false, colour);
-    fillDashes(painter, right, false, colour);
-}
 
 } // namespace
 
@@ -268,26 +227,12 @@ DigitPictures &NumberBoard::digitPictures(const QPainter &painter, bool bold, QR
 
 void NumberBoard::paintCell(QPainter &painter, int column, const QRectF &bounds, int row) const
 {
-    QColor background = QColor::fromRgba(Colors::CellGrey);
-    QColor text = QColor::fromRgba(Colors::SlateGrey);
-    bool bold = false;
-
     const QTableWidgetItem *cell = item(row, column);
     const CellState state = cellState(m_drawn, cell);
-    switch (state) {
-    case CellState::NotDrawn:
-        break;
-    case CellState::Drawn:
-        bold = true;
-        background = QColor::fromRgba(Colors::Blue);
-        text = QColor::fromRgba(Colors::White);
-        break;
-    case CellState::Latest:
-        bold = true;
-        background = QColor::fromRgba(Colors::Gold);
-        text = QColor::fromRgba(Colors::Black);
-        break;
-    }
+    const CellLook look = cellLook(state);
+    const QColor background = QColor::fromRgba(look.background);
+    const QColor text = QColor::fromRgba(look.ink);
+    const bool bold = look.bold;
 
     painter.fillRect(bounds, background);
     painter.setFont(numberFont(bold));

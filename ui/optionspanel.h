@@ -13,7 +13,8 @@ class QRadioButton;
 
 // The options panel over the board: a new draw, the header's title, the draw
 // mode (automatic, manual, or from the hall's own cage), the display and
-// pause seconds, the sound, "Fermer" and "Vérifier un carton". It keeps its
+// pause seconds, the sound, "Fermer", "Vérifier un carton" and "Écran de
+// salle" with, under it, why the hall's screen did not open. It keeps its
 // own controls' looks (the pause seconds dim while a manual draw is chosen);
 // the window asks it for the settings when it needs them and hears its
 // buttons through its signals.
@@ -37,10 +38,15 @@ public:
     // error report.
     QList<SecondsField *> secondsFields() const;
 
+    // Under "Écran de salle": why the hall's screen did not open; an empty
+    // text hides it.
+    void showHallScreenMessage(const QString &message);
+
 signals:
     void newDrawClicked();
     void closeClicked();
     void cardCheckClicked();
+    void hallScreenClicked();
     // A radio chosen, by a click or the keyboard.
     void modeChosen(kalvora::DrawMode mode);
     // The title field's text, after each edit of it and each key released
@@ -67,4 +73,6 @@ private:
     QLabel *m_displaySecondsLabel;
     QLabel *m_pauseSecondsLabel;
     QCheckBox *m_soundBox;
+    QPushButton *m_hallScreenButton;
+    QLabel *m_hallScreenMessage;
 };

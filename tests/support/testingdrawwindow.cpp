@@ -59,6 +59,8 @@ TestingDrawWindow::TestingDrawWindow(std::unique_ptr<kalvora::RandomSource> rand
     , pauseSecondsLabel(childNamed<QLabel>(m_optionsPanel, "pauseSecondsLabel"))
     , soundBox(childNamed<QCheckBox>(m_optionsPanel, "soundBox"))
     , cardCheckButton(childNamed<QPushButton>(m_optionsPanel, "cardCheckButton"))
+    , hallScreenButton(childNamed<QPushButton>(m_optionsPanel, "hallScreenButton"))
+    , hallScreenMessage(childNamed<QLabel>(m_optionsPanel, "hallScreenMessage"))
     , displayCountdown(m_displayCountdown)
     , pauseCountdown(m_pauseCountdown)
     , cardCheckPanel(m_cardPanel)
@@ -71,6 +73,7 @@ TestingDrawWindow::TestingDrawWindow(std::unique_ptr<kalvora::RandomSource> rand
     , callCloseButton(childNamed<QPushButton>(m_callBand, "callCloseButton"))
     , callAnswer(childNamed<QLabel>(m_callBand, "callAnswer"))
     , pointerTimer(childNamed<QTimer>(m_pointerHider, "pointerTimer"))
+    , hallScreen(m_hallScreen)
     , drawnList(m_draw.basket().drawn())
     , basket(m_draw.basket().basket())
 {

@@ -13,6 +13,8 @@
 #include <callband.h>
 #include <cardcheckpanel.h>
 #include <drawwindow.h>
+#include <hallscreen.h>
+#include <hallwindow.h>
 #include <headerband.h>
 #include <lastnumbers.h>
 #include <numberboard.h>
@@ -78,6 +80,8 @@ public:
     QLabel *const pauseSecondsLabel;
     QCheckBox *const soundBox;
     QPushButton *const cardCheckButton;
+    QPushButton *const hallScreenButton;
+    QLabel *const hallScreenMessage;
     QTimer *const displayCountdown;
     QTimer *const pauseCountdown;
     CardCheckPanel *const cardCheckPanel;
@@ -90,6 +94,7 @@ public:
     QPushButton *const callCloseButton;
     QLabel *const callAnswer;
     QTimer *const pointerTimer;
+    HallScreen *const hallScreen;
 
     // The draw's lists: drawn numbers (oldest first) and the basket (next
     // number first).
@@ -99,6 +104,8 @@ public:
     const kalvora::Draw &draw() const { return m_draw; }
     kalvora::DrawState state() const { return m_draw.state(); }
     const BoardLayout &boardLayout() const { return m_layout; }
+    // What the window hands the hall's screen at each render.
+    RoomState roomState() const { return DrawWindow::roomState(); }
 
     // A handler run the way every event enters the window: an error is
     // reported in the error box, then the window shows the draw's state.

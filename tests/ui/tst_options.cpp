@@ -372,12 +372,12 @@ private slots:
         QTest::newRow("automatic draw") << false
                                         << QStringList{"newDrawButton", "closeButton", "automaticRadio", "manualRadio",
                                                        "displaySecondsField",   "pauseSecondsField",   "titleField",        "soundBox",
-                                                       "cardCheckButton", "cageRadio"};
+                                                       "cardCheckButton", "cageRadio", "hallScreenButton"};
         // The dimmed pause seconds are skipped.
         QTest::newRow("manual draw") << true
                                      << QStringList{"newDrawButton", "closeButton", "automaticRadio", "manualRadio",
                                                     "displaySecondsField",   "titleField",   "soundBox",   "cardCheckButton",
-                                                    "cageRadio"};
+                                                    "cageRadio", "hallScreenButton"};
     }
 
     void tabOrder()
