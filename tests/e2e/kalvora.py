@@ -594,15 +594,19 @@ class Kalvora:
 
     # --- The ball ---------------------------------------------------------------
 
-    def ball_text(self, shot):
+    def ball_text(self, shot, ball=None):
         """The ball's text read by OCR (the blue front of the extruded text):
-        "?" or digits. Two scalings of the picture, as each misreads a few of
-        the 91 texts the other reads right; the first that reads as a ball's
-        text wins."""
-        ball = shot.crop(self.rect(self._ball()))
+        "?" or digits; the window's ball unless another (the hall's) is
+        given. Two scalings of the picture, as each misreads a few of the 91
+        texts the other reads right; the first that reads as a ball's text
+        wins. They bring a ball of any size to the window's ball's, 193
+        pixels high, a third and a quarter of it."""
+        ball = shot.crop(self.rect(ball or self._ball()))
+        to_window_ball = 193 / ball.rect.h
         blue = "#" + hex_colour(self.colours.Blue)
         text = ""
-        for scaling in (["-resize", "33%"], ["-resize", "25%", "-bordercolor", "white", "-border", "10"]):
+        for scaling in (["-resize", f"{33 * to_window_ball:.2f}%"],
+                        ["-resize", f"{25 * to_window_ball:.2f}%", "-bordercolor", "white", "-border", "10"]):
             text = ocr(ball, self.folder, ["-fuzz", "25%", "-fill", "black", "-opaque", blue,
                                            "-fill", "white", "+opaque", "black", *scaling],
                        ["--psm", "7", "-c", "tessedit_char_whitelist=0123456789?"]).replace(" ", "")
