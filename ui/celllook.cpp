@@ -15,11 +15,11 @@ constexpr int DashLength = 9;
 constexpr int DashGap = 6;
 
 // A dashed band along one edge, from its start: dash, gap, dash...
-void fillDashes(QPainter &painter, const QRect &band, bool horizontal, const QColor &colour)
+void fillDashes(QPainter &painter, const QRect &band, bool horizontal, const QColor &colour, int scale)
 {
     const int length = horizontal ? band.width() : band.height();
-    for (int at = 0; at < length; at += DashLength + DashGap) {
-        const int dash = std::min(DashLength, length - at);
+    for (int at = 0; at < length; at += scale * (DashLength + DashGap)) {
+        const int dash = std::min(scale * DashLength, length - at);
         painter.fillRect(horizontal ? QRect(band.left() + at, band.top(), dash, band.height())
                                     : QRect(band.left(), band.top() + at, band.width(), dash),
                          colour);
@@ -41,9 +41,9 @@ CellLook cellLook(CellState state)
     return {Colors::CellGrey, Colors::SlateGrey, false};
 }
 
-void paintCheckFrame(QPainter &painter, const QRect &cell, bool drawn)
+void paintCheckFrame(QPainter &painter, const QRect &cell, bool drawn, int scale)
 {
-    const int w = std::min({CheckFrame, cell.width() / 4, cell.height() / 4});
+    const int w = std::min({scale * CheckFrame, cell.width() / 4, cell.height() / 4});
     if (w <= 0)
         return;
     const QRect top(cell.left(), cell.top(), cell.width(), w);
@@ -57,8 +57,8 @@ void paintCheckFrame(QPainter &painter, const QRect &cell, bool drawn)
         return;
     }
     const QColor colour = QColor::fromRgba(Colors::CheckMissing);
-    fillDashes(painter, top, true, colour);
-    fillDashes(painter, bottom, true, colour);
-    fillDashes(painter, left, false, colour);
-    fillDashes(painter, right, false, colour);
+    fillDashes(painter, top, true, colour, scale);
+    fillDashes(painter, bottom, true, colour, scale);
+    fillDashes(painter, left, false, colour, scale);
+    fillDashes(painter, right, false, colour, scale);
 }

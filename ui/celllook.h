@@ -21,5 +21,6 @@ struct CellLook
 CellLook cellLook(CellState state);
 
 // A checked card's number, framed inside its cell: a solid frame round a
-// number already drawn, a dashed one round a number not drawn yet.
-void paintCheckFrame(QPainter &painter, const QRect &cell, bool drawn);
+// number already drawn, a dashed one round a number not drawn yet. `scale`
+// thickens the frame and lengthens its dashes, for cells seen from afar.
+void paintCheckFrame(QPainter &painter, const QRect &cell, bool drawn, int scale = 1);

@@ -96,8 +96,10 @@ void HallBoard::paintCell(QPainter &painter, int number)
     const QRect bounds = cellRect(number);
     painter.fillRect(bounds, QColor::fromRgba(look.background));
     digitPictures(painter, look).paint(painter, QRectF(bounds), QString::number(number));
+    // The frames thicken with the cells: twice the operator's at 1080
+    // lines, four times at 2160.
     if (cell.checked)
-        paintCheckFrame(painter, bounds, cell.state != CellState::NotDrawn);
+        paintCheckFrame(painter, bounds, cell.state != CellState::NotDrawn, std::max(1, bounds.height() / 45));
 }
 
 void HallBoard::paintEvent(QPaintEvent *event)

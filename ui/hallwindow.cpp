@@ -32,7 +32,7 @@ int scaled(qreal value, qreal scale)
 
 } // namespace
 
-HallWindow::Layout HallWindow::Layout::compute(QSize size)
+HallWindow::Layout HallWindow::Layout::compute(QSize size, bool cardChecked)
 {
     // Sized by the screen's height, the smaller side of a 16:9 or 16:10
     // screen: the board on the left, the ball two fifths of the screen wide
@@ -51,7 +51,7 @@ HallWindow::Layout HallWindow::Layout::compute(QSize size)
     const int column = std::min(static_cast<int>(w * 0.40), middle);
     layout.board = QRect(margin, top, w - column - 3 * margin, middle);
     const int ballWidth = column;
-    const int ballHeight = static_cast<int>(std::min<qreal>(middle * 0.78, (ballWidth - 2 * margin) / BallAspect + 2 * margin));
+    const int ballHeight = static_cast<int>(std::min<qreal>(middle * (cardChecked ? 0.5 : 0.78), (ballWidth - 2 * margin) / BallAspect + 2 * margin));
     layout.ballPanel = QRect(w - margin - column, top, ballWidth, ballHeight);
     const int viewHeight = ballHeight - 2 * margin;
     const int viewWidth = std::min(ballWidth - 2 * margin, static_cast<int>(viewHeight * BallAspect));
@@ -122,6 +122,10 @@ void HallWindow::render(const RoomState &room)
     }
     m_side->setText(side);
     m_status->setText(room.status);
+    if (room.cardChecked != m_cardChecked) {
+        m_cardChecked = room.cardChecked;
+        layOut();
+    }
 }
 
 void HallWindow::setBallAngle(qreal degrees)
@@ -137,7 +141,7 @@ void HallWindow::resizeEvent(QResizeEvent *event)
 
 void HallWindow::layOut()
 {
-    const Layout layout = Layout::compute(size());
+    const Layout layout = Layout::compute(size(), m_cardChecked);
     const qreal s = layout.scale;
     const int inset = scaled(6, s);
     m_header->setGeometry(layout.header);

@@ -37,7 +37,9 @@ public:
         QRect bottom;   // the band with the count
         qreal scale;    // text sizes, 1 at 1080 lines
 
-        static Layout compute(QSize size);
+        // While a card is checked its verdict takes more room under the
+        // ball.
+        static Layout compute(QSize size, bool cardChecked);
     };
 
     // A child of the operator's window, so that it goes with it, in a window
@@ -52,6 +54,8 @@ protected:
 
 private:
     void layOut();
+
+    bool m_cardChecked = false;
 
     RectangleShape *m_header;
     HallText *m_title;

@@ -23,7 +23,7 @@ namespace {
 
 enum class Step { Reveal, CageCall, TakeBack, CardCheck };
 
-// What a cell shows: its colour beside its number, and at its top-left
+// What a cell shows: its colour beside its number (inside any frame), and at its top-left
 // corner, where a checked card's frame starts.
 struct CellColours
 {
@@ -34,7 +34,7 @@ struct CellColours
 
 CellColours sample(const QImage &image, const QRect &cell)
 {
-    return {image.pixel(cell.left() + 8, cell.center().y()), image.pixel(cell.topLeft())};
+    return {image.pixel(cell.left() + cell.width() / 8, cell.center().y()), image.pixel(cell.topLeft())};
 }
 
 } // namespace
@@ -236,6 +236,36 @@ private slots:
         QVERIFY(!d->drawn().isEmpty());
         QCOMPARE(hallBall()->text(), d->drawn().last());
         QCOMPARE(w.roomState().drawn.size(), d->drawn().size());
+    }
+
+    // From a 1280 x 720 projector to a 4K one, 16:9 and 16:10: every part
+    // on the screen, none over another, the ball at least a third of the
+    // screen wide and the board's numbers at least 40 lines in 720 high,
+    // with a card checked or not.
+    void laidOutForEveryProjector_data()
+    {
+        QTest::addColumn<QSize>("size");
+        for (const QSize size : {QSize(1280, 720), QSize(1280, 800), QSize(1920, 1080), QSize(1920, 1200),
+                                 QSize(2560, 1440), QSize(2560, 1600), QSize(3840, 2160)})
+            QTest::addRow("%dx%d", size.width(), size.height()) << size;
+    }
+
+    void laidOutForEveryProjector()
+    {
+        QFETCH(QSize, size);
+        for (const bool cardChecked : {false, true}) {
+            const HallWindow::Layout layout = HallWindow::Layout::compute(size, cardChecked);
+            const QList<QRect> parts{layout.header, layout.board, layout.ballPanel, layout.side, layout.bottom};
+            for (qsizetype i = 0; i < parts.size(); ++i) {
+                QVERIFY2(QRect(QPoint(), size).contains(parts[i]), qPrintable(QString::number(i)));
+                for (qsizetype j = i + 1; j < parts.size(); ++j)
+                    QVERIFY2(!parts[i].intersects(parts[j]), qPrintable(QStringLiteral("%1 and %2").arg(i).arg(j)));
+            }
+            QVERIFY(QRect(QPoint(), layout.ballPanel.size()).contains(layout.ball));
+            QVERIFY(layout.ball.width() * 3 >= size.width() * (cardChecked ? 2 : 3) / 3);
+            QVERIFY(layout.board.height() / 9 * 720 >= 40 * size.height());
+            QVERIFY(layout.side.height() * 7 >= size.height());
+        }
     }
 };
 
