@@ -110,6 +110,10 @@ def test_the_room_sees_the_draw_on_the_projector(desk, launch):
         return True
 
     kalvora.wait_until(hall_reads_it, 20, f"the hall's ball reading {number}")
+    # One voice for a screen reader: the number announced once, by the
+    # operator's window.
+    said = kalvora.announced()
+    assert said.count(f"Numéro {number}") == 1, f"a screen reader was told {said}"
 
     # A card claimed: its numbers typed, then confirmed with Enter.
     board = kalvora.board()

@@ -102,13 +102,14 @@ class HallScreenTest : public QObject
         QCOMPARE(hallText("hallTitle"), w.headerTitle->text());
     }
 
-    void chooseCage()
+    // "Tirage au boulier", then play: the cage's entry open and focused.
+    void openTheCage()
     {
         TestingDrawWindow &w = d->w;
         STEP(d->clickBox(w.cageRadio));
         STEP(d->click(w.closeButton));
-        w.numberBoard->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), w.numberBoard);
+        STEP(d->click(w.playPicture));
+        QTRY_COMPARE(QApplication::focusWidget(), w.callField);
     }
 
 private slots:
@@ -198,12 +199,12 @@ private slots:
             STEP(d->finishTurn());
             break;
         case Step::CageCall:
-            STEP(chooseCage());
+            STEP(openTheCage());
             call(QStringLiteral("34"));
             QCOMPARE(d->drawn(), QStringList{QStringLiteral("34")});
             break;
         case Step::TakeBack:
-            STEP(chooseCage());
+            STEP(openTheCage());
             call(QStringLiteral("34"));
             call(QStringLiteral("12"));
             press(Qt::Key_Z, Qt::ControlModifier);
