@@ -79,8 +79,10 @@ void HallScreen::close()
 void HallScreen::screenRemoved(QScreen *screen)
 {
     // The projector unplugged: its window goes; the draw and the operator's
-    // window go on.
-    if (m_window && m_window->screen() == screen)
+    // window go on. The window is told of its screen's going by where it
+    // lies too: the platform may have moved it to another screen already.
+    if (m_window
+        && (m_window->screen() == screen || screen->geometry().contains(m_window->geometry().center())))
         close();
 }
 

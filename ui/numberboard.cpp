@@ -2,7 +2,6 @@
 
 #include "boardlayout.h"
 #include "celllook.h"
-#include "colors.h"
 #include "digitpictures.h"
 #include "textstyle.h"
 
@@ -11,8 +10,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
-
-#include <algorithm>
 
 namespace {
 

@@ -5,7 +5,8 @@ operator's window stays as it was on the laptop, with the keys; after a
 reveal both screens show the number; a card checked is framed on the
 hall's board only once confirmed with Enter, never as its numbers are
 typed; the projector unplugged closes the hall's screen and the draw goes
-on. On the laptop alone S opens nothing and says why."""
+on; the operator's window moved onto the projector sends the hall's screen
+to the laptop. On the laptop alone S opens nothing and says why."""
 
 import pytest
 
@@ -146,8 +147,16 @@ def test_the_room_sees_the_draw_on_the_projector(desk, launch):
 
     kalvora.wait_until(confirmed_frames_in_the_hall, 20, "Enter: the card framed on the hall's board")
 
-    # The projector unplugged: the hall's screen goes, the draw goes on.
+    # The operator's window moved onto the projector: the hall's screen goes
+    # to the laptop; moved back, to the projector again.
     kalvora.key("Escape")
+    for (x, y), hall_on in (((PROJECTOR.x + 200, 200), LAPTOP), ((200, 200), PROJECTOR)):
+        desktop.run(["xdotool", "windowmove", kalvora.xid, str(x), str(y)])
+        kalvora.wait_until(lambda: kalvora.expect(x_geometry(the_hall_window()) == hall_on,
+                                                  f"the hall's window is at {x_geometry(the_hall_window())}"),
+                           30, f"the window moved to {x}, {y}: the hall's screen full screen at {hall_on}")
+
+    # The projector unplugged: the hall's screen goes, the draw goes on.
     desk.set_monitors(desktop.LAPTOP_ALONE)
     kalvora.wait_until(lambda: kalvora.expect(not hall_windows(kalvora), "the hall's window is still shown"), 30,
                        "the projector unplugged: the hall's screen closed")
