@@ -15,7 +15,11 @@
 // "bench_runtime fullscreen" times the ball's turn alone in full screen;
 // "bench_runtime f11" the time from F11 to the first frame of the whole
 // window painted at the screen's size (it needs a window manager, which
-// gives the window the screen).
+// gives the window the screen); "bench_runtime hall", on a display of two
+// screens: the window full screen on the first, the hall's screen open on
+// the second, both balls' frames during one turn (goal at least 55 each),
+// how far apart the number lands on them (goal within 17 ms), and the
+// memory the hall's screen takes.
 // The window is driven by clicks, as the operator gives them, on Qt's real
 // clock; the ball's turn and the display second are ended by hand where only
 // the memory is measured.
@@ -40,6 +44,7 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 
 namespace {
@@ -51,6 +56,8 @@ using support::WindowDriver;
 
 constexpr double GrowthGoalMb = 5;
 constexpr int FramesGoal = 55;
+constexpr int HallFramesGoal = 55;
+constexpr double LandingApartGoalMs = 17;
 constexpr int IdleMs = 3000;
 constexpr qint64 RunFloorMs = 1900;
 
@@ -219,6 +226,85 @@ void idleCost(WindowDriver &d, IdleMeter &meter)
     meter.measure("pause countdown, ball panel hidden", IdleMs);
 }
 
+// Distinct pictures of a turn: frames at angles of their own.
+int distinctPictures(const support::FrameCounter &frames)
+{
+    std::set<qreal> angles;
+    for (const support::FrameCounter::Frame &frame : frames.turning())
+        angles.insert(frame.angle);
+    return static_cast<int>(angles.size());
+}
+
+// The window full screen on its screen, as on a projector's (without a
+// window manager it is given the screen's size), and a manual draw
+// started, silent, a few numbers in.
+void fullScreenManualDraw(WindowDriver &d)
+{
+    TestingDrawWindow &window = d.w;
+    window.setGeometry(window.screen()->geometry());
+    window.showFullScreen();
+    runFor(1000);
+    std::printf("Full screen, %dx%d, ball panel %dx%d\n", window.width(), window.height(),
+                window.ballPanel->width(), window.ballPanel->height());
+    d.soundOff();
+    d.secondsDownToOne(window.displaySecondsField);
+    d.clickBox(window.manualRadio);
+    d.click(window.closeButton);
+    for (int i = 0; i < 3; ++i) {
+        d.click(window.playPicture);
+        runUntil([&window] { return window.playPicture->isEnabled(); });
+    }
+}
+
+// One turn seen on both screens: the window's ball and the hall's.
+int hallScreen(WindowDriver &d)
+{
+    TestingDrawWindow &w = d.w;
+    w.setGeometry(w.screen()->geometry());
+    w.showFullScreen();
+    runFor(1000);
+    const long closedKb = residentKb();
+    d.click(w.hallScreenButton);
+    HallWindow *hall = w.hallScreen->window();
+    if (!hall) {
+        std::printf("FIGURE hall's screen: FAILED (it did not open: %s)\n", qPrintable(w.hallScreenMessage->text()));
+        return 1;
+    }
+    runFor(1000);
+    const long openKb = residentKb();
+    std::printf("Hall's screen %dx%d at %d,%d; resident memory %.1f MB with it closed, %.1f MB open (%+.1f MB)\n",
+                hall->width(), hall->height(), hall->x(), hall->y(), closedKb / 1024.0, openKb / 1024.0,
+                (openKb - closedKb) / 1024.0);
+    fullScreenManualDraw(d);
+    auto *hallBall = hall->findChild<BallView *>(QStringLiteral("hallBall"));
+    support::FrameCounter windowFrames(w.ballView);
+    support::FrameCounter hallFrames(hallBall);
+    bool finished = false;
+    QObject::connect(w.ballRotation, &BallRotation::finished, &windowFrames, [&finished] { finished = true; });
+    d.click(w.playPicture);
+    runUntil([&finished] { return finished; });
+    runFor(300);
+    const QString number = d.drawn().isEmpty() ? QString() : d.drawn().last();
+    const qint64 onWindow = windowFrames.firstPaintedNs(number);
+    const qint64 inHall = hallFrames.firstPaintedNs(number);
+    const bool shown = !number.isEmpty() && onWindow >= 0 && inHall >= 0
+                       && support::pixelsOfColour(hallBall->grab().toImage(), Colors::Blue, 24) >= 300;
+    if (!shown) {
+        std::printf("FIGURE hall's screen: FAILED (the number is not on both balls)\n");
+        return 1;
+    }
+    for (const auto &[name, frames] : {std::pair{"window's", &windowFrames}, std::pair{"hall's", &hallFrames}}) {
+        const int distinct = distinctPictures(*frames);
+        std::printf("FIGURE %s ball frames during the one-second turn, hall's screen open: %d distinct (goal >= %d) "
+                    "%s\n",
+                    name, distinct, HallFramesGoal, distinct >= HallFramesGoal ? "MET" : "MISSED");
+    }
+    const double apartMs = std::abs(inHall - onWindow) / 1e6;
+    std::printf("FIGURE the number %s painted on both balls: %.1f ms apart (goal <= %.0f ms) %s\n",
+                qPrintable(number), apartMs, LandingApartGoalMs, apartMs <= LandingApartGoalMs ? "MET" : "MISSED");
+    return 0;
+}
+
 void smoothness(WindowDriver &d)
 {
     TestingDrawWindow &w = d.w;
@@ -233,11 +319,7 @@ void smoothness(WindowDriver &d)
     runUntil([&finished] { return finished; });
     const qint64 runMs = clock.elapsed();
     const std::vector<support::FrameCounter::Frame> turning = frames.turning();
-    // Distinct pictures: frames at angles of their own.
-    std::set<qreal> angles;
-    for (const support::FrameCounter::Frame &frame : turning)
-        angles.insert(frame.angle);
-    const int turningFrames = static_cast<int>(angles.size());
+    const int turningFrames = distinctPictures(frames);
     // The turn ends on the number taken, its blue front on the ball.
     const bool numberShown = finished && !d.drawn().isEmpty() && w.ballView->text() == d.drawn().last()
                              && support::pixelsOfColour(w.ballView->grab().toImage(), Colors::Blue, 24) >= 300;
@@ -317,23 +399,12 @@ int main(int argc, char **argv)
     // The program's own shuffle and sounds, on Qt's clock.
     WindowDriver d({.deal = {}, .sounds = support::Sounds::Build, .clock = support::Clock::Real});
     TestingDrawWindow &window = d.w;
+    if (argc > 1 && QByteArray(argv[1]) == "hall")
+        return hallScreen(d);
     // "bench_runtime fullscreen": the ball's turn alone, in full screen (as
     // on a projector, the screen's size), after a few numbers drawn.
     if (argc > 1 && QByteArray(argv[1]) == "fullscreen") {
-        // Without a window manager the window is given the screen's size.
-        window.setGeometry(window.screen()->geometry());
-        window.showFullScreen();
-        runFor(1000);
-        std::printf("Full screen, %dx%d, ball panel %dx%d\n", window.width(), window.height(),
-                    window.ballPanel->width(), window.ballPanel->height());
-        d.soundOff();
-        d.secondsDownToOne(window.displaySecondsField);
-        d.clickBox(window.manualRadio);
-        d.click(window.closeButton);
-        for (int i = 0; i < 3; ++i) {
-            d.click(window.playPicture);
-            runUntil([&window] { return window.playPicture->isEnabled(); });
-        }
+        fullScreenManualDraw(d);
         std::printf("Smoothness\n");
         smoothness(d);
         return 0;

@@ -29,6 +29,7 @@ BallPanel::BallPanel(QWidget *parent)
     m_rotation->setObjectName(QStringLiteral("ballRotation"));
 
     connect(m_rotation, &BallRotation::finished, this, &BallPanel::turnEnded);
+    connect(m_view, &BallView::angleChanged, this, &BallPanel::angleChanged);
 }
 
 void BallPanel::setScale(const ViewScale &scale)
@@ -59,4 +60,9 @@ void BallPanel::render(bool shown, const QString &number)
     // name: only a new number, or a new draw, is told.
     if (m_view->accessibleName() != name)
         m_view->setAccessibleName(name);
+}
+
+qreal BallPanel::angle() const
+{
+    return m_view->angle();
 }

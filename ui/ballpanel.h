@@ -24,6 +24,7 @@ public:
     void startTurn() override;
     // The draw's text for the ball, which the next render shows.
     void showText(const std::string &text) override;
+    // What the ball shows ("?" while it turns).
     QString text() const { return m_text; }
     // Shown or hidden, with the draw's text; a screen reader hears the ball
     // as the latest number taken (`latest`, empty before the first).
@@ -32,9 +33,13 @@ public:
     // Its size, outline, corners and ball at the room's scale.
     void setScale(const ViewScale &scale);
 
+    // The ball's angle now.
+    qreal angle() const;
 
 signals:
     void turnEnded();
+    // Each frame of the turn: the ball's angle, in degrees.
+    void angleChanged(qreal degrees);
 
 private:
     BallView *m_view;

@@ -84,6 +84,7 @@ void BallView::setAngle(qreal degrees)
 {
     m_angle = degrees;
     update();
+    emit angleChanged(degrees);
 }
 
 void BallView::setBackgroundColor(const QColor &color)

@@ -37,6 +37,10 @@ public:
     // uses it; tests and benchmarks call it directly).
     void render(QPainter &painter, const QRectF &rect) const;
 
+signals:
+    // Each new angle of the turn, for the views that follow this ball's
+    // turn on the same clock (the hall's screen).
+    void angleChanged(qreal degrees);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

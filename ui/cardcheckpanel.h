@@ -13,6 +13,8 @@
 // out, the missing ones, and whether the latest number drawn is on the card
 // (kalvora::parseCard and checkCard, engine/cardcheck.h). An entry that is
 // not a card is refused, naming the bad entry, and nothing is outlined.
+// Enter confirms the card for the room's own screen, which never shows the
+// numbers as they are typed.
 class CardCheckPanel : public OverlayBand
 {
     Q_OBJECT
@@ -29,7 +31,14 @@ public:
     // Shows the verdict on the entry against the draw, or why the entry is
     // refused.
     Verdict render(const kalvora::DrawBasket &draw);
+    // The verdict on the card as last confirmed with Enter, for the room;
+    // empty before the first Enter.
+    Verdict confirmed(const kalvora::DrawBasket &draw) const;
+    void clearEntry() override;
 
 signals:
     void entryChanged();
+
+private:
+    QString m_confirmedEntry;
 };

@@ -7,6 +7,7 @@
 #include "cardcheckpanel.h"
 #include "colors.h"
 #include "errorreport.h"
+#include "hallscreen.h"
 #include "headerband.h"
 #include "lastnumbers.h"
 #include "numberboard.h"
@@ -87,6 +88,7 @@ DrawWindow::DrawWindow(std::unique_ptr<kalvora::RandomSource> random, std::uniqu
     m_cageBand->hide();
     m_optionsPanel = new OptionsPanel(this);
     m_pointerHider = new PointerHider(this);
+    m_hallScreen = new HallScreen(this, m_ballPanel);
     m_displayCountdown = countdown(this, "displayCountdown");
     m_pauseCountdown = countdown(this, "pauseCountdown");
 
@@ -139,6 +141,7 @@ void DrawWindow::connectHandlers()
         connect(field, &SecondsField::stepRequested, this,
                 [this, field](SecondsField::Step step) { runGuarded([field, step] { field->step(step); }); });
     connect(m_optionsPanel, &OptionsPanel::cardCheckClicked, this, guarded(&DrawWindow::cardCheckPressed));
+    connect(m_optionsPanel, &OptionsPanel::hallScreenClicked, this, guarded(&DrawWindow::hallScreenPressed));
     connect(m_optionsPanel, &OptionsPanel::modeChosen, this,
             [this](kalvora::DrawMode mode) { runGuarded([this, mode] { m_draw.choose(mode); }); });
     connect(m_cardPanel, &CardCheckPanel::closeClicked, this, guarded(&DrawWindow::closeCardCheck));
@@ -286,6 +289,13 @@ void DrawWindow::answerInCageBand(const QString &answer)
 {
     m_view.cageAnswer = answer;
     ++m_view.answers;
+}
+
+void DrawWindow::hallScreenPressed()
+{
+    m_view.hallMessage = m_hallScreen->toggle();
+    if (!m_view.hallMessage.isEmpty())
+        ++m_view.hallMessages;
 }
 
 void DrawWindow::closeCageBand()

@@ -19,6 +19,9 @@
 // - the entry of a draw from the hall's own cage (CageBand, "Tirage au
 //   boulier"), in the same place and look: the operator types each ball the
 //   hall has drawn, and Enter lands it at once.
+// - the hall's screen (HallScreen, "Écran de salle"): a second window, full
+//   screen on the projector, that shows the room what render() hands it
+//   (RoomState) and turns its ball with this window's.
 // Beside them: the voice (NumberSound unless another is handed in), the
 // screen reader's announcements (Announcer), the pointer's hiding in full
 // screen (PointerHider), and the keys (windowkeys.h), caught on the
@@ -55,6 +58,7 @@ class BallPanel;
 class BottomBand;
 class CageBand;
 class CardCheckPanel;
+class HallScreen;
 class HeaderBand;
 class NumberBoard;
 class OptionsPanel;
@@ -137,6 +141,8 @@ private:
     void closeCageBand();
     // The cage band's answer to an entry or a correction, said once.
     void answerInCageBand(const QString &answer);
+    // "Écran de salle": S or the options panel's button.
+    void hallScreenPressed();
 
     // Where everything over the board goes at the window's size, and in
     // full screen the room's scale of every part of fixed design size.
@@ -145,8 +151,8 @@ private:
     // The one render pass: every part drawn from the draw's state and the
     // window's own (m_view), after every event.
     void render();
-    // What the room sees, from the draw's state and the card's verdict.
-    RoomState roomState(const kalvora::DrawState &state, const QString &verdict, const QSet<int> &card) const;
+    // What the room sees of the draw in this state.
+    RoomState roomState(const kalvora::DrawState &state) const;
     // The band over the header as m_view says, the focus with it.
     void renderBands();
     // What a screen reader is told of the changes since the last render.
@@ -166,6 +172,8 @@ private:
         QString title;           // the header's title, as last typed
         QString cageAnswer;      // the cage band's answer: a refusal or a correction
         int answers = 0;         // answers given so far: each is said once
+        QString hallMessage;     // why the hall's screen did not open, under its button
+        int hallMessages = 0;    // such messages given so far: each is said once
     };
 
     // Declared in the order they are made: the draw drives the ball panel
@@ -188,6 +196,7 @@ private:
     CardCheckPanel *m_cardPanel = nullptr;
     PointerHider *m_pointerHider = nullptr;
     CageBand *m_cageBand = nullptr;
+    HallScreen *m_hallScreen = nullptr;
 
     BoardLayout m_layout;
     ViewScale m_scale;
@@ -198,5 +207,6 @@ private:
     Band m_renderedBand = Band::None;
     QList<int> m_renderedDrawn;
     int m_answersSaid = 0;
+    int m_hallMessagesSaid = 0;
     int m_displayRestarts = 0; // the display countdown's restarts the timer has followed
 };

@@ -93,6 +93,8 @@ std::function<void()> DrawWindow::keyAction(WindowKey key, const QKeyEvent &even
         if (state.canTakeBack)
             return [this] { takeBackPressed(); };
         return {};
+    case WindowKey::HallScreen:
+        return [this] { hallScreenPressed(); };
     case WindowKey::None:
         break;
     }

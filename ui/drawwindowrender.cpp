@@ -9,6 +9,7 @@
 #include "bottomband.h"
 #include "cageband.h"
 #include "cardcheckpanel.h"
+#include "hallscreen.h"
 #include "headerband.h"
 #include "lastnumbers.h"
 #include "numberboard.h"
@@ -50,7 +51,7 @@ void DrawWindow::render()
     CardCheckPanel::Verdict verdict;
     if (m_view.band == Band::CardCheck)
         verdict = m_cardPanel->render(m_draw.basket());
-    const RoomState room = roomState(state, verdict.text, verdict.outlined);
+    const RoomState room = roomState(state);
     // The draw has always given the top-left cell its "1" back after each
     // number it takes, and only then: an operator's edit lasts until the
     // next number.
@@ -65,6 +66,9 @@ void DrawWindow::render()
     m_cageBand->setTakeBackEnabled(state.canTakeBack);
     m_cageBand->showAnswer(m_view.cageAnswer);
     announce(room, state.over, verdict.text);
+    m_optionsPanel->showHallScreenMessage(m_view.hallMessage);
+    if (m_hallScreen->isOpen())
+        m_hallScreen->render(room);
     for (RoomView *view : std::as_const(m_roomViews))
         view->showRoom(room);
     // A ball called from the cage starts its display seconds anew: the
@@ -79,7 +83,7 @@ void DrawWindow::render()
     m_renderedDrawn = room.drawn;
 }
 
-RoomState DrawWindow::roomState(const kalvora::DrawState &state, const QString &verdict, const QSet<int> &card) const
+RoomState DrawWindow::roomState(const kalvora::DrawState &state) const
 {
     RoomState room;
     for (int number : m_draw.basket().drawn().numbers())
@@ -90,9 +94,14 @@ RoomState DrawWindow::roomState(const kalvora::DrawState &state, const QString &
     for (int number : m_draw.basket().lastDrawn(LastNumbers::Shown))
         room.lastNumbers << number;
     room.status = BottomBand::statusText(state);
+    // The room sees the card as last confirmed with Enter, never the
+    // numbers as they are typed.
     room.cardChecked = m_view.band == Band::CardCheck;
-    room.cardNumbers = card;
-    room.verdict = verdict;
+    if (room.cardChecked) {
+        const CardCheckPanel::Verdict confirmed = m_cardPanel->confirmed(m_draw.basket());
+        room.cardNumbers = confirmed.outlined;
+        room.verdict = confirmed.text;
+    }
     return room;
 }
 
@@ -127,6 +136,10 @@ void DrawWindow::announce(const RoomState &room, bool over, const QString &verdi
     // A card checked again after the check closed is told again.
     if (m_renderedBand == Band::CardCheck && m_view.band != Band::CardCheck)
         m_announcer->forgetVerdict();
+    if (m_view.hallMessages != m_hallMessagesSaid) {
+        m_hallMessagesSaid = m_view.hallMessages;
+        m_announcer->sayAlso(m_view.hallMessage);
+    }
     if (m_view.answers != m_answersSaid) {
         m_answersSaid = m_view.answers;
         // A ball taken back: the one before is the latest again without

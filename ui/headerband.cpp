@@ -64,3 +64,8 @@ void HeaderBand::setTitle(const QString &title)
     if (m_title->text() != title)
         m_title->setText(title);
 }
+
+QString HeaderBand::title() const
+{
+    return m_title->text();
+}

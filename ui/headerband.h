@@ -22,6 +22,7 @@ public:
     void setTitle(const QString &title);
     // Its height, logo and title at the room's scale.
     void setScale(const ViewScale &scale);
+    QString title() const;
 
 private:
     PictureButton *m_logo;

@@ -1,6 +1,7 @@
 #include "numberboard.h"
 
 #include "boardlayout.h"
+#include "celllook.h"
 #include "colors.h"
 #include "digitpictures.h"
 #include "textstyle.h"
@@ -23,8 +24,6 @@ constexpr int Rows = BoardLayout::Rows;
 constexpr char CellNotDrawn[] = "Numéro non tiré";
 constexpr char CellDrawn[] = "Numéro tiré";
 constexpr char CellLatest[] = "Dernier numéro tiré";
-
-enum class CellState { NotDrawn, Drawn, Latest };
 
 // A cell's number: the number whose decimal text the cell holds ("07" is no
 // number's text), or 0. An edited cell is what its text says.
@@ -69,61 +68,6 @@ public:
 private:
     const NumberBoard *m_board;
 };
-
-// A checked number's frame lies inside its cell and grows with it: at the
-// design size (cells 36.67 high) it is 5 wide, its dashes 9 long with gaps
-// of 6. Every band or dash of it is edged in black, so that it stands out
-// from the cell's grey, blue or gold by at least 4:1 (its green and red
-// alone are as dark as the blue).
-constexpr qreal FramePerCellHeight = 5 / 36.67;
-constexpr qreal DashPerFrame = 9.0 / 5;
-constexpr qreal GapPerFrame = 6.0 / 5;
-constexpr qreal EdgePerFrame = 1.0 / 5;
-
-// The dashes of a band along one edge, from its start: dash, gap, dash...
-void addDashes(QList<QRect> &pieces, const QRect &band, bool horizontal, int dashLength, int gap)
-{
-    const int length = horizontal ? band.width() : band.height();
-    for (int at = 0; at < length; at += dashLength + gap) {
-        const int dash = std::min(dashLength, length - at);
-        pieces << (horizontal ? QRect(band.left() + at, band.top(), dash, band.height())
-                              : QRect(band.left(), band.top() + at, band.width(), dash));
-    }
-}
-
-void paintCheckFrame(QPainter &painter, const QRect &cell, bool drawn)
-{
-    const int w = std::min({static_cast<int>(std::lround(cell.height() * FramePerCellHeight)), cell.width() / 4,
-                            cell.height() / 4});
-    if (w <= 0)
-        return;
-    const int edge = std::max(1, static_cast<int>(std::lround(w * EdgePerFrame)));
-    const QRect top(cell.left(), cell.top(), cell.width(), w);
-    const QRect bottom(cell.left(), cell.bottom() - w + 1, cell.width(), w);
-    const QRect left(cell.left(), cell.top(), w, cell.height());
-    const QRect right(cell.right() - w + 1, cell.top(), w, cell.height());
-    QList<QRect> pieces;
-    if (drawn) {
-        pieces = {top, bottom, left, right};
-    } else {
-        const int dash = std::max(1, static_cast<int>(std::lround(w * DashPerFrame)));
-        const int gap = std::max(1, static_cast<int>(std::lround(w * GapPerFrame)));
-        addDashes(pieces, top, true, dash, gap);
-        addDashes(pieces, bottom, true, dash, gap);
-        addDashes(pieces, left, false, dash, gap);
-        addDashes(pieces, right, false, dash, gap);
-    }
-    // Every piece black first, then its colour inside its edge: where two
-    // pieces meet at a corner, their colours join without a black seam.
-    for (const QRect &piece : pieces)
-        painter.fillRect(piece, QColor::fromRgba(Colors::Black));
-    const QColor colour = QColor::fromRgba(drawn ? Colors::CheckDrawn : Colors::CheckMissing);
-    for (const QRect &piece : pieces) {
-        const QRect inside = piece.adjusted(edge, edge, -edge, -edge);
-        if (!inside.isEmpty())
-            painter.fillRect(inside, colour);
-    }
-}
 
 } // namespace
 
@@ -287,26 +231,12 @@ DigitPictures &NumberBoard::digitPictures(const QPainter &painter, bool bold, QR
 
 void NumberBoard::paintCell(QPainter &painter, int column, const QRectF &bounds, int row) const
 {
-    QColor background = QColor::fromRgba(Colors::CellGrey);
-    QColor text = QColor::fromRgba(Colors::SlateGrey);
-    bool bold = false;
-
     const QTableWidgetItem *cell = item(row, column);
     const CellState state = cellState(m_drawn, cell);
-    switch (state) {
-    case CellState::NotDrawn:
-        break;
-    case CellState::Drawn:
-        bold = true;
-        background = QColor::fromRgba(Colors::Blue);
-        text = QColor::fromRgba(Colors::White);
-        break;
-    case CellState::Latest:
-        bold = true;
-        background = QColor::fromRgba(Colors::Gold);
-        text = QColor::fromRgba(Colors::Black);
-        break;
-    }
+    const CellLook look = cellLook(state);
+    const QColor background = QColor::fromRgba(look.background);
+    const QColor text = QColor::fromRgba(look.ink);
+    const bool bold = look.bold;
 
     painter.fillRect(bounds, background);
     painter.setFont(numberFont(bold));

@@ -41,6 +41,10 @@ constexpr Place Places[] = {
     {"soundBox", {32, 296, 321, 19}},
     {"closeButton", {465, 323, 80, 22}},
     {"cardCheckButton", {305, 323, 150, 22}},
+    // The top right corner, beside the new draw's heading, is free, with
+    // room under the button for the message of a laptop without projector.
+    {"hallScreenButton", {400, 8, 137, 25}},
+    {"hallScreenMessage", {185, 38, 352, 54}},
 };
 constexpr qreal Outline = 3;
 
@@ -152,6 +156,18 @@ OptionsPanel::OptionsPanel(QWidget *parent)
     m_soundBox->setFont(fontOf(m_soundBox, 16));
     m_soundBox->setChecked(true);
 
+    m_hallScreenButton = new QPushButton(QStringLiteral("Écran de salle"), this);
+    m_hallScreenButton->setObjectName(QStringLiteral("hallScreenButton"));
+    m_hallScreenButton->setCursor(Qt::PointingHandCursor);
+    m_hallScreenButton->setToolTip(
+        QStringLiteral("Le tirage en plein écran sur le projecteur ; la fenêtre reste sur cet écran."));
+    m_hallScreenMessage = plainLabel(QString(), this, "hallScreenMessage");
+    m_hallScreenMessage->setFont(fontOf(m_hallScreenMessage, 13));
+    setTextColor(m_hallScreenMessage, Colors::DarkRed);
+    m_hallScreenMessage->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    m_hallScreenMessage->setWordWrap(true);
+    m_hallScreenMessage->hide();
+
     for (const Place &place : Places)
         findChild<QWidget *>(QLatin1String(place.name), Qt::FindDirectChildrenOnly)->setGeometry(place.rect);
     m_controls.remember(this);
@@ -166,10 +182,12 @@ OptionsPanel::OptionsPanel(QWidget *parent)
     setTabOrder(m_soundBox, m_cardCheckButton);
     // Added last, so that the order of the others stays as it was.
     setTabOrder(m_cardCheckButton, m_cageRadio);
+    setTabOrder(m_cageRadio, m_hallScreenButton);
 
     connect(m_newDrawButton, &QPushButton::clicked, this, &OptionsPanel::newDrawClicked);
     connect(m_closeButton, &QPushButton::clicked, this, &OptionsPanel::closeClicked);
     connect(m_cardCheckButton, &QPushButton::clicked, this, &OptionsPanel::cardCheckClicked);
+    connect(m_hallScreenButton, &QPushButton::clicked, this, &OptionsPanel::hallScreenClicked);
     // The pause seconds count only in an automatic draw.
     connect(m_automaticRadio, &QRadioButton::clicked, this, [this] { choosePauseSetting(true); });
     connect(m_manualRadio, &QRadioButton::clicked, this, [this] { choosePauseSetting(false); });
@@ -229,6 +247,13 @@ void OptionsPanel::setScale(const ViewScale &scale)
     }
     for (SecondsField *field : secondsFields())
         field->setScale(scale);
+}
+
+void OptionsPanel::showHallScreenMessage(const QString &message)
+{
+    if (m_hallScreenMessage->text() != message)
+        m_hallScreenMessage->setText(message);
+    m_hallScreenMessage->setVisible(!message.isEmpty());
 }
 
 bool OptionsPanel::eventFilter(QObject *watched, QEvent *event)

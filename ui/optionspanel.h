@@ -14,7 +14,8 @@ class QRadioButton;
 
 // The options panel over the board: a new draw, the header's title, the draw
 // mode (automatic, manual, or from the hall's own cage), the display and
-// pause seconds, the sound, "Fermer" and "Vérifier un carton". It keeps its
+// pause seconds, the sound, "Fermer", "Vérifier un carton" and "Écran de
+// salle" with, under it, why the hall's screen did not open. It keeps its
 // own controls' looks (the pause seconds dim while a manual draw is chosen);
 // the window asks it for the settings when it needs them and hears its
 // buttons through its signals.
@@ -40,11 +41,15 @@ public:
 
     // Its size, outline and every control in it at the room's scale.
     void setScale(const ViewScale &scale);
+    // Under "Écran de salle": why the hall's screen did not open; an empty
+    // text hides it.
+    void showHallScreenMessage(const QString &message);
 
 signals:
     void newDrawClicked();
     void closeClicked();
     void cardCheckClicked();
+    void hallScreenClicked();
     // A radio chosen, by a click or the keyboard.
     void modeChosen(kalvora::DrawMode mode);
     // The title field's text, after each edit of it and each key released
@@ -72,4 +77,6 @@ private:
     QLabel *m_pauseSecondsLabel;
     QCheckBox *m_soundBox;
     ScaledControls m_controls;
+    QPushButton *m_hallScreenButton;
+    QLabel *m_hallScreenMessage;
 };

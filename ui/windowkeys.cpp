@@ -25,6 +25,8 @@ WindowKey windowKeyOf(const QKeyEvent &event)
         return plainOrShifted ? WindowKey::CardCheck : WindowKey::None;
     case Qt::Key_R:
         return plainOrShifted ? WindowKey::Repeat : WindowKey::None;
+    case Qt::Key_S:
+        return plainOrShifted ? WindowKey::HallScreen : WindowKey::None;
     case Qt::Key_Pause:
         return plain ? WindowKey::Pause : WindowKey::None;
     case Qt::Key_F11:
@@ -48,10 +50,10 @@ QString digitOf(const QKeyEvent &event)
     return QString::number(event.key() - Qt::Key_0);
 }
 
-const std::array<KeyRule, 10> &keyTable()
+const std::array<KeyRule, 11> &keyTable()
 {
     using enum WindowKey;
-    static const std::array<KeyRule, 10> table = {{
+    static const std::array<KeyRule, 11> table = {{
         {Next, "Page Down (a remote's \"next\")",
          "Play: the next number. With the options panel open and play disabled (the start of the evening), "
          "closes the panel as \"Fermer\" does",
@@ -83,6 +85,11 @@ const std::array<KeyRule, 10> &keyTable()
         {TakeBack, "Ctrl+Z", "Takes the latest ball called from the cage back into the basket",
          "No ball called from the cage to take back, or a ball turning: nothing", WhenIdle::Swallowed, false,
          false, false},
+        {HallScreen, "S",
+         "\"Écran de salle\": opens the hall's screen full screen on the other screen (the projector), or "
+         "closes it",
+         "Only one screen: nothing opens, and the options panel says why", WhenIdle::Swallowed, false, false,
+         false},
     }};
     return table;
 }

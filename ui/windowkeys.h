@@ -20,10 +20,11 @@ enum class WindowKey {
     Digit,      // 0 to 9, on the keyboard's row or the keypad: a ball from the hall's cage
     Enter,      // Enter or the keypad's Enter: the ball typed in the cage's entry called
     TakeBack,   // Ctrl+Z: the latest ball called from the cage taken back
+    HallScreen, // S: "Écran de salle", the hall's screen opened or closed
 };
 
 // Which of those keys a key press is. Remotes send the plain keys. Shift is
-// allowed on V, R, B, "." and the digits (a French keyboard types "." and
+// allowed on V, R, S, B, "." and the digits (a French keyboard types "." and
 // the digits of its top row with Shift), and the keypad's keys count as the
 // others (its arrows, its ".", its digits, its Enter). With Ctrl, Alt or
 // Meta it is another key: Ctrl+B is not B; Ctrl+Z is the one key with Ctrl.
@@ -66,7 +67,7 @@ struct KeyRule
 };
 
 // The whole table, in the order the README shows it.
-const std::array<KeyRule, 10> &keyTable();
+const std::array<KeyRule, 11> &keyTable();
 const KeyRule &ruleOf(WindowKey key);
 
 // The table as the README shows it (Markdown).

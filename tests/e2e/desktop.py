@@ -6,6 +6,8 @@ conftest.py composes into fixtures:
   screen reader is (pyatspi), listening to the names it is told of; and a
   virtual X server (Xvfb) with a real window manager (openbox, so that
   maximise, restore and Alt+F4 go through a window manager as on a desktop);
+  or, for a desktop of two monitors (a laptop and a projector), Xorg with
+  its dummy driver, whose monitors xrandr makes and takes away;
 - Weston: a headless Wayland compositor on the same buses;
 - Speech: speech-dispatcher speaking with espeak-ng to a null output;
 - Orca: Debian's screen reader, with settings of its own, on the desktop's
@@ -40,6 +42,8 @@ def log(text):
 # What the desktop needs, and the Debian package that brings it.
 TOOLS = {
     "Xvfb": "xvfb",
+    "Xorg": "xserver-xorg-core (and xserver-xorg-video-dummy)",
+    "xrandr": "x11-xserver-utils",
     "openbox": "openbox",
     "xdotool": "xdotool",
     "xprop": "x11-utils",
@@ -55,6 +59,37 @@ BUS_LAUNCHER_PLACES = [
     "/usr/libexec/at-spi2/at-spi-bus-launcher",
     "/usr/lib/at-spi2/at-spi-bus-launcher",
 ]
+
+
+# Monitors of 1920 x 1080 side by side, by name, left to right: a laptop and
+# a projector extended to its right, as a Linux desktop sets them up.
+MONITOR = (1920, 1080)
+LAPTOP_AND_PROJECTOR = ("LAPTOP", "PROJECTOR")
+LAPTOP_ALONE = ("LAPTOP",)
+
+# Xorg's dummy driver: one output, DUMMY0, on a frame buffer as large as
+# two monitors side by side.
+DUMMY_XORG_CONF = """Section "Device"
+    Identifier "dummy"
+    Driver "dummy"
+    VideoRam 256000
+EndSection
+Section "Monitor"
+    Identifier "monitor"
+    HorizSync 5.0-1000.0
+    VertRefresh 5.0-200.0
+EndSection
+Section "Screen"
+    Identifier "screen"
+    Device "dummy"
+    Monitor "monitor"
+    DefaultDepth 24
+    SubSection "Display"
+        Depth 24
+        Virtual 3840 2160
+    EndSubSection
+EndSection
+"""
 
 
 class SetUpError(Exception):
@@ -266,12 +301,18 @@ class Desktop:
 
     # --- The X server ----------------------------------------------------------
 
-    def start_x(self, size=None):
-        """Xvfb with openbox, once: later calls find it there."""
+    def start_x(self, size=None, monitors=None):
+        """Xvfb with openbox, once: later calls find it there. With
+        `monitors` (names, left to right), Xorg's dummy driver instead, whose
+        monitors set_monitors() changes."""
         if self.display is None:
             for tool in ("Xvfb", "openbox", "xdotool", "xprop", "convert", "tesseract"):
                 find_tool(tool)
-            self._start_x_server(size or self.SCREEN)
+            if monitors:
+                self._start_dummy_x_server()
+                self.set_monitors(monitors)
+            else:
+                self._start_x_server(size or self.SCREEN)
             self._start_window_manager()
             self._settle_keyboard()
         return self
@@ -286,6 +327,50 @@ class Desktop:
         os.close(told)
         self.display = ":" + read_line(ready, xvfb, 30, "Xvfb")
         os.environ["DISPLAY"] = self.display
+
+    def _start_dummy_x_server(self):
+        # As Xvfb does, Xorg picks a free display number and writes it once
+        # it listens; its settings and log are the test's own.
+        for tool in ("Xorg", "xrandr"):
+            find_tool(tool)
+        config = self.folder / "xorg.conf"
+        config.write_text(DUMMY_XORG_CONF)
+        ready, told = os.pipe()
+        xorg = self.processes.start("xorg", ["Xorg", "-displayfd", str(told), "-noreset", "-nolisten", "tcp",
+                                             "-config", str(config.resolve()),
+                                             "-logfile", str((self.folder / "xorg-server.log").resolve())],
+                                    pass_fds=(told,))
+        os.close(told)
+        self.display = ":" + read_line(ready, xorg, 30, "Xorg")
+        os.environ["DISPLAY"] = self.display
+        # The frame buffer holds both monitors, whichever are there: its
+        # size stays, so a screenshot's never changes.
+        run(["xrandr", "--output", "DUMMY0", "--mode", "%dx%d" % MONITOR])
+        run(["xrandr", "--fb", "%dx%d" % (2 * MONITOR[0], MONITOR[1])])
+
+    def monitors(self):
+        """The X server's monitors by name, as `xrandr --listmonitors` tells
+        them."""
+        listed = run(["xrandr", "--listmonitors"])
+        return re.findall(r"^\s*\d+: [+*]*(\S+) ", listed, re.MULTILINE)
+
+    def set_monitors(self, names):
+        """The monitors named, each 1920 x 1080, left to right from the
+        frame buffer's left; the first is the dummy output's, the others
+        have none (a monitor of its own to every program). Any other monitor
+        goes, as when a projector is unplugged."""
+        width, height = MONITOR
+        for name in self.monitors():
+            # The output's own monitor (DUMMY0) goes when the first one
+            # named takes its output.
+            if name not in names and name != "DUMMY0":
+                run(["xrandr", "--delmonitor", name])
+        there = self.monitors()
+        for i, name in enumerate(names):
+            if name not in there:
+                output = "DUMMY0" if i == 0 else "none"
+                run(["xrandr", "--setmonitor", name, f"{width}/508x{height}/286+{i * width}+0", output])
+        assert self.monitors() == list(names), f"the X server has the monitors {self.monitors()}"
 
     def _start_window_manager(self):
         # openbox with its packaged settings, not a user's; its debugging

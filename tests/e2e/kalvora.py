@@ -594,12 +594,14 @@ class Kalvora:
 
     # --- The ball ---------------------------------------------------------------
 
-    def ball_text(self, shot):
+    def ball_text(self, shot, ball=None):
         """The ball's text read by OCR (the blue front of the extruded text):
-        "?" or digits. Two scalings of the picture, as each misreads a few of
-        the 91 texts the other reads right; the first that reads as a ball's
-        text wins."""
-        ball = shot.crop(self.rect(self._ball()))
+        "?" or digits; the window's ball unless another (the hall's) is
+        given. Two scalings of the picture, as each misreads a few of the 91
+        texts the other reads right; the first that reads as a ball's text
+        wins. They bring a ball of any size to the window's ball's, 193
+        pixels high, a third and a quarter of it."""
+        ball = shot.crop(self.rect(ball or self._ball()))
         blue = "#" + hex_colour(self.colours.Blue)
         text = ""
         # The ball's picture brought to one height whatever its size (the

@@ -61,6 +61,8 @@ TestingDrawWindow::TestingDrawWindow(std::unique_ptr<kalvora::RandomSource> rand
     , pauseSecondsLabel(childNamed<QLabel>(m_optionsPanel, "pauseSecondsLabel"))
     , soundBox(childNamed<QCheckBox>(m_optionsPanel, "soundBox"))
     , cardCheckButton(childNamed<QPushButton>(m_optionsPanel, "cardCheckButton"))
+    , hallScreenButton(childNamed<QPushButton>(m_optionsPanel, "hallScreenButton"))
+    , hallScreenMessage(childNamed<QLabel>(m_optionsPanel, "hallScreenMessage"))
     , displayCountdown(m_displayCountdown)
     , pauseCountdown(m_pauseCountdown)
     , cardCheckPanel(m_cardPanel)
@@ -73,6 +75,7 @@ TestingDrawWindow::TestingDrawWindow(std::unique_ptr<kalvora::RandomSource> rand
     , cageCloseButton(childNamed<QPushButton>(m_cageBand, "cageCloseButton"))
     , cageAnswer(childNamed<QLabel>(m_cageBand, "cageAnswer"))
     , pointerTimer(childNamed<QTimer>(m_pointerHider, "pointerTimer"))
+    , hallScreen(m_hallScreen)
     , drawnList(m_draw.basket().drawn())
     , basket(m_draw.basket().basket())
 {

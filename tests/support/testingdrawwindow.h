@@ -13,6 +13,8 @@
 #include <cageband.h>
 #include <cardcheckpanel.h>
 #include <drawwindow.h>
+#include <hallscreen.h>
+#include <hallwindow.h>
 #include <headerband.h>
 #include <lastnumbers.h>
 #include <numberboard.h>
@@ -78,6 +80,8 @@ public:
     QLabel *const pauseSecondsLabel;
     QCheckBox *const soundBox;
     QPushButton *const cardCheckButton;
+    QPushButton *const hallScreenButton;
+    QLabel *const hallScreenMessage;
     QTimer *const displayCountdown;
     QTimer *const pauseCountdown;
     CardCheckPanel *const cardCheckPanel;
@@ -90,6 +94,7 @@ public:
     QPushButton *const cageCloseButton;
     QLabel *const cageAnswer;
     QTimer *const pointerTimer;
+    HallScreen *const hallScreen;
 
     // The draw's lists: drawn numbers (oldest first) and the basket (next
     // number first).
@@ -100,10 +105,10 @@ public:
     // The latest number drawn, as the ball shows it; empty before the first.
     QString latestNumber() const;
     kalvora::DrawState state() const { return m_draw.state(); }
-    // What the room sees now, as the render pass works it out (the card's
-    // verdict aside).
-    RoomState room() const { return roomState(m_draw.state(), {}, {}); }
     const BoardLayout &boardLayout() const { return m_layout; }
+    // What the window hands the room's views (the hall's screen) at each
+    // render.
+    RoomState roomState() const { return DrawWindow::roomState(m_draw.state()); }
 
     // A handler run the way every event enters the window: an error is
     // reported in the error box, then the window shows the draw's state.

@@ -201,7 +201,7 @@ private slots:
 
         // A card checked over the board: frames on a blue, the gold and a
         // grey cell, the numbers still there beneath them.
-        board.showNumbers(d->w.room().drawn, {2, 3, 50});
+        board.showNumbers(d->w.roomState().drawn, {2, 3, 50});
         picture = board.grab().toImage();
         problems = support::boardInkProblems(board, d->drawn(), picture);
         QVERIFY2(problems.isEmpty(), qPrintable(problems));

@@ -61,6 +61,7 @@ enum class Effect {
     Refused,       // the entry is refused again; nothing lands
     TakesBack,     // the latest ball called goes back
     EditsCell,     // the focused board starts an edit of the current cell with the digit
+    OneScreen,     // "Écran de salle" with one screen: nothing opens, the options panel says why
 };
 
 struct Key
@@ -84,6 +85,7 @@ const Key Keys[] = {
     {"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier, {}},
     {"5", Qt::Key_5, Qt::NoModifier, QLatin1Char('5')},
     {"Enter", Qt::Key_Return, Qt::NoModifier, {}},
+    {"S", Qt::Key_S, Qt::NoModifier, QLatin1Char('s')},
 };
 constexpr int KeyCount = sizeof(Keys) / sizeof(Keys[0]);
 
@@ -99,22 +101,22 @@ using S = State;
 
 // clang-format off
 const Row Table[] = {
-    //                                              Page Down         Right            B                 period            Pause             F11            Escape           V                 R                 Ctrl+Z          5                     Enter
-    {S::OptionsAtStart, "options open at start",   {E::ClosesOptions, E::MovesCell,    E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::Nothing,      E::OpensCard,     E::Nothing,       E::Nothing,     E::EditsCell,         E::Nothing}},
-    {S::TitleField, "title field focused",         {E::FieldsOwn,     E::FieldsOwn,    E::TypedInField,  E::TypedInField,  E::FieldsOwn,     E::FullScreen, E::Nothing,      E::TypedInField,  E::TypedInField,  E::FieldsOwn,   E::TypedInField,      E::FieldsOwn}},
-    {S::WaitingForPlay, "waiting for play",        {E::Plays,         E::Plays,        E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::Nothing,      E::OpensCard,     E::Nothing,       E::Nothing,     E::EditsCell,         E::Nothing}},
-    {S::ManualTurn, "manual turn",                 {E::MovesCell,     E::MovesCell,    E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::Nothing,      E::OpensCard,     E::Nothing,       E::Nothing,     E::EditsCell,         E::Nothing}},
-    {S::Displaying, "automatic, displaying",       {E::MovesCell,     E::MovesCell,    E::Pauses,        E::Pauses,        E::Pauses,        E::FullScreen, E::Nothing,      E::OpensCard,     E::Repeats,       E::Nothing,     E::EditsCell,         E::Nothing}},
-    {S::Paused, "automatic, paused",               {E::Plays,         E::Plays,        E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::Nothing,      E::OpensCard,     E::Repeats,       E::Nothing,     E::EditsCell,         E::Nothing}},
-    {S::CardCheck, "card check open",              {E::FieldsOwn,     E::FieldsOwn,    E::TypedInField,  E::TypedInField,  E::FieldsOwn,     E::FullScreen, E::ClosesCard,   E::TypedInField,  E::TypedInField,  E::FieldsOwn,   E::TypedInField,      E::FieldsOwn}},
-    {S::CellEditing, "board cell being edited",    {E::FieldsOwn,     E::FieldsOwn,    E::TypedInField,  E::TypedInField,  E::FieldsOwn,     E::FullScreen, E::FieldsOwn,    E::TypedInField,  E::TypedInField,  E::FieldsOwn,   E::TypedInField,      E::FieldsOwn}},
-    {S::CageEmpty, "cage entry empty",             {E::Nothing,       E::Nothing,      E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::ClosesBand,   E::OpensCard,     E::Nothing,       E::Nothing,     E::TypedInEntry,      E::Nothing}},
-    {S::CageDigits, "cage entry holding 3",        {E::Nothing,       E::Nothing,      E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::ClosesBand,   E::OpensCard,     E::Nothing,       E::Nothing,     E::TypedInEntry,      E::Calls}},
-    {S::CageRefused, "cage entry refused",         {E::Nothing,       E::Nothing,      E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::ClosesBand,   E::OpensCard,     E::Nothing,       E::Nothing,     E::ReplacesEntry,     E::Refused}},
-    {S::CageRefusedElsewhere, "refusal, board focused", {E::FocusesEntry, E::FocusesEntry,     E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::ClosesBand,   E::OpensCard,     E::Nothing,       E::Nothing,     E::ReplacesEntry,     E::Refused}},
-    {S::CageLanded, "cage, a ball landed",         {E::OpensBand,     E::OpensBand,    E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::Nothing,      E::OpensCard,     E::Repeats,       E::TakesBack,   E::OpensBandWithDigit, E::Nothing}},
-    {S::CageOptionsClosed, "cage, options opened and closed", {E::OpensBand, E::OpensBand, E::Nothing,   E::Nothing,       E::Nothing,       E::FullScreen, E::Nothing,      E::OpensCard,     E::Repeats,       E::TakesBack,   E::OpensBandWithDigit, E::Nothing}},
-    {S::CageOptionsOpen, "cage, options open",     {E::ClosesOptions, E::MovesCell,    E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::Nothing,      E::OpensCard,     E::Repeats,       E::Nothing,     E::EditsCell,         E::Nothing}},
+    //                                              Page Down         Right            B                 period            Pause             F11            Escape           V                 R                 Ctrl+Z          5                     Enter              S
+    {S::OptionsAtStart, "options open at start",   {E::ClosesOptions, E::MovesCell,    E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::Nothing,      E::OpensCard,     E::Nothing,       E::Nothing,     E::EditsCell,         E::Nothing, E::OneScreen}},
+    {S::TitleField, "title field focused",         {E::FieldsOwn,     E::FieldsOwn,    E::TypedInField,  E::TypedInField,  E::FieldsOwn,     E::FullScreen, E::Nothing,      E::TypedInField,  E::TypedInField,  E::FieldsOwn,   E::TypedInField,      E::FieldsOwn, E::TypedInField}},
+    {S::WaitingForPlay, "waiting for play",        {E::Plays,         E::Plays,        E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::Nothing,      E::OpensCard,     E::Nothing,       E::Nothing,     E::EditsCell,         E::Nothing, E::OneScreen}},
+    {S::ManualTurn, "manual turn",                 {E::MovesCell,     E::MovesCell,    E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::Nothing,      E::OpensCard,     E::Nothing,       E::Nothing,     E::EditsCell,         E::Nothing, E::OneScreen}},
+    {S::Displaying, "automatic, displaying",       {E::MovesCell,     E::MovesCell,    E::Pauses,        E::Pauses,        E::Pauses,        E::FullScreen, E::Nothing,      E::OpensCard,     E::Repeats,       E::Nothing,     E::EditsCell,         E::Nothing, E::OneScreen}},
+    {S::Paused, "automatic, paused",               {E::Plays,         E::Plays,        E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::Nothing,      E::OpensCard,     E::Repeats,       E::Nothing,     E::EditsCell,         E::Nothing, E::OneScreen}},
+    {S::CardCheck, "card check open",              {E::FieldsOwn,     E::FieldsOwn,    E::TypedInField,  E::TypedInField,  E::FieldsOwn,     E::FullScreen, E::ClosesCard,   E::TypedInField,  E::TypedInField,  E::FieldsOwn,   E::TypedInField,      E::FieldsOwn, E::TypedInField}},
+    {S::CellEditing, "board cell being edited",    {E::FieldsOwn,     E::FieldsOwn,    E::TypedInField,  E::TypedInField,  E::FieldsOwn,     E::FullScreen, E::FieldsOwn,    E::TypedInField,  E::TypedInField,  E::FieldsOwn,   E::TypedInField,      E::FieldsOwn, E::TypedInField}},
+    {S::CageEmpty, "cage entry empty",             {E::Nothing,       E::Nothing,      E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::ClosesBand,   E::OpensCard,     E::Nothing,       E::Nothing,     E::TypedInEntry,      E::Nothing, E::OneScreen}},
+    {S::CageDigits, "cage entry holding 3",        {E::Nothing,       E::Nothing,      E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::ClosesBand,   E::OpensCard,     E::Nothing,       E::Nothing,     E::TypedInEntry,      E::Calls, E::OneScreen}},
+    {S::CageRefused, "cage entry refused",         {E::Nothing,       E::Nothing,      E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::ClosesBand,   E::OpensCard,     E::Nothing,       E::Nothing,     E::ReplacesEntry,     E::Refused, E::OneScreen}},
+    {S::CageRefusedElsewhere, "refusal, board focused", {E::FocusesEntry, E::FocusesEntry,     E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::ClosesBand,   E::OpensCard,     E::Nothing,       E::Nothing,     E::ReplacesEntry,     E::Refused, E::OneScreen}},
+    {S::CageLanded, "cage, a ball landed",         {E::OpensBand,     E::OpensBand,    E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::Nothing,      E::OpensCard,     E::Repeats,       E::TakesBack,   E::OpensBandWithDigit, E::Nothing, E::OneScreen}},
+    {S::CageOptionsClosed, "cage, options opened and closed", {E::OpensBand, E::OpensBand, E::Nothing,   E::Nothing,       E::Nothing,       E::FullScreen, E::Nothing,      E::OpensCard,     E::Repeats,       E::TakesBack,   E::OpensBandWithDigit, E::Nothing, E::OneScreen}},
+    {S::CageOptionsOpen, "cage, options open",     {E::ClosesOptions, E::MovesCell,    E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::Nothing,      E::OpensCard,     E::Repeats,       E::Nothing,     E::EditsCell,         E::Nothing, E::OneScreen}},
 };
 // clang-format on
 
@@ -123,7 +125,7 @@ struct Snapshot
 {
     QStringList drawn;
     bool turning, playEnabled, pauseEnabled, pauseCountdown, options, card, band, fullScreen, boardEditing;
-    QString ball, entry, answer, fieldText, voiceAsked;
+    QString ball, entry, answer, fieldText, voiceAsked, hallMessage;
     int voiceCalls;
     QModelIndex current;
     QStringList cells;
@@ -141,7 +143,7 @@ struct Snapshot
     bool sameFields(const Snapshot &o) const
     {
         return entry == o.entry && answer == o.answer && fieldText == o.fieldText && cells == o.cells
-            && boardEditing == o.boardEditing;
+            && boardEditing == o.boardEditing && hallMessage == o.hallMessage;
     }
 };
 
@@ -283,6 +285,7 @@ class KeyTableTest : public QObject
                 w.cageAnswer->text(),
                 field ? field->text() : QString(),
                 d->voice().asked(),
+                w.hallScreenMessage->isVisible() ? w.hallScreenMessage->text() : QString(),
                 d->voice().played(),
                 w.numberBoard->currentIndex(),
                 cells,
@@ -442,6 +445,15 @@ private slots:
             QVERIFY(after.sameDraw(before));
             QVERIFY(after.boardEditing);
             QCOMPARE(after.fieldText, QString(k.character));
+            break;
+        case Effect::OneScreen:
+            // The window tests run on one screen.
+            QVERIFY(after.sameDraw(before));
+            QVERIFY(!w.hallScreen->isOpen());
+            QCOMPARE(w.hallScreenMessage->text(), HallScreen::OneScreenMessage);
+            QCOMPARE(after.focus, before.focus);
+            QCOMPARE(after.entry, before.entry);
+            QCOMPARE(after.fieldText, before.fieldText);
             break;
         }
     }

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "roomstate.h"
+
+#include <QRect>
+#include <QWidget>
+
+class BallView;
+class HallBoard;
+class HallText;
+class RectangleShape;
+
+// The hall's screen: a second top-level window, full screen on the
+// projector, that shows the room the draw and nothing else: the title, the
+// board with a checked card's frames, the latest number very large on the
+// ball, the last numbers (or, while a card is checked, its verdict), and the
+// count or "Tirage terminé". It shows no control and no pointer, takes no
+// focus (the keys stay with the operator's window) and tells a screen
+// reader nothing: the operator's window announces. It has no rule, timer or
+// handler of its own: what it shows comes from render(), and its ball turns
+// with the operator's ball through setBallAngle(), one animation clock for
+// both pictures.
+class HallWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Where each part goes, for a window of a given size: the one place the
+    // hall's proportions are written down.
+    struct Layout
+    {
+        QRect header;   // the dark red band with the title
+        QRect board;    // the 90 numbers, inside their gold frame
+        QRect ballPanel;
+        QRect ball;     // in the ball panel
+        QRect side;     // under the ball: the last numbers, or a card's verdict
+        QRect bottom;   // the band with the count
+        qreal scale;    // text sizes, 1 at 1080 lines
+
+        // While a card is checked its verdict takes more room under the
+        // ball.
+        static Layout compute(QSize size, bool cardChecked);
+    };
+
+    // A child of the operator's window, so that it goes with it, in a window
+    // of its own.
+    explicit HallWindow(QWidget *operatorWindow);
+
+    void render(const RoomState &room);
+    void setBallAngle(qreal degrees);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void layOut();
+
+    bool m_cardChecked = false;
+
+    RectangleShape *m_header;
+    HallText *m_title;
+    RectangleShape *m_boardFrame;
+    HallBoard *m_board;
+    RectangleShape *m_ballPanel;
+    BallView *m_ball;
+    RectangleShape *m_sidePanel;
+    HallText *m_side;
+    RectangleShape *m_bottom;
+    HallText *m_status;
+};
