@@ -4,6 +4,7 @@
 // counts only if it shows the ball (its blue front on the view's
 // background); otherwise the case ends in an error.
 
+#include "measure.h"
 #include "ballview.h"
 #include "boardpicture.h"
 #include "colors.h"
@@ -71,8 +72,7 @@ BENCHMARK(newText)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    support::choosePlatform(false);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -12,6 +12,7 @@
 // (100,000 characters): one key in the title field, whose release copies the
 // whole title to the header, and the header's next paint.
 
+#include "measure.h"
 #include "boardpicture.h"
 #include "windowdriver.h"
 
@@ -168,8 +169,7 @@ public:
 int main(int argc, char **argv)
 {
     // The board is rendered into an image: no screen is needed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    support::choosePlatform(false);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

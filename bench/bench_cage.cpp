@@ -30,8 +30,7 @@ constexpr int Calls = 30;
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    support::choosePlatform(true);
     QApplication app(argc, argv);
     std::printf("Calls from the cage, platform %s\n", qPrintable(QApplication::platformName()));
 

@@ -391,8 +391,7 @@ void fromF11ToTheFirstFullScreenFrame(WindowDriver &d)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    support::choosePlatform(true);
     QApplication app(argc, argv);
     std::printf("Window at run time, platform %s\n", qPrintable(QApplication::platformName()));
 

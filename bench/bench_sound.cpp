@@ -171,8 +171,7 @@ void soak(WindowDriver &d, support::SinkRecorder &card)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    support::choosePlatform(true);
     support::SoundServer server;
     const QString started = server.start();
     if (!started.isEmpty()) {

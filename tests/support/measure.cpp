@@ -1,5 +1,7 @@
 #include "measure.h"
 
+#include <QtGlobal>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -73,6 +75,15 @@ void FirstPaintReport::report()
                 residentKb());
     std::fflush(stdout);
     QCoreApplication::quit();
+}
+
+void choosePlatform(bool onTheScreen)
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return;
+    if (onTheScreen && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
 } // namespace support

@@ -45,4 +45,10 @@ private:
     bool m_seen = false;
 };
 
+// The platform a benchmark runs on, chosen before its QApplication: the one
+// QT_QPA_PLATFORM names, else the display's when the benchmark times what a
+// screen shows (`onTheScreen`) and there is one, else offscreen (pictures
+// rendered into images need no screen).
+void choosePlatform(bool onTheScreen);
+
 } // namespace support

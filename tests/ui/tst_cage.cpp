@@ -6,24 +6,20 @@
 // the last five numbers read in the bottom band in every mode.
 
 #include "windowdriver.h"
+#include "windowtestcase.h"
 
 #include <announcer.h>
 
 using support::WindowDriver;
 
-class CageTest : public QObject
+class CageTest : public support::WindowTestCase
 {
     Q_OBJECT
 
-    std::unique_ptr<WindowDriver> d;
+public:
+    CageTest() : WindowTestCase({}) {}
 
-    // A key as the keyboard sends it: to the window, which hands it to the
-    // focused control unless it is one of the window's own keys.
-    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QTest::keyClick(d->w.windowHandle(), key, modifiers);
-    }
-
+private:
     // Digits typed then Enter, from wherever the focus is.
     void call(const QString &typed, Qt::Key enter = Qt::Key_Return)
     {
@@ -60,19 +56,6 @@ class CageTest : public QObject
     }
 
 private slots:
-    void init()
-    {
-        d = std::make_unique<WindowDriver>();
-        d->soundOff();
-        QVERIFY(d->showActive());
-    }
-
-    void cleanup()
-    {
-        const auto driver = std::move(d);
-        driver->verifyNoErrorBox();
-    }
-
     // 34 then 7 typed (the second on the keypad): each lands at once, the
     // board turns it gold and the one before blue, the count goes down, a
     // screen reader hears it, and the last numbers read newest first. It

@@ -6,6 +6,7 @@
 #include "boardpicture.h"
 #include "eventloop.h"
 #include "windowdriver.h"
+#include "windowtestcase.h"
 
 #include <announcer.h>
 
@@ -77,17 +78,14 @@ double contrast(QRgb a, QRgb b)
 
 } // namespace
 
-class CardCheckTest : public QObject
+class CardCheckTest : public support::WindowTestCase
 {
     Q_OBJECT
 
-    std::unique_ptr<WindowDriver> d;
+public:
+    CardCheckTest() : WindowTestCase({}) {}
 
-    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QTest::keyClick(d->w.windowHandle(), key, modifiers);
-    }
-
+private:
     void openWithKey()
     {
         TestingDrawWindow &w = d->w;
@@ -118,19 +116,6 @@ class CardCheckTest : public QObject
     }
 
 private slots:
-    void init()
-    {
-        d = std::make_unique<WindowDriver>();
-        d->soundOff();
-        QVERIFY(d->showActive());
-    }
-
-    void cleanup()
-    {
-        const auto driver = std::move(d);
-        driver->verifyNoErrorBox();
-    }
-
     void outlinesAndTheirRemoval_data()
     {
         QTest::addColumn<QString>("closedBy");

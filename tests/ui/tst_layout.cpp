@@ -11,6 +11,7 @@
 #include "boardpicture.h"
 #include "eventloop.h"
 #include "windowdriver.h"
+#include "windowtestcase.h"
 
 #include <QHeaderView>
 #include <QScreen>
@@ -101,12 +102,14 @@ QScreen *screenNamed(const QString &name)
 
 Q_DECLARE_METATYPE(Shown)
 
-class LayoutTest : public QObject
+class LayoutTest : public support::WindowTestCase
 {
     Q_OBJECT
 
-    std::unique_ptr<WindowDriver> d;
+public:
+    LayoutTest() : WindowTestCase({.show = Show::Shown}) {}
 
+private:
     // Maximising and restoring change the client size; the layout pass runs
     // on the resize.
     void resizeTo(QSize client)
@@ -118,19 +121,6 @@ class LayoutTest : public QObject
     }
 
 private slots:
-    void init()
-    {
-        d = std::make_unique<WindowDriver>();
-        d->soundOff();
-        QVERIFY(d->show());
-    }
-
-    void cleanup()
-    {
-        const auto driver = std::move(d);
-        driver->verifyNoErrorBox();
-    }
-
     void layoutFollowsTheWindowSize_data()
     {
         QTest::addColumn<QSize>("client");

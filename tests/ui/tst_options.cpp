@@ -2,6 +2,7 @@
 // radios, the title copied into the header band, the keyboard order.
 
 #include "windowdriver.h"
+#include "windowtestcase.h"
 
 #include <announcer.h>
 
@@ -40,28 +41,18 @@ int darkestGrey(QWidget *widget)
 
 } // namespace
 
-class OptionsTest : public QObject
+class OptionsTest : public support::WindowTestCase
 {
     Q_OBJECT
 
-    std::unique_ptr<WindowDriver> d;
+public:
+    OptionsTest() : WindowTestCase({.sound = true}) {}
 
+private:
     QLineEdit *field(const QString &name) const { return d->w.findChild<QLineEdit *>(name); }
     StepButton *button(const QString &name) const { return d->w.findChild<StepButton *>(name); }
 
 private slots:
-    void init()
-    {
-        d = std::make_unique<WindowDriver>();
-        QVERIFY(d->showActive());
-    }
-
-    void cleanup()
-    {
-        const auto driver = std::move(d);
-        driver->verifyNoErrorBox();
-    }
-
     void stepping_data()
     {
         QTest::addColumn<QString>("buttonName");

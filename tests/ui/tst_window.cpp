@@ -3,6 +3,7 @@
 // and the two countdowns.
 
 #include "windowdriver.h"
+#include "windowtestcase.h"
 
 using support::WindowDriver;
 
@@ -25,21 +26,15 @@ QStringList oneToNinety()
 
 } // namespace
 
-class WindowTest : public QObject
+class WindowTest : public support::WindowTestCase
 {
     Q_OBJECT
 
-    std::unique_ptr<WindowDriver> d;
+public:
+    WindowTest() : WindowTestCase({.show = Show::Not, .sound = true}) {}
 
+private:
 private slots:
-    void init() { d = std::make_unique<WindowDriver>(); }
-
-    void cleanup()
-    {
-        const auto driver = std::move(d);
-        driver->verifyNoErrorBox();
-    }
-
     // The bottom band writes the draw's count in one form for every count,
     // and the end of the draw in words.
     void statusText_data()
