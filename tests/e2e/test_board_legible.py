@@ -21,9 +21,9 @@ def at(kalvora, place):
     return True
 
 
-def prepare(kalvora):
+def prepare(kalvora, display=WATCHABLE_SECONDS):
     """A manual draw with the options closed, each number long on the ball."""
-    kalvora.set_seconds(display=WATCHABLE_SECONDS, pause=1)
+    kalvora.set_seconds(display=display, pause=1)
     kalvora.use_sound_if_present()
     kalvora.choose_manual_draw()
     kalvora.close_options()

@@ -15,6 +15,9 @@ TITLE = "KALVORA - TIRAGE N°1"
 LAST_NUMBERS = "Derniers numéros"
 # The back of the hall: the screenshot at half its size.
 FAR = ["-resize", "50%"]
+# Each number stays on the ball long enough to be read several times over,
+# even from a 4K screenshot by a program built with the sanitizers.
+READING_SECONDS = 20
 
 
 def read_far(kalvora, shot, node, white_on_dark):
@@ -61,7 +64,7 @@ def ball_read_far(kalvora, number):
 
 
 def test_the_back_of_the_hall_reads_the_window_in_full_screen(kalvora, screen):
-    prepare(kalvora)
+    prepare(kalvora, display=READING_SECONDS)
     full_screen(kalvora, screen)
 
     drawn = []
@@ -71,7 +74,7 @@ def test_the_back_of_the_hall_reads_the_window_in_full_screen(kalvora, screen):
         kalvora.wait_until(lambda: ball_read_far(kalvora, number), 30,
                            f"{number} on the ball read from the back of the hall")
         drawn.insert(0, number)
-        kalvora.wait_until(kalvora.expect_ball_panel_hidden, 30, "the ball panel hidden")
+        kalvora.wait_until(kalvora.expect_ball_panel_hidden, READING_SECONDS + 30, "the ball panel hidden")
 
     def bands_read_far():
         shot = kalvora.shot()
