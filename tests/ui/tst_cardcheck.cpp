@@ -96,6 +96,18 @@ private:
         QTRY_COMPARE(QApplication::focusWidget(), w.cardField);
     }
 
+    // At a client size, `drawn` numbers drawn by hand (1 to `drawn`), then
+    // a card of 1, 2 and 3 typed in the check.
+    void checkOneTwoThree(QSize client, int drawn)
+    {
+        TestingDrawWindow &w = d->w;
+        w.resize(client);
+        QTRY_COMPARE(w.size(), client);
+        STEP(d->drawManually(drawn));
+        STEP(openWithKey());
+        QTest::keyClicks(w.cardField, QStringLiteral("1 2 3"));
+    }
+
     void verifyLook(int number, QRgb corner, QRgb dashGap, QRgb inside)
     {
         const QImage grid = d->w.numberBoard->grab().toImage();
@@ -186,11 +198,7 @@ private slots:
     {
         QFETCH(QSize, client);
         TestingDrawWindow &w = d->w;
-        w.resize(client);
-        QTRY_COMPARE(w.size(), client);
-        STEP(d->drawManually(2));
-        STEP(openWithKey());
-        QTest::keyClicks(w.cardField, QStringLiteral("1 2 3"));
+        STEP(checkOneTwoThree(client, 2));
         const QImage board = w.numberBoard->grab().toImage();
 
         struct Case
@@ -267,11 +275,7 @@ private slots:
     {
         QFETCH(QSize, client);
         TestingDrawWindow &w = d->w;
-        w.resize(client);
-        QTRY_COMPARE(w.size(), client);
-        STEP(d->drawManually(5));
-        STEP(openWithKey());
-        QTest::keyClicks(w.cardField, QStringLiteral("1 2 3"));
+        STEP(checkOneTwoThree(client, 5));
         QVERIFY(!w.lastNumbers->text().isEmpty());
         const qreal verdict = QFontInfo(w.cardVerdict->font()).pixelSize();
         const qreal lastNumbers = QFontInfo(w.lastNumbers->font()).pixelSize();
