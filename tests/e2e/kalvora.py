@@ -594,13 +594,19 @@ class Kalvora:
 
     # --- The ball ---------------------------------------------------------------
 
-    def ball_text(self, shot, ball=None):
+    def ball_text(self, shot, ball=None, seen_as=()):
         """The ball's text read by OCR (the blue front of the extruded text):
         "?" or digits; the window's ball unless another (the hall's) is
         given. Two scalings of the picture, as each misreads a few of the 91
         texts the other reads right; the first that reads as a ball's text
         wins. They bring a ball of any size to the window's ball's, 193
-        pixels high, a third and a quarter of it."""
+        pixels high, a third and a quarter of it. `seen_as` are ImageMagick
+        options applied to the picture first (the back of the hall's view:
+        shrunk to half).
+
+        Only the ball itself is read, never its panel: the panel's corners
+        show the board beyond its rounded outline, and those specks in the
+        picture's corners make tesseract misread one ball in four."""
         ball = shot.crop(self.rect(ball or self._ball()))
         blue = "#" + hex_colour(self.colours.Blue)
         text = ""
@@ -608,7 +614,7 @@ class Kalvora:
         # room's view grows it in full screen): 64 and 48 px, a third and a
         # quarter of its design height.
         for scaling in (["-resize", "x64"], ["-resize", "x48", "-bordercolor", "white", "-border", "10"]):
-            text = ocr(ball, self.folder, ["-fuzz", "25%", "-fill", "black", "-opaque", blue,
+            text = ocr(ball, self.folder, [*seen_as, "-fuzz", "25%", "-fill", "black", "-opaque", blue,
                                            "-fill", "white", "+opaque", "black", *scaling],
                        ["--psm", "7", "-c", "tessedit_char_whitelist=0123456789?"]).replace(" ", "")
             if text == "?" or (text.isdigit() and 1 <= int(text) <= 90):

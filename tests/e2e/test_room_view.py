@@ -22,10 +22,12 @@ READING_SECONDS = 20
 
 def read_far(kalvora, shot, node, white_on_dark):
     """The text tesseract reads in a part of the screenshot shrunk to half:
-    only made black on white and given a margin, never enlarged."""
+    only made black on white (grey, its contrast stretched: the glyphs keep
+    their anti-aliased edges, which a hard threshold at that size would eat,
+    reading a 59 as 55) and given a margin, never enlarged."""
     negate = ["-negate"] if white_on_dark else []
     return ocr(shot.crop(kalvora.rect(node)), kalvora.folder,
-               [*FAR, "-colorspace", "gray", *negate, "-threshold", "50%", "-bordercolor", "white", "-border", "20"],
+               [*FAR, "-colorspace", "gray", *negate, "-normalize", "-bordercolor", "white", "-border", "20"],
                ["-l", "fra", "--psm", "7"])
 
 
@@ -39,19 +41,12 @@ def ink_height(shot, place, colour, tolerance):
 
 def ball_read_far(kalvora, number):
     """The ball, standing still with `number` on it, read on the screenshot
-    shrunk to half; its blue front's digits stand at least twice as high as a
-    number of the board not drawn yet."""
+    shrunk to half (then, for tesseract, further down to the height it reads
+    best, never enlarged); its blue front's digits stand at least twice as
+    high as a number of the board not drawn yet."""
     shot = kalvora.shot()
     ball = kalvora.rect(kalvora.ball_panel)
-    blue = "#%02x%02x%02x" % kalvora.colours.Blue
-    # Tesseract reads digits some 100 px high best: the far picture shrunk
-    # further to that, never enlarged.
-    far_height = ball.h // 2
-    fit = min(100, int(100 * 120 / far_height)) if far_height else 100
-    read = ocr(shot.crop(ball), kalvora.folder,
-               [*FAR, "-fuzz", "25%", "-fill", "black", "-opaque", blue, "-fill", "white", "+opaque", "black",
-                "-resize", f"{fit}%", "-bordercolor", "white", "-border", "10"],
-               ["--psm", "7", "-c", "tessedit_char_whitelist=0123456789"]).replace(" ", "")
+    read = kalvora.ball_text(shot, seen_as=FAR)
     assert read == str(number), f'the ball shows {number}; from the back of the hall it reads "{read}"'
 
     cells = kalvora.cell_places()
