@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 
@@ -42,6 +43,7 @@ long residentKb(const char *field)
 
 QStringList openFiles()
 {
+    QThreadPool::globalInstance()->waitForDone();
     QStringList paths;
     const QFileInfoList fds = QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::Files | QDir::System);
     for (const QFileInfo &fd : fds)

@@ -25,7 +25,12 @@ long residentKb(const char *field = "VmRSS:");
 // count); the values must not be empty.
 double median(std::vector<double> values);
 
-// The files this process has open (/proc/self/fd), as the paths they lead to.
+// The files this process has open (/proc/self/fd), as the paths they lead
+// to. Qt's painting spreads large image work over its global thread pool,
+// which starts threads as it sees fit (up to one a core) and keeps them idle
+// for 30 s, each with an event loop and so a descriptor of its own: on a
+// machine of many cores they come and go between two counts. The pool's
+// threads are ended first, so that only what the program keeps open counts.
 QStringList openFiles();
 
 // At the first painted frame of `window`, prints one line
