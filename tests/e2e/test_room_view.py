@@ -22,9 +22,9 @@ READING_SECONDS = 20
 
 def read_far(kalvora, shot, node, white_on_dark):
     """The text tesseract reads in a part of the screenshot shrunk to half:
-    only made black on white (grey, its contrast stretched: the glyphs keep
-    their anti-aliased edges, which a hard threshold at that size would eat,
-    reading a 59 as 55) and given a margin, never enlarged."""
+    only made dark on light, in grey with its contrast stretched (the glyphs
+    keep their anti-aliased edges, which a hard threshold at that size eats,
+    reading a 59 as 55), and given a margin, never enlarged."""
     negate = ["-negate"] if white_on_dark else []
     return ocr(shot.crop(kalvora.rect(node)), kalvora.folder,
                [*FAR, "-colorspace", "gray", *negate, "-normalize", "-bordercolor", "white", "-border", "20"],

@@ -26,7 +26,7 @@ long residentKb(const char *field = "VmRSS:");
 double median(std::vector<double> values);
 
 // The files this process has open (/proc/self/fd), as the paths they lead
-// to. Qt's painting spreads large image work over its global thread pool,
+// to. Qt's raster painting spreads its fills over the global thread pool,
 // which starts threads as it sees fit (up to one a core) and keeps them idle
 // for 30 s, each with an event loop and so a descriptor of its own: on a
 // machine of many cores they come and go between two counts. The pool's
