@@ -258,23 +258,6 @@ bool NumberBoard::describeCell(QTableWidgetItem *cell)
     return true;
 }
 
-DigitPictures &NumberBoard::digitPictures(const QPainter &painter, bool bold, QRgb ink, QRgb background) const
-{
-    // Device pixels per pixel of the board, whether painted on the screen or
-    // rendered into an image.
-    const qreal ratio = painter.deviceTransform().m11();
-    const QFont font(numberFont(bold), painter.device());
-    for (const auto &pictures : m_digitPictures) {
-        const DigitPictures::Look &look = pictures->look();
-        if (look.font == font && look.font.bold() == bold && look.ink.rgba() == ink
-            && look.background.rgba() == background && look.devicePixelRatio == ratio)
-            return *pictures;
-    }
-    m_digitPictures.push_back(std::make_unique<DigitPictures>(
-        DigitPictures::Look{font, QColor::fromRgba(ink), QColor::fromRgba(background), ratio}));
-    return *m_digitPictures.back();
-}
-
 void NumberBoard::paintCell(QPainter &painter, int column, const QRectF &bounds, int row) const
 {
     const QTableWidgetItem *cell = item(row, column);
@@ -292,7 +275,8 @@ void NumberBoard::paintCell(QPainter &painter, int column, const QRectF &bounds,
     const QTransform::TransformationType transform = painter.deviceTransform().type();
     if (DigitPictures::canPaint(number) && transform <= QTransform::TxScale
         && painter.deviceTransform().m11() == painter.deviceTransform().m22()) {
-        digitPictures(painter, bold, text.rgba(), background.rgba()).paint(painter, bounds, number);
+        digitPicturesFor(m_digitPictures, painter, numberFont(bold), text.rgba(), background.rgba())
+            .paint(painter, bounds, number);
     } else {
         fillTextOutline(painter, bounds, number, painter.font(), text);
     }

@@ -60,8 +60,6 @@ private:
     // Whether an editor is open on the cell: its data is then left alone.
     bool isBeingEdited(const QTableWidgetItem *cell) const;
     void updateCell(const QTableWidgetItem *cell);
-    // The digits of one look, for the painter's device.
-    DigitPictures &digitPictures(const QPainter &painter, bool bold, QRgb ink, QRgb background) const;
 
     QList<int> m_drawn;
     float m_cellHeight = 0;
