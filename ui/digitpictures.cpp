@@ -118,3 +118,21 @@ void fillTextOutline(QPainter &painter, const QRectF &bounds, const QString &tex
     painter.fillPath(outline, ink);
     painter.restore();
 }
+
+DigitPictures &digitPicturesFor(DigitPicturesCache &cache, const QPainter &painter, const QFont &font, QRgb ink,
+                                QRgb background)
+{
+    // Device pixels per pixel of the board, whether painted on the screen or
+    // rendered into an image.
+    const qreal ratio = painter.deviceTransform().m11();
+    const QFont resolved(font, painter.device());
+    for (const auto &pictures : cache) {
+        const DigitPictures::Look &look = pictures->look();
+        if (look.font == resolved && look.ink.rgba() == ink && look.background.rgba() == background
+            && look.devicePixelRatio == ratio)
+            return *pictures;
+    }
+    cache.push_back(std::make_unique<DigitPictures>(
+        DigitPictures::Look{resolved, QColor::fromRgba(ink), QColor::fromRgba(background), ratio}));
+    return *cache.back();
+}

@@ -5,6 +5,8 @@
 #include <QImage>
 
 #include <array>
+#include <memory>
+#include <vector>
 
 class QPainter;
 class QRectF;
@@ -65,3 +67,13 @@ private:
     qreal m_lineHeight = 0;
     std::array<Digit, 10> m_digits;
 };
+
+// The digits of the few looks a board paints in, each kept once rendered.
+using DigitPicturesCache = std::vector<std::unique_ptr<DigitPictures>>;
+
+// The pictures of `font`, `ink` on `background`, for the painter's device
+// (its font resolution and pixel ratio): those in `cache` with that look,
+// else new ones, kept there. A board empties its cache when its numbers
+// change size.
+DigitPictures &digitPicturesFor(DigitPicturesCache &cache, const QPainter &painter, const QFont &font, QRgb ink,
+                                QRgb background);

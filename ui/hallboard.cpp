@@ -76,26 +76,14 @@ QFont HallBoard::numberFont(bool bold) const
     return font;
 }
 
-DigitPictures &HallBoard::digitPictures(const QPainter &painter, const CellLook &look)
-{
-    const qreal ratio = painter.deviceTransform().m11();
-    for (const auto &pictures : m_digitPictures)
-        if (pictures->look().ink.rgba() == look.ink && pictures->look().background.rgba() == look.background
-            && pictures->look().devicePixelRatio == ratio)
-            return *pictures;
-    m_digitPictures.push_back(std::make_unique<DigitPictures>(DigitPictures::Look{
-        QFont(numberFont(look.bold), painter.device()), QColor::fromRgba(look.ink),
-        QColor::fromRgba(look.background), ratio}));
-    return *m_digitPictures.back();
-}
-
 void HallBoard::paintCell(QPainter &painter, int number)
 {
     const Cell &cell = m_cells[number - 1];
     const CellLook look = cellLook(cell.state);
     const QRect bounds = cellRect(number);
     painter.fillRect(bounds, QColor::fromRgba(look.background));
-    digitPictures(painter, look).paint(painter, QRectF(bounds), QString::number(number));
+    digitPicturesFor(m_digitPictures, painter, numberFont(look.bold), look.ink, look.background)
+        .paint(painter, QRectF(bounds), QString::number(number));
     // The frames thicken with the cells: twice the operator's at 1080
     // lines, four times at 2160.
     if (cell.checked)

@@ -45,7 +45,6 @@ private:
     };
 
     QFont numberFont(bool bold) const;
-    DigitPictures &digitPictures(const QPainter &painter, const CellLook &look);
     void paintCell(QPainter &painter, int number);
 
     std::array<Cell, 90> m_cells{};

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -65,8 +66,23 @@ public:
         painter->restore();
     }
 
+    // An editor takes its cell's text once, as it opens; from then on its
+    // text is the operator's. The view would load the cell into it again at
+    // every change of the cell's data: the top-left cell's "1", given back
+    // under the editor when a number is taken, never reaches what the
+    // operator is typing.
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (editor == m_openedEditor)
+            return;
+        m_openedEditor = editor;
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
 private:
     const NumberBoard *m_board;
+    // The editor last opened, until it is gone.
+    mutable QPointer<QWidget> m_openedEditor;
 };
 
 } // namespace
@@ -91,14 +107,16 @@ NumberBoard::NumberBoard(QWidget *parent)
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     fill();
 
-    // A cell the operator edits is described again by its new text.
+    // A cell the operator edits is described again by its new text, once
+    // its edit has ended.
     connect(model(), &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) {
                 if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole) && !roles.contains(Qt::EditRole))
                     return;
                 for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
                     for (int column = topLeft.column(); column <= bottomRight.column(); ++column)
-                        describeCell(item(row, column));
+                        if (QTableWidgetItem *cell = item(row, column); !isBeingEdited(cell))
+                            describeCell(cell);
             });
 }
 
@@ -153,13 +171,39 @@ void NumberBoard::showNumbers(const QList<int> &drawn, const QSet<int> &checked)
     m_checked = checked;
     // A cell's description says its look: the cells whose description
     // changed are the ones to paint again, and those that gain or lose a
-    // frame.
+    // frame. A cell being edited is left as it is: any change of its data
+    // would reach its editor; it catches up when its edit ends.
     for (int row = 0; row < Rows; ++row)
         for (int column = 0; column < Columns; ++column) {
             QTableWidgetItem *cell = item(row, column);
+            if (isBeingEdited(cell))
+                continue;
             if (describeCell(cell) || reframed.contains(numberOf(cell)))
                 updateCell(cell);
         }
+}
+
+bool NumberBoard::isBeingEdited(const QTableWidgetItem *cell) const
+{
+    // The board sets no widget of its own on a cell: a cell's widget is
+    // the editor open on it.
+    return cell && indexWidget(indexFromItem(cell));
+}
+
+void NumberBoard::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTableWidgetItem *edited = nullptr;
+    for (int row = 0; row < Rows && !edited; ++row)
+        for (int column = 0; column < Columns && !edited; ++column)
+            if (indexWidget(model()->index(row, column)) == editor)
+                edited = item(row, column);
+    QTableWidget::closeEditor(editor, hint);
+    // The edit has ended (committed or not): the cell is described and
+    // painted by the text it is left with, among the numbers drawn now.
+    if (edited && !isBeingEdited(edited)) {
+        describeCell(edited);
+        updateCell(edited);
+    }
 }
 
 void NumberBoard::paintEvent(QPaintEvent *event)
@@ -184,6 +228,8 @@ void NumberBoard::updateCell(const QTableWidgetItem *cell)
 
 void NumberBoard::restoreFirstNumber()
 {
+    // Under an open editor too: the cell reads "1" again while the editor
+    // keeps what the operator typed, which a commit then gives the cell.
     QTableWidgetItem *first = item(0, 0);
     if (first->text() != QLatin1String("1"))
         first->setText(QStringLiteral("1"));
@@ -212,23 +258,6 @@ bool NumberBoard::describeCell(QTableWidgetItem *cell)
     return true;
 }
 
-DigitPictures &NumberBoard::digitPictures(const QPainter &painter, bool bold, QRgb ink, QRgb background) const
-{
-    // Device pixels per pixel of the board, whether painted on the screen or
-    // rendered into an image.
-    const qreal ratio = painter.deviceTransform().m11();
-    const QFont font(numberFont(bold), painter.device());
-    for (const auto &pictures : m_digitPictures) {
-        const DigitPictures::Look &look = pictures->look();
-        if (look.font == font && look.font.bold() == bold && look.ink.rgba() == ink
-            && look.background.rgba() == background && look.devicePixelRatio == ratio)
-            return *pictures;
-    }
-    m_digitPictures.push_back(std::make_unique<DigitPictures>(
-        DigitPictures::Look{font, QColor::fromRgba(ink), QColor::fromRgba(background), ratio}));
-    return *m_digitPictures.back();
-}
-
 void NumberBoard::paintCell(QPainter &painter, int column, const QRectF &bounds, int row) const
 {
     const QTableWidgetItem *cell = item(row, column);
@@ -246,7 +275,8 @@ void NumberBoard::paintCell(QPainter &painter, int column, const QRectF &bounds,
     const QTransform::TransformationType transform = painter.deviceTransform().type();
     if (DigitPictures::canPaint(number) && transform <= QTransform::TxScale
         && painter.deviceTransform().m11() == painter.deviceTransform().m22()) {
-        digitPictures(painter, bold, text.rgba(), background.rgba()).paint(painter, bounds, number);
+        digitPicturesFor(m_digitPictures, painter, numberFont(bold), text.rgba(), background.rgba())
+            .paint(painter, bounds, number);
     } else {
         fillTextOutline(painter, bounds, number, painter.font(), text);
     }

@@ -17,7 +17,10 @@ class QPainter;
 // drawn: not drawn (grey),
 // drawn (blue), the latest drawn (gold); a screen reader hears the same
 // state after the cell's number. The operator may edit a cell's text: the
-// cell is then painted and described by its new text.
+// cell is then painted and described by its new text. While a cell is being
+// edited, nothing the board is shown reaches its editor: the editor keeps
+// what the operator typed, and the cell's look catches up when the edit
+// ends.
 class NumberBoard : public QTableWidget
 {
     Q_OBJECT
@@ -46,6 +49,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     // The font the numbers are painted and edited in, by look.
@@ -53,9 +57,9 @@ private:
     void fill();
     // Whether the cell's description changed.
     bool describeCell(QTableWidgetItem *item);
+    // Whether an editor is open on the cell: its data is then left alone.
+    bool isBeingEdited(const QTableWidgetItem *cell) const;
     void updateCell(const QTableWidgetItem *cell);
-    // The digits of one look, for the painter's device.
-    DigitPictures &digitPictures(const QPainter &painter, bool bold, QRgb ink, QRgb background) const;
 
     QList<int> m_drawn;
     float m_cellHeight = 0;

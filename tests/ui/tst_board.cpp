@@ -6,6 +6,7 @@
 
 #include <roomstate.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
 #include <QLineEdit>
@@ -13,6 +14,8 @@
 #include <QHash>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QSignalSpy>
 
 using support::WindowDriver;
 
@@ -136,6 +139,29 @@ class BoardTest : public QObject
                                                             .arg(row)
                                                             .arg(column)
                                                             .arg(colourName(actual), colourName(expected))));
+            }
+        }
+    }
+
+    // Every cell as a screen reader hears it: named by its text and
+    // described by its look for the drawn list.
+    void verifyDescriptions(const QStringList &drawn)
+    {
+        QAccessibleInterface *board = QAccessible::queryAccessibleInterface(d->w.numberBoard);
+        QVERIFY(board && board->tableInterface());
+        for (int row = 0; row < 9; ++row) {
+            for (int column = 0; column < 10; ++column) {
+                QAccessibleInterface *cell = board->tableInterface()->cellAt(row, column);
+                QVERIFY(cell);
+                const QString text = d->w.numberBoard->item(row, column)->text();
+                const QRgb look = expectedBackground(text, drawn);
+                const QString expected = look == Gold ? QStringLiteral("Dernier numéro tiré")
+                                       : look == Blue ? QStringLiteral("Numéro tiré")
+                                                      : QStringLiteral("Numéro non tiré");
+                QCOMPARE(cell->text(QAccessible::Name), text);
+                QVERIFY2(cell->text(QAccessible::Description) == expected,
+                         qPrintable(QStringLiteral("cell \"%1\" is described \"%2\", not \"%3\"")
+                                        .arg(text, cell->text(QAccessible::Description), expected)));
             }
         }
     }
@@ -281,6 +307,85 @@ private slots:
         STEP(d->click(w.playPicture));
         STEP(d->finishTurn());
         QCOMPARE(w.numberBoard->item(0, 0)->text(), QStringLiteral("1"));
+    }
+
+    // What the operator types into a cell stays in its editor while the
+    // draw goes on: a number landing changes neither the editor's text nor
+    // anything that would load the cell's text into it again (its
+    // description, the top-left cell's "1"). Once the edit ends, by Enter
+    // or Escape, the cell holds what it was left with, and its look and
+    // its description follow the draw by that text. The top-left cell,
+    // already edited once, gets its "1" back under the editor.
+    void editInProgressIsTheOperators_data()
+    {
+        QTest::addColumn<int>("taken");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("editedBefore");
+        QTest::addColumn<int>("endKey");
+        QTest::addColumn<QString>("underTheEditor");
+        QTest::addColumn<QString>("afterwards");
+        QTest::newRow("the latest, Enter") << 24 << 2 << 3 << QString() << int(Qt::Key_Return) << "24" << "77";
+        QTest::newRow("the latest, Escape") << 24 << 2 << 3 << QString() << int(Qt::Key_Escape) << "24" << "24";
+        QTest::newRow("the next number's, Escape") << 24 << 2 << 4 << QString() << int(Qt::Key_Escape) << "25" << "25";
+        QTest::newRow("the top-left, Enter") << 1 << 0 << 0 << "x" << int(Qt::Key_Return) << "1" << "77";
+        QTest::newRow("the top-left, Escape") << 1 << 0 << 0 << "x" << int(Qt::Key_Escape) << "1" << "1";
+    }
+
+    void editInProgressIsTheOperators()
+    {
+        QFETCH(int, taken);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, editedBefore);
+        QFETCH(int, endKey);
+        QFETCH(QString, underTheEditor);
+        QFETCH(QString, afterwards);
+        STEP(start());
+        TestingDrawWindow &w = d->w;
+        NumberBoard &board = *w.numberBoard;
+        QVERIFY(d->showActive());
+        STEP(d->drawAutomatically(taken));
+        STEP(d->showNumberToTheEnd()); // the ball panel away, the pause runs
+        const QModelIndex cell = board.model()->index(row, column);
+        const auto edit = [&](const QString &text) -> QLineEdit * {
+            // Through the window, as the mouse's clicks and the keys come.
+            QTest::mouseDClick(w.windowHandle(), Qt::LeftButton, {},
+                               board.viewport()->mapTo(&w, board.visualRect(cell).center()));
+            for (const QChar c : text)
+                QTest::keyClick(w.windowHandle(), c.toLatin1());
+            return qobject_cast<QLineEdit *>(board.indexWidget(cell));
+        };
+        if (!editedBefore.isEmpty()) {
+            QLineEdit *editor = edit(editedBefore);
+            QVERIFY(editor);
+            QTest::keyClick(w.windowHandle(), Qt::Key_Return);
+            QTRY_COMPARE(board.item(row, column)->text(), editedBefore);
+        }
+        QPointer<QLineEdit> editor = edit(QStringLiteral("77"));
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QStringLiteral("77"));
+        QSignalSpy reloaded(editor.data(), &QLineEdit::textChanged);
+        const QString describedBefore = board.item(row, column)->data(Qt::AccessibleDescriptionRole).toString();
+
+        STEP(d->tickPause(d->pauseSeconds()));
+        STEP(d->finishTurn()); // the next number lands under the open editor
+        QCOMPARE(d->drawn().size(), taken + 1);
+        QVERIFY(editor);
+        QCOMPARE(board.indexWidget(cell), editor.data());
+        QCOMPARE(editor->text(), QStringLiteral("77"));
+        QCOMPARE(reloaded.count(), 0);
+        QCOMPARE(board.item(row, column)->text(), underTheEditor);
+        QCOMPARE(board.item(row, column)->data(Qt::AccessibleDescriptionRole).toString(), describedBefore);
+
+        PaintRecorder recorder(board.viewport());
+        QTest::keyClick(w.windowHandle(), Qt::Key(endKey));
+        QTRY_VERIFY(!editor);
+        QCOMPARE(board.item(row, column)->text(), afterwards);
+        // The cell is painted again in its look, and said as it is painted.
+        QTRY_VERIFY(recorder.painted.contains(board.visualRect(cell)));
+        STEP(verifyBoard(d->drawn()));
+        STEP(verifyDescriptions(d->drawn()));
     }
 
     // A second view of the same draw needs no handler of its own: the render
