@@ -66,7 +66,7 @@ void Draw::newDraw()
     fresh.shuffle(m_random);
     m_ball.showText(Unknown);
     if (!m_basket.drawn().isEmpty())
-        m_discarded = DiscardedDraw{m_basket, m_calledFromCage};
+        m_discarded = DiscardedDraw{m_basket, m_calledFromCage, m_state.playEnabled};
     // Assigned in place: whoever reads the drawn list keeps reading it.
     m_basket = std::move(fresh);
     m_state.playEnabled = false;
@@ -99,6 +99,7 @@ bool Draw::takeBackNewDraw()
     // Assigned in place, as a new draw assigns its basket.
     m_basket = std::move(m_discarded->basket);
     m_calledFromCage = m_discarded->calledFromCage;
+    m_state.playEnabled = m_state.playEnabled || m_discarded->playEnabled;
     m_discarded.reset();
     m_state.over = false;
     if (m_basket.remaining() == 0) {
@@ -256,6 +257,8 @@ void Draw::openOptions()
     m_state.playEnabled = false;
     m_state.pauseEnabled = false;
     m_state.optionsShown = true;
+    if (m_discarded)
+        m_discarded->playEnabled = false;
 }
 
 void Draw::closeOptions()

@@ -122,7 +122,8 @@ public:
     // stood, its drawn list, its basket in its order and its calls from the
     // cage still to be taken back; the draw is over again when its basket is
     // empty and no display countdown runs, as at its last display's end.
-    // Play stays as it is, but never enabled on an empty basket. It touches
+    // Play is enabled when it is now or was in that draw, unless the options
+    // picture was pressed since, but never on an empty basket. It touches
     // neither the ball, a countdown, the mode nor a panel. Possible only
     // while the new draw has taken no number (a ball called from the cage
     // and taken back counts as taken) and started no reveal, so no ball of
@@ -217,6 +218,10 @@ private:
     {
         DrawBasket basket;
         int calledFromCage = 0;
+        // Play as it would be in that draw: enabled at the new draw (a
+        // display that ended with the options open enables it), disabled by
+        // the options picture since.
+        bool playEnabled = false;
     };
     std::optional<DiscardedDraw> m_discarded;
     int m_numbersTaken = 0;
