@@ -173,7 +173,7 @@ PhaseVerdict judgeLines(Phase phase, const std::vector<CardLine> &lines, const D
             && std::find(judged.numbers.begin(), judged.numbers.end(), *verdict.latest) != judged.numbers.end())
             verdict.latestOnCompleteLine = true;
     }
-    verdict.won = verdict.enoughLines && static_cast<int>(verdict.completeLines.size()) >= verdict.linesNeeded;
+    verdict.won = static_cast<int>(verdict.completeLines.size()) >= verdict.linesNeeded;
     return verdict;
 }
 

@@ -1738,9 +1738,9 @@ TEST(Cage, theCardCheckAndTheRepeatWorkTheSame)
 
 // Ctrl+Z right after "Nouveau tirage" brings back the draw it discarded as
 // it stood: the drawn list, the basket in its order, the count, its end, its
-// calls from the cage still to take back, and play as "Fermer" leaves it.
-// The whole state is compared with a copy of the draw that never saw the new
-// draw, given the same "Fermer" when there is one.
+// calls from the cage still to take back, and play as "Fermer" or the options
+// picture leave it. The whole state is compared with a copy of the draw that
+// never saw the new draw, given the same click when there is one.
 TEST(NewDrawTakenBack, bringsBackTheDiscardedDrawExactlyAsItStood)
 {
     struct Case {
@@ -1782,9 +1782,12 @@ TEST(NewDrawTakenBack, bringsBackTheDiscardedDrawExactlyAsItStood)
              g.draw.openOptions();
          }},
     };
+    enum class Then { Nothing, Fermer, OptionsPicture };
+    const std::pair<Then, const char *> clicks[] = {
+        {Then::Nothing, ""}, {Then::Fermer, ", then Fermer"}, {Then::OptionsPicture, ", then the options picture"}};
     for (const Case &c : cases) {
-        for (const bool fermer : {false, true}) {
-            SCOPED_TRACE(std::string(c.name) + (fermer ? ", then Fermer" : ""));
+        for (const auto &[then, click] : clicks) {
+            SCOPED_TRACE(std::string(c.name) + click);
             Game g;
             ASSERT_NO_FATAL_FAILURE(c.standing(g));
             kalvora::Draw stood(g.draw);
@@ -1794,9 +1797,12 @@ TEST(NewDrawTakenBack, bringsBackTheDiscardedDrawExactlyAsItStood)
 
             g.draw.newDraw();
             ASSERT_TRUE(g.ui().canTakeBackNewDraw);
-            if (fermer) {
+            if (then == Then::Fermer) {
                 g.draw.closeOptions();
                 stood.closeOptions();
+            } else if (then == Then::OptionsPicture) {
+                g.draw.openOptions();
+                stood.openOptions();
             }
             const std::size_t mark = g.mark();
             ASSERT_TRUE(g.draw.takeBackNewDraw());
