@@ -45,6 +45,8 @@ DrawState Draw::state() const
     state.remaining = m_basket.remaining();
     state.canTakeBack = canTakeBack();
     state.cageKeysLive = m_cageChosen && !m_state.optionsShown;
+    state.canTakeBackNewDraw = m_discarded.has_value();
+    state.numbersTaken = m_numbersTaken;
     return state;
 }
 
@@ -54,6 +56,8 @@ void Draw::start()
     m_state.ballShown = false;
     m_cageChosen = false;
     newDraw();
+    // No draw came before the first one.
+    m_discarded.reset();
 }
 
 void Draw::newDraw()
@@ -61,6 +65,8 @@ void Draw::newDraw()
     DrawBasket fresh;
     fresh.shuffle(m_random);
     m_ball.showText(Unknown);
+    if (!m_basket.drawn().isEmpty())
+        m_discarded = DiscardedDraw{m_basket, m_calledFromCage, m_state.playEnabled};
     // Assigned in place: whoever reads the drawn list keeps reading it.
     m_basket = std::move(fresh);
     m_state.playEnabled = false;
@@ -86,8 +92,35 @@ void Draw::play(DrawMode chosen)
     startReveal();
 }
 
+bool Draw::takeBackNewDraw()
+{
+    if (!m_discarded)
+        return false;
+    // Assigned in place, as a new draw assigns its basket.
+    m_basket = std::move(m_discarded->basket);
+    m_calledFromCage = m_discarded->calledFromCage;
+    m_state.playEnabled = m_state.playEnabled || m_discarded->playEnabled;
+    m_discarded.reset();
+    m_state.over = false;
+    if (m_basket.remaining() == 0) {
+        if (m_state.display.running)
+            m_state.playEnabled = false;
+        else
+            endDraw();
+    }
+    return true;
+}
+
+void Draw::counted()
+{
+    ++m_numbersTaken;
+    m_discarded.reset();
+}
+
 void Draw::startReveal()
 {
+    // The new draw is being played: the one it discarded stays discarded.
+    m_discarded.reset();
     m_state.ballShown = true;
     m_ball.showText(Unknown);
     m_ball.startTurn();
@@ -104,6 +137,7 @@ void Draw::turnEnded(bool voiceOn)
         m_voice.play();
     }
     m_basket.take();
+    counted();
     m_calledFromCage = 0;
     m_state.display.running = true;
     // Whoever enabled play during this reveal (pause, "Fermer") did so while
@@ -119,19 +153,24 @@ void Draw::displayTick(int displaySeconds)
 
     m_state.ballShown = false;
     if (m_basket.remaining() == 0) {
-        // An automatic draw stops; a draw from the cage stays one, so that
-        // its last ball can still be taken back.
-        if (m_state.mode == DrawMode::Automatic)
-            m_state.mode = DrawMode::Manual;
-        m_state.playEnabled = false;
-        m_state.pauseEnabled = false;
-        m_state.pause.running = false;
-        m_state.over = true;
+        endDraw();
     } else if (m_state.mode != DrawMode::Automatic) {
         m_state.playEnabled = true;
     } else {
         m_state.pause.running = true;
     }
+}
+
+void Draw::endDraw()
+{
+    // An automatic draw stops; a draw from the cage stays one, so that its
+    // last ball can still be taken back.
+    if (m_state.mode == DrawMode::Automatic)
+        m_state.mode = DrawMode::Manual;
+    m_state.playEnabled = false;
+    m_state.pauseEnabled = false;
+    m_state.pause.running = false;
+    m_state.over = true;
 }
 
 void Draw::pauseTick(int pauseSeconds)
@@ -169,6 +208,7 @@ CageCall Draw::call(const std::string &typed, bool voiceOn)
         m_voice.play();
     }
     m_basket.take(number);
+    counted();
     ++m_calledFromCage;
     // The whole display seconds for this ball, even when the previous one's
     // were still counting: its first second starts now.
@@ -217,6 +257,8 @@ void Draw::openOptions()
     m_state.playEnabled = false;
     m_state.pauseEnabled = false;
     m_state.optionsShown = true;
+    if (m_discarded)
+        m_discarded->playEnabled = false;
 }
 
 void Draw::closeOptions()

@@ -4,6 +4,7 @@
 #include "basket.h"
 #include "voice.h"
 
+#include <optional>
 #include <string>
 
 namespace kalvora {
@@ -36,6 +37,8 @@ struct Countdown
     // may already have been running: the window's timer then starts its
     // second anew, so that the count keeps whole seconds.
     int restarts = 0;
+
+    bool operator==(const Countdown &) const = default;
 };
 
 // What the window shows of the draw after every event. A flag is the
@@ -57,6 +60,16 @@ struct DrawState
     // operator's digits and Enter go to the cage's entry, and Ctrl+Z takes
     // the latest ball called back.
     bool cageKeysLive = false;
+    // The draw that the latest new draw discarded may be brought back now
+    // (Draw::takeBackNewDraw).
+    bool canTakeBackNewDraw = false;
+    // Numbers taken since the window's creation, over every draw: one more
+    // at each number taken, by a turn's end or from the cage; a number taken
+    // back and a new draw leave it as it is. A view that sees it change
+    // knows that a number was taken since it last looked.
+    int numbersTaken = 0;
+
+    bool operator==(const DrawState &) const = default;
 };
 
 // One draw of the 90 numbers, and the order of every step of it.
@@ -101,7 +114,22 @@ public:
     // then "?" on the ball, that basket in place of the current one with an
     // empty drawn list, play disabled. Stops nothing. When the shuffle
     // throws (the kernel refused its randomness), nothing has changed.
+    // The draw it discards is kept for takeBackNewDraw when it had numbers
+    // out; a new draw that discards one with none out (a second click)
+    // keeps what was kept before.
     void newDraw();
+    // Ctrl+Z after "Nouveau tirage": the draw it discarded comes back as it
+    // stood, its drawn list, its basket in its order and its calls from the
+    // cage still to be taken back; the draw is over again when its basket is
+    // empty and no display countdown runs, as at its last display's end.
+    // Play is enabled when it is now or was in that draw, unless the options
+    // picture was pressed since, but never on an empty basket. It touches
+    // neither the ball, a countdown, the mode nor a panel. Possible only
+    // while the new draw has taken no number (a ball called from the cage
+    // and taken back counts as taken) and started no reveal, so no ball of
+    // it can be taken back and no turn runs (state().canTakeBackNewDraw).
+    // Returns whether the draw came back; when not, nothing changes.
+    bool takeBackNewDraw();
     // Play: the draw goes on in the mode chosen, the options panel closes,
     // play is disabled and a reveal starts. With the cage chosen nothing is
     // revealed: an automatic draw stops as on pause (its pause countdown
@@ -166,6 +194,10 @@ public:
 
 private:
     void startReveal();
+    // The basket is empty and its last display has ended.
+    void endDraw();
+    // A number was taken into the drawn list.
+    void counted();
     bool canTakeBack() const;
     // The cage is the mode chosen and drawing, its keys live.
     bool drawingFromCage() const;
@@ -181,6 +213,18 @@ private:
     // The cage is the mode chosen: opening the options (which makes the
     // draw manual) does not end a draw from the cage.
     bool m_cageChosen = false;
+    // The draw the latest new draw discarded, while it may be brought back.
+    struct DiscardedDraw
+    {
+        DrawBasket basket;
+        int calledFromCage = 0;
+        // Play as it would be in that draw: enabled at the new draw (a
+        // display that ended with the options open enables it), disabled by
+        // the options picture since.
+        bool playEnabled = false;
+    };
+    std::optional<DiscardedDraw> m_discarded;
+    int m_numbersTaken = 0;
 };
 
 } // namespace kalvora

@@ -1735,3 +1735,235 @@ TEST(Cage, theCardCheckAndTheRepeatWorkTheSame)
     EXPECT_EQ(g.out.since(mark), (Steps{"prepare 34", "play 34"}));
     EXPECT_EQ(g.draw.takeBack(), 34);
 }
+
+// Ctrl+Z right after "Nouveau tirage" brings back the draw it discarded as
+// it stood: the drawn list, the basket in its order, the count, its end, its
+// calls from the cage still to take back, and play as "Fermer" or the options
+// picture leave it. The whole state is compared with a copy of the draw that
+// never saw the new draw, given the same click when there is one.
+TEST(NewDrawTakenBack, bringsBackTheDiscardedDrawExactlyAsItStood)
+{
+    struct Case {
+        const char *name;
+        std::function<void(Game &)> standing; // leaves the options open
+    };
+    const Case cases[] = {
+        {"12 out, automatic, the options open",
+         [](Game &g) {
+             g.draw.closeOptions();
+             g.automaticUntil(BallCount - 12);
+             g.draw.openOptions();
+             ASSERT_EQ(g.endDisplay(), DisplayOutcome::WaitForPlay);
+         }},
+        {"paused during its pause countdown",
+         [](Game &g) {
+             g.draw.closeOptions();
+             g.automaticUntil(BallCount - 12);
+             ASSERT_EQ(g.endDisplay(), DisplayOutcome::PauseStarted);
+             g.pauseTick();
+             g.pauseTick();
+             g.draw.pause();
+             g.draw.openOptions();
+         }},
+        {"ended",
+         [](Game &g) {
+             g.draw.closeOptions();
+             g.manualToLast();
+             ASSERT_EQ(g.endDisplay(), DisplayOutcome::DrawOver);
+             g.draw.openOptions();
+         }},
+        {"from the cage, its calls still to take back",
+         [](Game &g) {
+             openCage(g);
+             g.call(34);
+             g.call(7);
+             g.call(56);
+             ASSERT_EQ(g.endDisplay(), DisplayOutcome::WaitForPlay);
+             g.draw.openOptions();
+         }},
+    };
+    enum class Then { Nothing, Fermer, OptionsPicture };
+    const std::pair<Then, const char *> clicks[] = {
+        {Then::Nothing, ""}, {Then::Fermer, ", then Fermer"}, {Then::OptionsPicture, ", then the options picture"}};
+    for (const Case &c : cases) {
+        for (const auto &[then, click] : clicks) {
+            SCOPED_TRACE(std::string(c.name) + click);
+            Game g;
+            ASSERT_NO_FATAL_FAILURE(c.standing(g));
+            kalvora::Draw stood(g.draw);
+            const std::vector<int> order = g.draw.basket().order();
+            const std::vector<int> drawn = g.draw.basket().drawn().numbers();
+            EXPECT_FALSE(g.ui().canTakeBackNewDraw);
+
+            g.draw.newDraw();
+            ASSERT_TRUE(g.ui().canTakeBackNewDraw);
+            if (then == Then::Fermer) {
+                g.draw.closeOptions();
+                stood.closeOptions();
+            } else if (then == Then::OptionsPicture) {
+                g.draw.openOptions();
+                stood.openOptions();
+            }
+            const std::size_t mark = g.mark();
+            ASSERT_TRUE(g.draw.takeBackNewDraw());
+            EXPECT_EQ(g.ui(), stood.state()) << describe(g.draw) << "\ninstead of\n" << describe(stood);
+            EXPECT_EQ(g.draw.basket().order(), order);
+            EXPECT_EQ(g.draw.basket().drawn().numbers(), drawn);
+            EXPECT_EQ(g.out.since(mark), Steps{}) << "the take-back asked the ball or the voice";
+            EXPECT_FALSE(g.ui().canTakeBackNewDraw);
+            EXPECT_FALSE(g.draw.takeBackNewDraw()) << "a second Ctrl+Z brought something back";
+        }
+    }
+
+    // The ended draw stays ended: "Fermer" leaves play disabled.
+    Game g;
+    g.draw.closeOptions();
+    ASSERT_NO_FATAL_FAILURE(g.manualToLast());
+    ASSERT_EQ(g.endDisplay(), DisplayOutcome::DrawOver);
+    g.draw.openOptions();
+    g.draw.newDraw();
+    ASSERT_TRUE(g.draw.takeBackNewDraw());
+    g.draw.closeOptions();
+    EXPECT_TRUE(g.ui().over);
+    EXPECT_FALSE(g.ui().playEnabled);
+}
+
+// Once the new draw has taken a number or started a reveal, the draw it
+// discarded stays discarded; so it does when there was none to keep.
+TEST(NewDrawTakenBack, isRefusedOnceTheNewDrawHasTakenANumberOrStartedAReveal)
+{
+    struct Case {
+        const char *name;
+        std::function<void(Game &)> after; // what follows the new draw
+    };
+    const Case cases[] = {
+        {"a number revealed",
+         [](Game &g) {
+             g.draw.closeOptions();
+             g.draw.play(Manual);
+             g.finish();
+         }},
+        {"a reveal under way",
+         [](Game &g) {
+             g.draw.closeOptions();
+             g.draw.play(Manual);
+         }},
+        {"a reveal whose call failed, nothing taken",
+         [](Game &g) {
+             g.draw.closeOptions();
+             g.draw.play(Automatic);
+             g.out.failOn(1, "Fichier introuvable");
+             EXPECT_THROW(g.finish(), std::runtime_error);
+             ASSERT_EQ(g.left(), BallCount);
+         }},
+        {"a ball called from the cage",
+         [](Game &g) {
+             openCage(g);
+             g.call(5);
+         }},
+        {"a ball called from the cage and taken back",
+         [](Game &g) {
+             openCage(g);
+             g.call(5);
+             ASSERT_EQ(g.draw.takeBack(), 5);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Game g;
+        g.draw.closeOptions();
+        ASSERT_NO_FATAL_FAILURE(g.automaticUntil(BallCount - 12));
+        g.draw.openOptions();
+        g.draw.newDraw();
+        ASSERT_NO_FATAL_FAILURE(c.after(g));
+        const DrawState before = g.ui();
+        const std::vector<int> order = g.draw.basket().order();
+        EXPECT_FALSE(before.canTakeBackNewDraw);
+        EXPECT_FALSE(g.draw.takeBackNewDraw());
+        EXPECT_EQ(g.ui(), before);
+        EXPECT_EQ(g.draw.basket().order(), order);
+    }
+
+    // Nothing came before the first draw, nor was out in a draw discarded.
+    Game g;
+    EXPECT_FALSE(g.ui().canTakeBackNewDraw);
+    EXPECT_FALSE(g.draw.takeBackNewDraw());
+    g.draw.newDraw();
+    EXPECT_FALSE(g.ui().canTakeBackNewDraw);
+    EXPECT_FALSE(g.draw.takeBackNewDraw());
+    EXPECT_EQ(g.left(), BallCount);
+}
+
+// "Nouveau tirage" clicked twice: the second click discards a draw with
+// nothing out, and Ctrl+Z still brings back the draw that had numbers out.
+TEST(NewDrawTakenBack, afterASecondNewDrawBringsBackTheDrawWithNumbersOut)
+{
+    Game g(kalvora::test::seeded(39));
+    g.draw.closeOptions();
+    ASSERT_NO_FATAL_FAILURE(g.automaticUntil(BallCount - 12));
+    g.draw.openOptions();
+    const std::vector<int> order = g.draw.basket().order();
+    g.draw.newDraw();
+    g.draw.newDraw();
+    ASSERT_NE(g.draw.basket().order(), order);
+    ASSERT_TRUE(g.draw.takeBackNewDraw());
+    EXPECT_EQ(g.draw.basket().order(), order);
+    EXPECT_EQ(g.draw.basket().drawn().count(), 12);
+}
+
+// The last number's display still ran at the new draw: brought back, the
+// draw ends as that display's end would have ended it, at once when it ended
+// meanwhile, else at its end.
+TEST(NewDrawTakenBack, ofADrawOnItsLastDisplayEndsItWhenThatDisplayEnds)
+{
+    for (const bool endedMeanwhile : {true, false}) {
+        SCOPED_TRACE(endedMeanwhile ? "display ended meanwhile" : "display still running");
+        Game g;
+        g.draw.closeOptions();
+        ASSERT_NO_FATAL_FAILURE(g.manualToLast());
+        g.draw.openOptions();
+        g.draw.newDraw();
+        if (endedMeanwhile) {
+            // In the new draw, whose basket is full, the display's end enables play.
+            ASSERT_EQ(g.endDisplay(), DisplayOutcome::WaitForPlay);
+        }
+        ASSERT_TRUE(g.draw.takeBackNewDraw());
+        EXPECT_EQ(g.left(), 0);
+        EXPECT_FALSE(g.ui().playEnabled);
+        if (!endedMeanwhile) {
+            EXPECT_FALSE(g.ui().over);
+            EXPECT_EQ(g.endDisplay(), DisplayOutcome::DrawOver);
+        }
+        expectDrawOverAndRecoverable(g);
+    }
+}
+
+// The count of numbers taken goes up at each number taken, by a turn or
+// from the cage, and never down: a failed call, a ball taken back, a new
+// draw and its take-back leave it as it is.
+TEST(NumbersTaken, countsEveryNumberTakenAndNeverGoesDown)
+{
+    Game g;
+    EXPECT_EQ(g.ui().numbersTaken, 0);
+    g.draw.closeOptions();
+    g.draw.play(Manual);
+    g.finish();
+    EXPECT_EQ(g.ui().numbersTaken, 1) << "a turn's end";
+    ASSERT_EQ(g.endDisplay(), DisplayOutcome::WaitForPlay);
+    g.draw.play(Manual);
+    g.out.failOn(2, "Fichier introuvable");
+    EXPECT_THROW(g.finish(), std::runtime_error);
+    EXPECT_EQ(g.ui().numbersTaken, 1) << "a call that failed";
+    g.draw.play(Cage);
+    g.call(40);
+    EXPECT_EQ(g.ui().numbersTaken, 2) << "a ball from the cage";
+    ASSERT_EQ(g.draw.takeBack(), 40);
+    EXPECT_EQ(g.ui().numbersTaken, 2) << "a ball taken back";
+    g.call(40);
+    EXPECT_EQ(g.ui().numbersTaken, 3) << "the same ball called again";
+    g.draw.openOptions();
+    g.draw.newDraw();
+    EXPECT_EQ(g.ui().numbersTaken, 3) << "a new draw";
+    ASSERT_TRUE(g.draw.takeBackNewDraw());
+    EXPECT_EQ(g.ui().numbersTaken, 3) << "a new draw taken back";
+}

@@ -1,7 +1,7 @@
 // A long random run of the operator's clicks and keys (the card check, R),
 // the clock's ticks, the ball's turn ends, the balls called from the hall's
-// cage and taken back, the voice's failures and the kernel's refusals
-// against the draw, with a scripted ball
+// cage and taken back, the new draws taken back, the voice's failures and
+// the kernel's refusals against the draw, with a scripted ball
 // and voice, checking the draw's invariants after every event.
 //
 // KALVORA_FUZZ_SEED replays a run (the seed is printed and recorded);
@@ -70,13 +70,14 @@ enum class Event {
     CardCheck,
     Repeat,
     NewDrawRefused,
+    NewDrawTakenBack,
     Count
 };
 
 constexpr std::array<const char *, static_cast<std::size_t>(Event::Count)> EventNames = {
     "play", "pause", "options", "Fermer", "new draw", "radio automatic", "radio manual", "radio cage", "call", "take back", "voice on",
     "voice off", "display tick", "pause tick", "turn end", "display seconds", "pause seconds",
-    "recording breaks", "recordings mended", "card check", "repeat", "new draw refused"};
+    "recording breaks", "recordings mended", "card check", "repeat", "new draw refused", "new draw taken back"};
 
 const char *nameOf(Event event)
 {
@@ -161,6 +162,8 @@ public:
         offer(true, Event::CardCheck, 3);
         offer(true, Event::Repeat, 10);
         offer(ui.optionsShown, Event::NewDrawRefused, 1);
+        // Ctrl+Z for the new draw is tried everywhere, most often right after one.
+        offer(true, Event::NewDrawTakenBack, m_kept ? 20 : 1);
 
         int r = std::uniform_int_distribution<int>(0, total - 1)(m_events);
         for (std::size_t i = 0; i < count; ++i) {
@@ -200,6 +203,10 @@ public:
             m_draw.closeOptions();
             break;
         case Event::NewDraw:
+            // The draw discarded is kept when it had numbers out; else the
+            // one kept before stays kept.
+            if (!m_drawn.empty())
+                m_kept = KeptDraw{m_order, m_drawn, m_calledFromCage};
             m_draw.newDraw();
             takeOrder();
             m_ended = false;
@@ -272,9 +279,23 @@ public:
         case Event::NewDrawRefused:
             newDrawRefused();
             break;
+        case Event::NewDrawTakenBack:
+            newDrawTakenBack();
+            break;
         case Event::Count:
             break;
         }
+        // A number taken or a reveal started plays the new draw: the draw it
+        // discarded can no longer come back.
+        // (A turn's end and a call from the cage each add one number.)
+        const bool started = std::find(m_out.log().begin(), m_out.log().end(), "turn") != m_out.log().end();
+        if (m_drawn.size() > m_drawnBefore) {
+            m_taken += static_cast<int>(m_drawn.size() - m_drawnBefore);
+            m_kept.reset();
+        } else if (started) {
+            m_kept.reset();
+        }
+        m_drawnBefore = m_drawn.size();
         if (m_fault.empty() && m_out.log() != expected)
             m_fault = "the ball and the voice were asked \"" + joined(m_out.log()) + "\" instead of \""
                 + joined(expected) + "\"";
@@ -312,6 +333,12 @@ public:
         if (ui.remaining != static_cast<int>(left.size()))
             return "the state counts " + std::to_string(ui.remaining) + " numbers left instead of "
                 + std::to_string(left.size());
+        if (ui.canTakeBackNewDraw != m_kept.has_value())
+            return ui.canTakeBackNewDraw ? "a new draw may be taken back that was played or kept nothing"
+                                         : "the draw a new draw discarded cannot be brought back";
+        if (ui.numbersTaken != m_taken)
+            return "the draw counts " + std::to_string(ui.numbersTaken) + " numbers taken instead of "
+                + std::to_string(m_taken);
         if (ui.over != m_ended)
             return m_ended ? "the draw ended but is not over" : "the draw is over before its end";
         if (m_ended
@@ -347,6 +374,7 @@ public:
     long cageCallsLanded = 0;
     long cageCallsRefused = 0;
     long takenBack = 0;
+    long newDrawsTakenBack = 0;
 
 private:
     // The ball's turn ends with the sound as set: the number goes on the
@@ -568,6 +596,38 @@ private:
             m_fault = "the refused new draw changed the draw";
     }
 
+    // Ctrl+Z for a new draw: the draw kept comes back as it was, over when
+    // its basket is empty and no display runs; anywhere else nothing changes.
+    void newDrawTakenBack()
+    {
+        const DrawState before = m_draw.state();
+        const std::vector<int> order = m_draw.basket().order();
+        const bool restored = m_draw.takeBackNewDraw();
+        const DrawState after = m_draw.state();
+        if (restored != m_kept.has_value()) {
+            m_fault = restored ? "a new draw was taken back with nothing kept" : "the kept draw did not come back";
+            return;
+        }
+        if (!restored) {
+            if (after != before || m_draw.basket().order() != order)
+                m_fault = "a refused take-back of the new draw changed the draw";
+            return;
+        }
+        ++newDrawsTakenBack;
+        m_order = m_kept->order;
+        m_drawn = m_kept->drawn;
+        m_drawnBefore = m_drawn.size();
+        m_calledFromCage = m_kept->calledFromCage;
+        m_kept.reset();
+        m_ended = m_drawn.size() == static_cast<std::size_t>(BallCount) && !after.display.running;
+        if (after.mode != before.mode || after.optionsShown != before.optionsShown || after.ballShown != before.ballShown
+            || after.display != before.display || after.pause.running != before.pause.running
+            || after.turning != before.turning)
+            m_fault = "the take-back of the new draw touched a countdown, the turn, the mode or a panel";
+        else if (before.playEnabled && !after.playEnabled && after.remaining > 0)
+            m_fault = "the take-back of the new draw disabled play";
+    }
+
     std::string tryReveal()
     {
         kalvora::Draw probe(m_draw);
@@ -614,6 +674,16 @@ private:
     // cage with no number of the program's own after them.
     std::vector<int> m_drawn;
     int m_calledFromCage = 0;
+    std::size_t m_drawnBefore = 0; // m_drawn's size before the event
+    int m_taken = 0;               // numbers taken over the whole run
+    // The draw a new draw discarded, while it may come back.
+    struct KeptDraw
+    {
+        std::vector<int> order;
+        std::vector<int> drawn;
+        int calledFromCage = 0;
+    };
+    std::optional<KeptDraw> m_kept;
     bool m_voiceOn = true;
     int m_displaySeconds = 5;
     int m_pauseSeconds = 5;
@@ -668,7 +738,8 @@ TEST(EngineFuzz, randomClicksAndTicksKeepTheDrawConsistentAndLive)
     coverage << "draws ended " << run.drawsEnded
              << ", pause countdowns ended on an empty basket " << run.pausesEndedOnEmptyBasket
              << ", calls failed " << run.callsFailed << ", balls called from the cage " << run.cageCallsLanded
-             << ", refused " << run.cageCallsRefused << ", taken back " << run.takenBack;
+             << ", refused " << run.cageCallsRefused << ", taken back " << run.takenBack
+             << ", new draws taken back " << run.newDrawsTakenBack;
     RecordProperty("coverage", coverage.str());
     std::cout << coverage.str() << '\n';
 }
