@@ -23,6 +23,8 @@ set(KALVORA_LAUNCHER_DIR "games" CACHE STRING "Install folder of the link that s
 # the AppStream file, the AppStream id, and the window's app id on Wayland
 # (ui/ gives it to the program as the compile definition KALVORA_APP_ID).
 set(KALVORA_APP_ID "org.kalvora.kalvora90")
+# The card printer's menu entry, the same way.
+set(KALVORA_CARTONS_APP_ID "org.kalvora.kalvora90.cartons")
 
 # games/kalvora90 -> ../lib/games/kalvora90/kalvora90, whatever the prefix.
 set(kalvora_generated "${CMAKE_CURRENT_BINARY_DIR}/packaging")
