@@ -28,9 +28,18 @@ QFont sheetFont(int points, bool bold)
     return font;
 }
 
-void paintCard(QPainter &painter, const QRectF &slot, double mm, const kalvora::Card &card,
-    const kalvora::CardNumber &number, const CardSheetJob &job)
+constexpr double PageWidth = 210;
+constexpr double PageHeight = 297;
+
+QRectF scaled(const QRectF &millimetres, double mm)
 {
+    return QRectF(millimetres.topLeft() * mm, millimetres.size() * mm);
+}
+
+void paintCard(QPainter &painter, int k, double mm, const kalvora::Card &card, const kalvora::CardNumber &number,
+    const CardSheetJob &job)
+{
+    const QRectF slot = scaled(cardSlotMillimetres(k), mm);
     const QRectF inner = slot.adjusted(CardPadding * mm, CardPadding * mm, -CardPadding * mm, -CardPadding * mm);
     const QRectF header(inner.left(), inner.top(), inner.width(), HeaderHeight * mm);
     painter.setPen(Qt::black);
@@ -42,7 +51,7 @@ void paintCard(QPainter &painter, const QRectF &slot, double mm, const kalvora::
     painter.drawText(header, Qt::AlignRight | Qt::AlignVCenter,
         QStringLiteral("Série %1").arg(QString::fromStdString(job.code.text())));
 
-    const QRectF grid(inner.left(), header.bottom() + 1 * mm, inner.width(), inner.bottom() - header.bottom() - 1 * mm);
+    const QRectF grid = scaled(cardGridMillimetres(k), mm);
     const double cellWidth = grid.width() / kalvora::CardColumns;
     const double cellHeight = grid.height() / kalvora::CardLines;
     painter.setPen(QPen(Qt::black, 0.4 * mm));
@@ -67,6 +76,19 @@ void paintCard(QPainter &painter, const QRectF &slot, double mm, const kalvora::
 
 } // namespace
 
+QRectF cardSlotMillimetres(int card)
+{
+    const double height = (PageHeight - 2 * PageMargin) / kalvora::PlancheCards;
+    return QRectF(PageMargin, PageMargin + card * height, PageWidth - 2 * PageMargin, height);
+}
+
+QRectF cardGridMillimetres(int card)
+{
+    const QRectF inner = cardSlotMillimetres(card).adjusted(CardPadding, CardPadding, -CardPadding, -CardPadding);
+    const double top = inner.top() + HeaderHeight + 1;
+    return QRectF(inner.left(), top, inner.width(), inner.bottom() - top);
+}
+
 QString paintCardSheets(QPagedPaintDevice &device, const CardSheetJob &job)
 {
     if (job.planches < 1 || job.planches > kalvora::SeriesMaxPlanches)
@@ -83,20 +105,14 @@ QString paintCardSheets(QPagedPaintDevice &device, const CardSheetJob &job)
         if (p > 1)
             device.newPage();
         painter.fillRect(page, Qt::white);
-        const QRectF area(PageMargin * mm, PageMargin * mm, page.width() - 2 * PageMargin * mm,
-            page.height() - 2 * PageMargin * mm);
-        const double slotHeight = area.height() / kalvora::PlancheCards;
         const auto &planche = series.planche(p);
-        for (int k = 0; k < kalvora::PlancheCards; ++k) {
-            const QRectF slot(area.left(), area.top() + k * slotHeight, area.width(), slotHeight);
-            paintCard(painter, slot, mm, planche[static_cast<std::size_t>(k)],
+        for (int k = 0; k < kalvora::PlancheCards; ++k)
+            paintCard(painter, k, mm, planche[static_cast<std::size_t>(k)],
                 kalvora::CardNumber((p - 1) * kalvora::PlancheCards + k + 1), job);
-        }
         // Cut lines between the cards, dashed, from edge to edge.
-        QPen cut(Qt::black, 0.3 * mm, Qt::DashLine);
-        painter.setPen(cut);
+        painter.setPen(QPen(Qt::black, 0.3 * mm, Qt::DashLine));
         for (int k = 1; k < kalvora::PlancheCards; ++k) {
-            const double y = area.top() + k * slotHeight;
+            const double y = cardSlotMillimetres(k).top() * mm;
             painter.drawLine(QPointF(0, y), QPointF(page.width(), y));
         }
     }

@@ -8,6 +8,7 @@
 
 #include "seriescode.h"
 
+#include <QRectF>
 #include <QString>
 
 class QPagedPaintDevice;
@@ -18,6 +19,12 @@ struct CardSheetJob
     int planches = 1;
     QString title;
 };
+
+// The A4 page in millimetres (210 x 297) and, on it, where card k (0 to
+// 5) of a planche lies: its slot between two cut lines, and in it its grid
+// of 3 x 9 cells.
+QRectF cardSlotMillimetres(int card);
+QRectF cardGridMillimetres(int card);
 
 // Paints planches 1 to job.planches on `device`, one a page. Returns an
 // empty string, or what went wrong, in French.
