@@ -4,13 +4,19 @@
 // the engine works out for the same code and number.
 
 #include "cardsheet.h"
+#include "cartonswindow.h"
 #include "planchecheck.h"
 #include "series.h"
 #include "seriescode.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QByteArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -271,4 +277,41 @@ TEST_F(CartonsPdf, badArgumentsAreRefusedWithTheReasonAndWriteNothing)
     EXPECT_EQ(unwritable.exitCode, 1);
     EXPECT_TRUE(unwritable.err.contains(QStringLiteral("impossible d'écrire"))) << unwritable.err.toStdString();
     EXPECT_EQ(filesWritten(), QStringList());
+}
+
+// The window: a mistyped code is refused with the reason and writes
+// nothing; an empty code draws a new series, shown in the field, and
+// "Enregistrer le PDF" writes that series' planches.
+TEST_F(CartonsPdf, theWindowRefusesAMistypedCodeAndSavesANewSeries)
+{
+    int argc = 1;
+    char name[] = "test_cartons";
+    char *argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    CartonsWindow window;
+    window.show();
+    auto *code = window.findChild<QLineEdit *>(QStringLiteral("seriesCode"));
+    auto *planches = window.findChild<QSpinBox *>(QStringLiteral("planches"));
+    auto *file = window.findChild<QLineEdit *>(QStringLiteral("pdfFile"));
+    auto *save = window.findChild<QPushButton *>(QStringLiteral("savePdf"));
+    auto *status = window.findChild<QLabel *>(QStringLiteral("status"));
+    ASSERT_TRUE(code && planches && file && save && status);
+
+    QString mistyped = QString::fromStdString(testCode().text());
+    mistyped[0] = QLatin1Char('K');
+    code->setText(mistyped);
+    file->setText(path("window.pdf"));
+    save->click();
+    EXPECT_TRUE(status->text().contains(QStringLiteral("caractère de contrôle"))) << status->text().toStdString();
+    EXPECT_EQ(filesWritten(), QStringList());
+
+    code->clear();
+    planches->setValue(2);
+    save->click();
+    const auto entry = kalvora::parseSeriesCode(code->text().toStdString());
+    ASSERT_TRUE(entry.valid()) << "the field shows " << code->text().toStdString();
+    EXPECT_TRUE(status->text().contains(code->text())) << status->text().toStdString();
+    const auto pages = readPages(path("window.pdf"));
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[1].at(CardNumber(12).text()), kalvora::Series(*entry.code).card(CardNumber(12)));
 }
