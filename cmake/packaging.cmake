@@ -7,7 +7,8 @@
 # the program started as /usr/games/kalvora90 still finds
 # /usr/lib/games/kalvora90/numeros/.
 #
-# Beside them: the desktop entry and its icon, the AppStream metadata, the
+# Beside them: the card printer kalvora90-cartons in games/ (app/cartons/),
+# the two desktop entries and their icon, the AppStream metadata, the
 # manual page kalvora90(6) and, in share/doc/kalvora90/, the changelog and
 # the copyright file.
 #
@@ -23,6 +24,8 @@ set(KALVORA_LAUNCHER_DIR "games" CACHE STRING "Install folder of the link that s
 # the AppStream file, the AppStream id, and the window's app id on Wayland
 # (ui/ gives it to the program as the compile definition KALVORA_APP_ID).
 set(KALVORA_APP_ID "org.kalvora.kalvora90")
+# The card printer's menu entry, the same way.
+set(KALVORA_CARTONS_APP_ID "org.kalvora.kalvora90.cartons")
 
 # games/kalvora90 -> ../lib/games/kalvora90/kalvora90, whatever the prefix.
 set(kalvora_generated "${CMAKE_CURRENT_BINARY_DIR}/packaging")
@@ -38,6 +41,8 @@ endif()
 # The desktop menu entry, its icon and the software centres' description.
 install(FILES "${CMAKE_CURRENT_SOURCE_DIR}/packaging/kalvora90.desktop"
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications RENAME ${KALVORA_APP_ID}.desktop)
+install(FILES "${CMAKE_CURRENT_SOURCE_DIR}/packaging/kalvora90-cartons.desktop"
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications RENAME ${KALVORA_CARTONS_APP_ID}.desktop)
 install(FILES "${CMAKE_CURRENT_SOURCE_DIR}/ui/pictures/icon.svg"
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
   RENAME kalvora90.svg)
@@ -70,7 +75,10 @@ configure_file("${CMAKE_CURRENT_SOURCE_DIR}/packaging/kalvora90.6.in" "${kalvora
 kalvora_gzip("${kalvora_generated}/kalvora90.6" "${kalvora_generated}/kalvora90.6.gz")
 install(FILES "${kalvora_generated}/changelog.gz" "${CMAKE_CURRENT_SOURCE_DIR}/packaging/copyright"
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kalvora90)
-install(FILES "${kalvora_generated}/kalvora90.6.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+configure_file("${CMAKE_CURRENT_SOURCE_DIR}/packaging/kalvora90-cartons.6.in" "${kalvora_generated}/kalvora90-cartons.6" @ONLY)
+kalvora_gzip("${kalvora_generated}/kalvora90-cartons.6" "${kalvora_generated}/kalvora90-cartons.6.gz")
+install(FILES "${kalvora_generated}/kalvora90.6.gz" "${kalvora_generated}/kalvora90-cartons.6.gz"
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "kalvora90")

@@ -10,11 +10,11 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-private-dev qt6-multimedia-dev qt6-svg-dev qt6-translations-l10n libqt6svg6
-  libmpg123-dev pulseaudio pulseaudio-utils
+  libmpg123-dev libssl-dev pulseaudio pulseaudio-utils
   fonts-liberation fonts-dejavu-core
   espeak-ng lame sox
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool openbox x11-utils x11-xserver-utils xserver-xorg-core xserver-xorg-video-dummy imagemagick tesseract-ocr tesseract-ocr-fra
+  xvfb xauth xdotool openbox x11-utils x11-xserver-utils xserver-xorg-core xserver-xorg-video-dummy imagemagick tesseract-ocr tesseract-ocr-fra poppler-utils
   dpkg-dev file desktop-file-utils lintian appstream man-db
   at-spi2-core python3-pyatspi dbus-daemon python3-pytest
   weston qt6-wayland orca speech-dispatcher speech-dispatcher-espeak-ng

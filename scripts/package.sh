@@ -4,7 +4,7 @@
 # $KALVORA_BUILD_DIR) with Debian's hardening flags, builds it and runs
 # cpack. The .deb lands in that folder. Then Debian's own checkers read it:
 # lintian on the package, appstreamcli on its AppStream metadata (with the
-# desktop entry it names) and desktop-file-validate on its desktop entry.
+# desktop entries it names) and desktop-file-validate on its desktop entries.
 # Any complaint of theirs fails the script. Extra arguments go to cmake's
 # configure step.
 set -euo pipefail
@@ -47,18 +47,22 @@ dpkg-deb -x "$deb" "$root"
 
 metainfo=("$root"/usr/share/metainfo/*.metainfo.xml)
 desktop=("$root"/usr/share/applications/*.desktop)
-if [ ${#metainfo[@]} -ne 1 ] || [ ${#desktop[@]} -ne 1 ]; then
-  echo "the package holds ${#metainfo[@]} AppStream files and ${#desktop[@]} desktop entries, not one of each" >&2
+# One AppStream file for the package; two desktop entries, the draw's and
+# the card printer's.
+if [ ${#metainfo[@]} -ne 1 ] || [ ${#desktop[@]} -ne 2 ]; then
+  echo "the package holds ${#metainfo[@]} AppStream files and ${#desktop[@]} desktop entries, not one and two" >&2
   complaints=1
 else
-  echo "== appstreamcli validate-tree (AppStream metadata and desktop entry)"
+  echo "== appstreamcli validate-tree (AppStream metadata and desktop entries)"
   # --strict: an error, a warning or an info fails; pedantic hints are shown.
   appstreamcli validate-tree --no-net --strict --pedantic --explain "$root" || complaints=1
-  echo "== desktop-file-validate $(basename "${desktop[0]}")"
-  if ! report=$(desktop-file-validate "${desktop[0]}" 2>&1) || [ -n "$report" ]; then
-    echo "$report"
-    complaints=1
-  fi
+  for entry in "${desktop[@]}"; do
+    echo "== desktop-file-validate $(basename "$entry")"
+    if ! report=$(desktop-file-validate "$entry" 2>&1) || [ -n "$report" ]; then
+      echo "$report"
+      complaints=1
+    fi
+  done
 fi
 
 if [ "$complaints" -ne 0 ]; then

@@ -24,6 +24,7 @@ TOOLS = {"cpack": "cmake", "dpkg-deb": "dpkg", "desktop-file-validate": "desktop
          "appstreamcli": "appstream", "man": "man-db"}
 DEPENDS = ["libqt6widgets6", "libqt6multimedia6", "libqt6svg6", "libmpg123-0", "libc6", "fonts-liberation"]
 APP_ID = "org.kalvora.kalvora90"
+CARTONS_APP_ID = "org.kalvora.kalvora90.cartons"
 
 
 class Package:
@@ -102,6 +103,31 @@ def test_the_menu_entry_starts_the_games_link_with_its_icon(package):
     assert icon.is_file() and "<svg" in icon.read_text(), f"no SVG icon at {icon}"
 
 
+def test_the_card_printer_has_its_program_menu_entry_and_manual_page(package):
+    printer = package.root / "usr/games/kalvora90-cartons"
+    assert printer.is_file() and os.access(printer, os.X_OK), "no /usr/games/kalvora90-cartons"
+    entry = package.root / "usr/share/applications" / f"{CARTONS_APP_ID}.desktop"
+    assert entry.is_file(), "no desktop entry for the card printer"
+    checked = subprocess.run(["desktop-file-validate", str(entry)], capture_output=True, text=True)
+    assert checked.returncode == 0 and not checked.stdout.strip(), f"the printer's entry is not valid: {checked.stdout}"
+    lines = entry.read_text().splitlines()
+    for line in ["Name=Kalvora 90 — Cartons", "Exec=kalvora90-cartons", "Icon=kalvora90"]:
+        assert line in lines, f"the printer's desktop entry lacks '{line}'"
+    found = shutil.which("kalvora90-cartons", path=f"{package.root}/usr/games:/usr/bin:/bin")
+    assert found == str(printer), f"the printer's command is {found}"
+    metainfo = (package.root / "usr/share/metainfo" / f"{APP_ID}.metainfo.xml").read_text()
+    assert f'<launchable type="desktop-id">{CARTONS_APP_ID}.desktop</launchable>' in metainfo, \
+        "the AppStream metadata does not launch the printer's entry"
+    assert "<binary>kalvora90-cartons</binary>" in metainfo, "the AppStream metadata does not provide the printer"
+    page = package.root / "usr/share/man/man6/kalvora90-cartons.6.gz"
+    rendered = subprocess.run(["man", "--warnings", "-E", "UTF-8", "-l", "-"],
+                              input=zlib.decompress(page.read_bytes(), 31), capture_output=True,
+                              env=dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH="200"))
+    assert rendered.returncode == 0 and not rendered.stderr, f"the printer's manual page: {rendered.stderr.decode()}"
+    for words in ["--serie", "--planches", "--titre", "FICHIER.pdf", "A4"]:
+        assert words in rendered.stdout.decode(), f'the printer\'s manual page does not mention "{words}"'
+
+
 def test_the_appstream_metadata_is_valid_and_launches_the_menu_entry(package):
     metainfo = package.root / "usr/share/metainfo" / f"{APP_ID}.metainfo.xml"
     assert metainfo.is_file(), "no AppStream metadata"
@@ -112,7 +138,8 @@ def test_the_appstream_metadata_is_valid_and_launches_the_menu_entry(package):
         "the AppStream metadata does not launch the desktop entry"
 
 
-@pytest.mark.parametrize("path", ["usr/share/doc/kalvora90/changelog.gz", "usr/share/man/man6/kalvora90.6.gz"])
+@pytest.mark.parametrize("path", ["usr/share/doc/kalvora90/changelog.gz", "usr/share/man/man6/kalvora90.6.gz",
+                                  "usr/share/man/man6/kalvora90-cartons.6.gz"])
 def test_compressed_without_name_and_time_stamp(package, path):
     """gzip -n: no file name and no time stamp in the header (flags byte 3
     without FNAME, bytes 4-7 zero), so a rebuild gives the same bytes."""
