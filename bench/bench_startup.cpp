@@ -89,7 +89,7 @@ bool measure(const QString &program, const QStringList &arguments, Sample &sampl
 void figure(const char *what, double value, double base, const char *unit, double goal)
 {
     const double ratio = value / base;
-    std::printf("FIGURE %s: kalvora90 %.1f %s vs bare window %.1f %s = %.2f x (goal <= %.1f x) %s\n", what, value,
+    std::printf("FIGURE %s: kalvora90 %.1f %s vs bare window %.1f %s = %.2f x (goal <= %.2f x) %s\n", what, value,
                 unit, base, unit, ratio, goal, ratio <= goal ? "MET" : "MISSED");
 }
 
