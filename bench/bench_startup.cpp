@@ -3,9 +3,9 @@
 // current display (bash scripts/bench.sh gives it a virtual X server):
 //   - time from starting the process to its window's first painted frame,
 //     as this harness sees it (process creation, loading the libraries, the
-//     program's own start-up, the first paint): goal at most 1.5 x the bare
+//     program's own start-up, the first paint): goal at most 1.25 x the bare
 //     window;
-//   - resident memory (VmRSS) at that first frame: goal at most 1.5 x.
+//   - resident memory (VmRSS) at that first frame: goal at most 1.3 x.
 // kalvora90_firstpaint is the program built from the same start-up with a
 // first-frame report (FirstPaintReport); the bare window is this program run
 // with --bare-window, which reports the same way.
@@ -33,7 +33,8 @@ namespace {
 
 using support::median;
 
-constexpr double Goal = 1.5;
+constexpr double TimeGoal = 1.25;
+constexpr double MemoryGoal = 1.3;
 
 int bareWindow(int argc, char **argv, const QElapsedTimer &sinceMain)
 {
@@ -85,11 +86,11 @@ bool measure(const QString &program, const QStringList &arguments, Sample &sampl
     return true;
 }
 
-void figure(const char *what, double value, double base, const char *unit)
+void figure(const char *what, double value, double base, const char *unit, double goal)
 {
     const double ratio = value / base;
-    std::printf("FIGURE %s: kalvora90 %.1f %s vs bare window %.1f %s = %.2f x (goal <= %.1f x) %s\n", what, value,
-                unit, base, unit, ratio, Goal, ratio <= Goal ? "MET" : "MISSED");
+    std::printf("FIGURE %s: kalvora90 %.1f %s vs bare window %.1f %s = %.2f x (goal <= %.2f x) %s\n", what, value,
+                unit, base, unit, ratio, goal, ratio <= goal ? "MET" : "MISSED");
 }
 
 } // namespace
@@ -147,7 +148,7 @@ int main(int argc, char **argv)
                     "main() to first frame: median %.1f ms; VmRSS %.0f kB\n",
                     side.name, median(side.wall), *std::min_element(side.wall.begin(), side.wall.end()),
                     *std::max_element(side.wall.begin(), side.wall.end()), median(side.main), median(side.rss));
-    figure("start-up to first frame", median(sides[1].wall), median(sides[0].wall), "ms");
-    figure("resident memory after start-up", median(sides[1].rss) / 1024, median(sides[0].rss) / 1024, "MB");
+    figure("start-up to first frame", median(sides[1].wall), median(sides[0].wall), "ms", TimeGoal);
+    figure("resident memory after start-up", median(sides[1].rss) / 1024, median(sides[0].rss) / 1024, "MB", MemoryGoal);
     return 0;
 }

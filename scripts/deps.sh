@@ -15,7 +15,7 @@ PACKAGES=(
   espeak-ng lame sox
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool openbox x11-utils x11-xserver-utils xserver-xorg-core xserver-xorg-video-dummy imagemagick tesseract-ocr tesseract-ocr-fra poppler-utils
-  dpkg-dev file desktop-file-utils lintian appstream man-db
+  dpkg-dev file desktop-file-utils lintian appstream man-db valgrind
   at-spi2-core python3-pyatspi dbus-daemon python3-pytest
   weston qt6-wayland orca speech-dispatcher speech-dispatcher-espeak-ng
   "$@"

@@ -18,7 +18,9 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImageReader>
 #include <QKeyEvent>
+#include <QPixmap>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -60,8 +62,14 @@ DrawWindow::DrawWindow(std::unique_ptr<kalvora::RandomSource> random, std::uniqu
     m_draw.start();
     setObjectName(QStringLiteral("drawWindow"));
     setWindowTitle(QStringLiteral("Kalvora 90 - V1.0"));
-    // A ready image, made from the icon's SVG at build time.
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/icon48.png")));
+    // A ready image, made from the icon's SVG at build time, read by Qt's
+    // own PNG reader. Left to guess, the reader first asks every image
+    // plugin whether it can read the file, which loads each of them (SVG,
+    // JPEG, GIF, ICO and their libraries): a tenth of the start-up's page
+    // faults, for a picture known to be a PNG.
+    QImageReader iconReader(QStringLiteral(":/pictures/icon48.png"), "png");
+    iconReader.setAutoDetectImageFormat(false);
+    setWindowIcon(QIcon(QPixmap::fromImage(iconReader.read())));
     // The window keeps its designed size unless maximised; where the edges
     // cannot be locked, the design size is the smallest it gets.
     setMinimumSize(DesignWidth, DesignHeight);

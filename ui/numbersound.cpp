@@ -1,11 +1,12 @@
 #include "numbersound.h"
 
-#include <QAudioDevice>
-#include <QAudioSink>
+#include "soundoutput.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMediaDevices>
+#include <QLibrary>
 
 #include <mpg123.h>
 
@@ -42,6 +43,16 @@ QAudioFormat pcmFormat(int rate, int channels)
 }
 
 } // namespace
+
+OpenSoundOutput soundOutputOpener()
+{
+    // Loaded once and never unloaded: the outputs it made live on.
+    static const OpenSoundOutput open = [] {
+        QLibrary module(QCoreApplication::applicationDirPath() + QStringLiteral("/kalvora90-sound"));
+        return reinterpret_cast<OpenSoundOutput>(module.resolve(OpenSoundOutputName));
+    }();
+    return open;
+}
 
 DecodedSound decodeRecording(const QString &path)
 {
@@ -206,10 +217,10 @@ bool NumberSound::ensureOutput(const QAudioFormat &format)
     if (m_sink)
         return true;
 
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull())
+    const OpenSoundOutput open = soundOutputOpener();
+    m_sink = open ? open(format) : nullptr;
+    if (!m_sink)
         return false;
-    m_sink = new QAudioSink(device, format, this);
     m_device = m_sink->start();
     if (!m_device || m_sink->state() == QAudio::StoppedState) {
         closeOutput();

@@ -8,8 +8,8 @@
 #include <QString>
 #include <QTimer>
 
-class QAudioSink;
 class QIODevice;
+class SoundOutput;
 
 // A recording decoded to signed 16-bit PCM at the file's own rate and
 // channel count.
@@ -40,7 +40,8 @@ DecodedSound decodeRecording(const QString &path);
 // In both cases the player is left with no sound.
 //
 // play() hands the PCM to one audio output that stays open between sounds
-// (a QAudioSink in push mode), so the voice starts within a few milliseconds,
+// (a QAudioSink in push mode, from the module kalvora90-sound: see
+// soundoutput.h), so the voice starts within a few milliseconds,
 // and returns at once; the rest of the sound is fed as the output takes it.
 // A new sound cuts the one still playing. With no audio output at all, or
 // with the output lost, nothing is heard and nothing is reported: the output
@@ -85,7 +86,7 @@ private:
     QByteArray m_pcm;
     qsizetype m_written = 0;
 
-    QAudioSink *m_sink = nullptr;
+    SoundOutput *m_sink = nullptr;
     QIODevice *m_device = nullptr;
     // Runs only while a sound still has PCM that the output has not taken.
     QTimer m_feeder;

@@ -39,7 +39,10 @@ bool copySounds(const QString &programDir)
 qint64 recordingMs(const QString &path)
 {
     const DecodedSound sound = decodeRecording(path);
-    return sound.format.durationForBytes(static_cast<qint32>(sound.pcm.size())) / 1000;
+    // Worked out here, not by Qt Multimedia, which the window's programs
+    // do not link (it is the sound module's).
+    const qint64 frames = sound.pcm.size() / sound.format.bytesPerFrame();
+    return frames * 1000 / sound.format.sampleRate();
 }
 
 } // namespace support
