@@ -402,20 +402,20 @@ private slots:
 
         // The field holds "45" with the cursor before the 4, and the key's
         // picture is enabled (the pause picture never is while the title
-        // field is on screen: the options panel disables it).
+        // field is on screen: the options panel disables it). The remote's
+        // keys that type no character act in a field (tst_keytable).
         for (const bool title : {true, false}) {
             const char *field = title ? "title field" : "board cell";
-            QTest::addRow("%s, Page Down", field) << title << Qt::Key_PageDown << "45" << -1;
             QTest::addRow("%s, Right arrow", field) << title << Qt::Key_Right << "45" << 1;
             QTest::addRow("%s, B", field) << title << Qt::Key_B << "b45" << 1;
             QTest::addRow("%s, period", field) << title << Qt::Key_Period << ".45" << 1;
-            QTest::addRow("%s, Pause", field) << title << Qt::Key_Pause << "45" << 0;
             QTest::addRow("%s, V", field) << title << Qt::Key_V << "v45" << 1;
             QTest::addRow("%s, R", field) << title << Qt::Key_R << "r45" << 1;
         }
     }
 
-    // While text is typed, every key is the text's: no draw, no pause.
+    // While text is typed, every key that types a character is the text's,
+    // and the arrows: no draw, no pause.
     void keysWhileTyping()
     {
         QFETCH(bool, titleField);
@@ -446,8 +446,6 @@ private slots:
 
         COMPARE_STATE(DrawState::of(*driver), before);
         QVERIFY(w.cardCheckPanel->isHidden());
-        // Page Down is the board's own: it moves to another cell, which ends
-        // the edit and keeps its text.
         const QString now = field ? field->text() : w.numberBoard->item(4, 4)->text();
         QCOMPARE(now, text);
         if (cursor >= 0 && field)
