@@ -289,11 +289,14 @@ QString keyTableMarkdown()
 
 namespace {
 
-// French text as man(7) source: hyphens are not minus signs, and the
-// blank inside « » and before ":" and ";" never breaks a line.
-QString roff(const char *text)
+// French text as man(7) source: hyphens are not minus signs, the blank
+// inside « » and before ":" and ";" never breaks a line, and each sentence
+// starts a source line of its own.
+QString roff(const char *text, bool sentences = false)
 {
     QString out = QString::fromUtf8(text);
+    if (sentences)
+        out.replace(QStringLiteral(". "), QStringLiteral(".\n"));
     out.replace(QLatin1Char('-'), QStringLiteral("\\-"));
     out.replace(QStringLiteral("« "), QStringLiteral("«\\ "));
     out.replace(QStringLiteral(" »"), QStringLiteral("\\ »"));
@@ -308,7 +311,7 @@ QString keyTableManual()
 {
     QStringList lines;
     for (const KeyRule &rule : keyTable())
-        lines << QStringLiteral(".TP") << QStringLiteral(".B \"%1\"").arg(roff(rule.touches)) << roff(rule.fait);
+        lines << QStringLiteral(".TP") << QStringLiteral(".B \"%1\"").arg(roff(rule.touches)) << roff(rule.fait, true);
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 

@@ -5,7 +5,7 @@
 // focused or not. Each row presses one key as the platform delivers it and
 // checks what the room and the operator see afterwards, and that no board
 // cell was edited unless the key was typed into a field. The table in the
-// README is the one the window reads.
+// README and the manual page is the one the window reads.
 
 #include "eventloop.h"
 #include "windowdriver.h"
@@ -552,6 +552,21 @@ private slots:
         QVERIFY(table.open(QIODevice::WriteOnly));
         table.write(keyTableMarkdown().toUtf8());
         QFAIL(qPrintable(QStringLiteral("README.md lacks the key table as the window reads it; it is in ")
+                         + QFileInfo(table).absoluteFilePath()));
+    }
+
+    // The manual page shows the same table, in French, row for row.
+    void theManualPageShowsTheKeyTable()
+    {
+        QFile page(QStringLiteral(KALVORA_MANUAL_PAGE));
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(page.readAll());
+        if (text.contains(keyTableManual()))
+            return;
+        QFile table(QStringLiteral("keytable.6"));
+        QVERIFY(table.open(QIODevice::WriteOnly));
+        table.write(keyTableManual().toUtf8());
+        QFAIL(qPrintable(QStringLiteral("the manual page lacks the key table as the window reads it; it is in ")
                          + QFileInfo(table).absoluteFilePath()));
     }
 };
