@@ -240,15 +240,23 @@ void DrawWindow::pauseTick()
 void DrawWindow::cardCheckPressed()
 {
     m_draw.openCardCheck();
-    closeCageBand();
+    // A ball half typed from the cage when a card is claimed waits under
+    // the check, as typed, for when it closes.
+    if (m_view.band == Band::Cage)
+        m_view.cageUnderCard = true;
+    else if (!m_view.cageUnderCard)
+        closeCageBand();
     m_view.band = Band::CardCheck;
     m_view.focusBand = true;
 }
 
 void DrawWindow::closeCardCheck()
 {
-    if (m_view.band == Band::CardCheck)
-        m_view.band = Band::None;
+    if (m_view.band != Band::CardCheck)
+        return;
+    m_view.band = m_view.cageUnderCard ? Band::Cage : Band::None;
+    m_view.focusBand = m_view.cageUnderCard;
+    m_view.cageUnderCard = false;
 }
 
 void DrawWindow::repeatPressed()
@@ -259,11 +267,12 @@ void DrawWindow::repeatPressed()
 void DrawWindow::openCageBand(const QString &typed)
 {
     m_draw.play(kalvora::DrawMode::Cage);
-    if (m_view.band != Band::Cage) {
+    if (m_view.band != Band::Cage && !m_view.cageUnderCard) {
         const QSignalBlocker quiet(m_cageBand);
         m_cageBand->clearEntry();
     }
     m_view.band = Band::Cage;
+    m_view.cageUnderCard = false;
     m_view.focusBand = true;
     if (!typed.isEmpty())
         m_cageBand->type(typed);
@@ -310,6 +319,7 @@ void DrawWindow::closeCageBand()
 {
     if (m_view.band == Band::Cage)
         m_view.band = Band::None;
+    m_view.cageUnderCard = false;
     m_view.cageAnswer.clear();
 }
 

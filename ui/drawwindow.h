@@ -169,6 +169,7 @@ private:
     {
         Band band = Band::None;  // the band open over the header band
         bool focusBand = false;  // its field takes the focus at the next render
+        bool cageUnderCard = false; // the cage's entry waits under the card check, as typed
         QString title;           // the header's title, as last typed
         QString cageAnswer;      // the cage band's answer: a refusal or a correction
         int answers = 0;         // answers given so far: each is said once
@@ -208,5 +209,6 @@ private:
     QList<int> m_renderedDrawn;
     int m_answersSaid = 0;
     int m_hallMessagesSaid = 0;
+    int m_keyTaken = 0; // the key whose latest press the window took: its repeats do nothing
     int m_displayRestarts = 0; // the display countdown's restarts the timer has followed
 };

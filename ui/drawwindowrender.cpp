@@ -118,6 +118,8 @@ void DrawWindow::renderBands()
         if (band->isAncestorOf(focusWidget()))
             m_board->setFocus(Qt::OtherFocusReason);
         band->hide();
+        if (band == m_cageBand && m_view.cageUnderCard)
+            continue;
         const QSignalBlocker quiet(band);
         band->clearEntry();
     }

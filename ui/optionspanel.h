@@ -34,6 +34,9 @@ public:
     int displaySeconds() const;
     int pauseSeconds() const;
     bool soundOn() const;
+    // The title field, for the window's keys: a key the window takes there
+    // still shows the field in the header.
+    const QLineEdit *titleField() const { return m_titleField; }
 
     // The two seconds fields, for the window to wire their steps through its
     // error report.

@@ -358,6 +358,13 @@ class Kalvora:
         self.activate()
         desktop.run(["xdotool", "key", "--clearmodifiers", *keys])
 
+    def hold(self, key, seconds):
+        """Holds a key down, as a finger left on a remote's button does: the
+        X server repeats it (after 660 ms, 25 times a second) until it is let
+        go."""
+        self.activate()
+        desktop.run(["xdotool", "keydown", key, "sleep", str(seconds), "keyup", key])
+
     def type(self, text):
         """Types text as the keyboard does, into the control that has the
         focus in the program's window."""
@@ -665,6 +672,11 @@ class Kalvora:
             assert sorted(cells) == list(range(1, 91)), f"the board's cells are numbered {sorted(cells)}"
             self._cell_places = (board, cells)
         return self._cell_places[1]
+
+    def cell_texts(self):
+        """What each board cell reads now, left to right and top to bottom."""
+        table = self.find("table", BOARD)
+        return [child.name for child in table if child is not None and child.getRoleName() == "table cell"]
 
     def cell_places(self):
         """Each cell's place on the screen, by number (read again when the

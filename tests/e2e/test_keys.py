@@ -4,7 +4,8 @@ with the window and lays the board out to it, where the Right arrow reveals
 the next number and "." pauses again; Escape gives back the window at its
 earlier place and size, whether it was normal or maximised. A screen reader
 is told each number as it lands ("Numéro tiré : N"), and nothing while the
-ball turns."""
+ball turns. A remote's "slideshow" button (F5, then Escape) goes into full
+screen and out, and a key held down counts once."""
 
 from kalvora import NUMBER_DRAWN
 
@@ -68,6 +69,46 @@ def test_a_presenter_remote_runs_the_draw_and_the_full_screen(kalvora, screen):
     kalvora.wait_until(lambda: at(kalvora, maximised_at), 30, "Escape: the window maximised again")
     kalvora.wait_until(kalvora.expect_board_frame, 30, "the board frame at the maximised size")
 
+    kalvora.close()
+
+
+def test_a_remote_s_slideshow_button_and_a_held_key(kalvora, screen):
+    """A remote's "slideshow" button sends F5, then Escape: in full screen
+    and back. B held down 1.5 s on a focused board cell, with the X server's
+    own auto-repeat, pauses the draw once and edits no cell: no editor
+    opens, every cell keeps its number, and Page Down then plays."""
+    designed = kalvora.window_rect()
+    kalvora.close_options()
+    kalvora.key("F5")
+    kalvora.wait_until(lambda: at(kalvora, screen.rect), 30, "F5: the window fills the screen")
+    kalvora.key("Escape")
+    kalvora.wait_until(lambda: at(kalvora, designed), 30, "Escape: the window back at its place and size")
+
+    numbers = kalvora.cell_texts()
+    assert numbers == sorted(numbers, key=int) and len(numbers) == 90, f"the board reads {numbers}"
+    kalvora.click(kalvora.cell_places()[45].centre)
+    kalvora.key("Next")
+    kalvora.wait_until(lambda: kalvora.expect_pictures(play="dimmed", pause="enabled"), 20,
+                       "Page Down: a reveal, pause enabled")
+    kalvora.hold("b", 1.5)
+    kalvora.wait_until(lambda: kalvora.expect_pictures(play="enabled", pause="dimmed"), 20,
+                       "B held: the draw paused")
+    # Enter ends an edit, had one begun, and keeps what it typed.
+    kalvora.key("Return")
+    kalvora.wait_until(lambda: kalvora.expect_pictures(play="enabled", pause="dimmed"), 20, "Enter: nothing played")
+    assert kalvora.cell_texts() == numbers, f"B held on the board edited its cells: {kalvora.cell_texts()}"
+    kalvora.wait_until(kalvora.expect_ball_panel_hidden, 60, "the ball panel hidden after the display seconds")
+    first = kalvora.board().latest
+
+    kalvora.key("Next")
+
+    def second_landed():
+        board = kalvora.board()
+        assert board.shown("blue") == [first] and board.latest != first, f"the board shows {board}"
+        return True
+
+    kalvora.wait_until(second_landed, 30, "Page Down after the held B: the next number landed")
+    assert kalvora.cell_texts() == numbers, f"the board's cells changed: {kalvora.cell_texts()}"
     kalvora.close()
 
 

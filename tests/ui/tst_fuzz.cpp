@@ -115,6 +115,7 @@ struct FuzzRun
         bool fullScreen = false;
         QString entry;
         bool entryRefused = false;
+        bool cageUnderCard = false; // the cage's entry waits under the card check, as typed
         kalvora::DrawMode chosen = kalvora::DrawMode::Automatic;
         int calledFromCage = 0; // the latest numbers called from the cage, none of the program's after them
 
@@ -122,20 +123,34 @@ struct FuzzRun
         void closeBand()
         {
             band = false;
+            cageUnderCard = false;
             entry.clear();
             entryRefused = false;
         }
         void openBand()
         {
-            if (!band) {
+            if (!band && !cageUnderCard) {
                 entry.clear();
                 entryRefused = false;
             }
             band = true;
+            cageUnderCard = false;
+        }
+        // V: the card check over the cage's entry, which waits under it.
+        void openCard()
+        {
+            if (band) {
+                band = false;
+                cageUnderCard = true;
+            } else if (!cageUnderCard) {
+                closeBand();
+            }
+            card = true;
+            options = false;
         }
     };
 
-    KeyFocus focus() const { return keyFocusOf(QApplication::focusWidget(), w.cageField); }
+    KeyFocus focus() const { return keyFocusOf(QApplication::focusWidget(), w.cageField, w.cardField); }
     bool focusOnRadio() const { return qobject_cast<QRadioButton *>(QApplication::focusWidget()) != nullptr; }
 
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -177,9 +192,11 @@ struct FuzzRun
 
     void modelEscape()
     {
-        if (model.card)
+        if (model.card) {
             model.card = false;
-        else if (model.band)
+            model.band = model.cageUnderCard;
+            model.cageUnderCard = false;
+        } else if (model.band)
             model.closeBand();
         else
             model.fullScreen = false;
@@ -203,13 +220,20 @@ struct FuzzRun
     {
         const std::string_view key = name;
         const KeyFocus at = focus();
-        const bool typing = at == KeyFocus::TextField;
+        // Digits, Enter and the arrows are the fields' own; in the title the
+        // letters too.
+        const bool typing = at == KeyFocus::TextField || at == KeyFocus::CardField;
         const bool playEnabled = w.playPicture->isEnabled();
         const bool pauseEnabled = w.pausePicture->isEnabled();
         const bool turning = w.ballRotation->isRunning();
         if (key == "F11") {
             press(Qt::Key_F11);
             model.fullScreen = !model.fullScreen;
+            return;
+        }
+        if (key == "F5") {
+            press(Qt::Key_F5, chance(0.5) ? Qt::ShiftModifier : Qt::NoModifier);
+            model.fullScreen = true;
             return;
         }
         if (key == "Escape") {
@@ -246,12 +270,16 @@ struct FuzzRun
             {"B", {Qt::Key_B, Qt::NoModifier}},                {".", {Qt::Key_Period, Qt::NoModifier}},
             {"Pause key", {Qt::Key_Pause, Qt::NoModifier}},    {"V", {Qt::Key_V, Qt::NoModifier}},
             {"R", {Qt::Key_R, Qt::NoModifier}},                {"Ctrl+Z", {Qt::Key_Z, Qt::ControlModifier}},
-            {"Enter", {Qt::Key_Return, Qt::NoModifier}},
+            {"Enter", {Qt::Key_Return, Qt::NoModifier}},       {"Page Up", {Qt::Key_PageUp, Qt::NoModifier}},
         };
         const auto [qtKey, modifiers] = keys.at(key);
         press(qtKey, modifiers);
-        if (typing)
-            return; // the field's
+        // The remote's keys type no character: they act in every field. The
+        // card's field takes what a card is typed with and leaves the rest.
+        const bool remoteKey = key == "Page Down" || key == "Page Up" || key == "Pause key";
+        const bool fieldsOwn = at == KeyFocus::CardField ? key == "Right" || key == "Enter" : !remoteKey;
+        if (typing && fieldsOwn)
+            return;
         if (key == "Page Down") {
             if (playEnabled)
                 modelPlay();
@@ -261,14 +289,14 @@ struct FuzzRun
             if (playEnabled)
                 modelPlay();
         } else if (key == "V") {
-            model.card = true;
-            model.options = false;
-            model.closeBand();
+            model.openCard();
             expectCardField = true;
         } else if (key == "Ctrl+Z") {
             if (model.cageLive() && model.calledFromCage > 0 && !turning) {
                 model.drawn.removeLast();
                 --model.calledFromCage;
+                // The correction shows in the cage's band, over an open card check.
+                model.card = false;
                 model.openBand();
                 ++takenBack;
             }
@@ -385,6 +413,8 @@ struct FuzzRun
         key(".", always(1.0));
         key("Pause key", always(0.5));
         key("F11", always(0.05));
+        key("F5", always(0.05));
+        key("Page Up", always(0.5));
         key("Escape", always(1.5));
         key("V", always(0.6));
         key("R", always(1.0));

@@ -402,20 +402,20 @@ private slots:
 
         // The field holds "45" with the cursor before the 4, and the key's
         // picture is enabled (the pause picture never is while the title
-        // field is on screen: the options panel disables it).
+        // field is on screen: the options panel disables it). The remote's
+        // keys that type no character act in a field (tst_keytable).
         for (const bool title : {true, false}) {
             const char *field = title ? "title field" : "board cell";
-            QTest::addRow("%s, Page Down", field) << title << Qt::Key_PageDown << "45" << -1;
             QTest::addRow("%s, Right arrow", field) << title << Qt::Key_Right << "45" << 1;
             QTest::addRow("%s, B", field) << title << Qt::Key_B << "b45" << 1;
             QTest::addRow("%s, period", field) << title << Qt::Key_Period << ".45" << 1;
-            QTest::addRow("%s, Pause", field) << title << Qt::Key_Pause << "45" << 0;
             QTest::addRow("%s, V", field) << title << Qt::Key_V << "v45" << 1;
             QTest::addRow("%s, R", field) << title << Qt::Key_R << "r45" << 1;
         }
     }
 
-    // While text is typed, every key is the text's: no draw, no pause.
+    // While text is typed, every key that types a character is the text's,
+    // and the arrows: no draw, no pause.
     void keysWhileTyping()
     {
         QFETCH(bool, titleField);
@@ -446,8 +446,6 @@ private slots:
 
         COMPARE_STATE(DrawState::of(*driver), before);
         QVERIFY(w.cardCheckPanel->isHidden());
-        // Page Down is the board's own: it moves to another cell, which ends
-        // the edit and keeps its text.
         const QString now = field ? field->text() : w.numberBoard->item(4, 4)->text();
         QCOMPARE(now, text);
         if (cursor >= 0 && field)
@@ -468,18 +466,29 @@ private slots:
     void fullScreen_data()
     {
         QTest::addColumn<bool>("maximised");
+        QTest::addColumn<Qt::Key>("enterKey");
+        QTest::addColumn<Qt::KeyboardModifiers>("enterModifiers");
         QTest::addColumn<Qt::Key>("leaveKey");
-        QTest::newRow("from the normal window, out with Escape") << false << Qt::Key_Escape;
-        QTest::newRow("from the normal window, out with F11") << false << Qt::Key_F11;
-        QTest::newRow("from the maximised window, out with Escape") << true << Qt::Key_Escape;
-        QTest::newRow("from the maximised window, out with F11") << true << Qt::Key_F11;
+        const Qt::KeyboardModifiers none = Qt::NoModifier;
+        QTest::newRow("from the normal window, out with Escape") << false << Qt::Key_F11 << none << Qt::Key_Escape;
+        QTest::newRow("from the normal window, out with F11") << false << Qt::Key_F11 << none << Qt::Key_F11;
+        QTest::newRow("from the maximised window, out with Escape") << true << Qt::Key_F11 << none << Qt::Key_Escape;
+        QTest::newRow("from the maximised window, out with F11") << true << Qt::Key_F11 << none << Qt::Key_F11;
+        // A remote's "slideshow" button sends F5 (or Shift+F5), then Escape.
+        QTest::newRow("F5 from the normal window, out with Escape") << false << Qt::Key_F5 << none << Qt::Key_Escape;
+        QTest::newRow("Shift+F5 from the normal window, out with Escape")
+            << false << Qt::Key_F5 << Qt::KeyboardModifiers(Qt::ShiftModifier) << Qt::Key_Escape;
+        QTest::newRow("F5 from the maximised window, out with Escape") << true << Qt::Key_F5 << none << Qt::Key_Escape;
     }
 
-    // F11 fills the screen and lays the board out to it; Escape or F11 give
-    // back the window as it was, normal or maximised, and its layout.
+    // F11, F5 or Shift+F5 fill the screen and lay the board out to it;
+    // Escape or F11 give back the window as it was, normal or maximised, and
+    // its layout. F5 in full screen stays there.
     void fullScreen()
     {
         QFETCH(bool, maximised);
+        QFETCH(Qt::Key, enterKey);
+        QFETCH(Qt::KeyboardModifiers, enterModifiers);
         QFETCH(Qt::Key, leaveKey);
         TestingDrawWindow &w = window();
         if (maximised) {
@@ -492,9 +501,14 @@ private slots:
         STEP(verifyBoardLaidOutTo(before.size()));
         STEP(focusBoard());
 
-        press(Qt::Key_F11);
+        press(enterKey, enterModifiers);
         STEP(waitForFullScreen(true));
         STEP(verifyBoardLaidOutTo(w.screen()->geometry().size()));
+        if (enterKey == Qt::Key_F5) {
+            press(enterKey, enterModifiers);
+            support::flushEvents();
+            QVERIFY(w.isFullScreen());
+        }
 
         press(leaveKey);
         STEP(waitForFullScreen(false));
@@ -642,25 +656,34 @@ private slots:
     void repeatKey_data()
     {
         QTest::addColumn<QString>("situation");
+        QTest::addColumn<Qt::Key>("key");
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
         QTest::addColumn<bool>("soundOn");
         QTest::addColumn<int>("said"); // the number whose voice is asked for; 0: none
         const Qt::KeyboardModifiers none = Qt::NoModifier;
-        QTest::newRow("number on the ball") << "displaying" << none << true << 1;
-        QTest::newRow("Shift+R, waiting for the next") << "pausing" << Qt::KeyboardModifiers(Qt::ShiftModifier) << true << 1;
-        QTest::newRow("sound box not ticked") << "displaying" << none << false << 0;
-        QTest::newRow("no number taken") << "start" << none << true << 0;
-        QTest::newRow("ball turning") << "turning" << none << true << 0;
-        QTest::newRow("Ctrl+R") << "displaying" << Qt::KeyboardModifiers(Qt::ControlModifier) << true << 0;
-        QTest::newRow("Alt+R") << "displaying" << Qt::KeyboardModifiers(Qt::AltModifier) << true << 0;
+        QTest::newRow("number on the ball") << "displaying" << Qt::Key_R << none << true << 1;
+        QTest::newRow("Shift+R, waiting for the next")
+            << "pausing" << Qt::Key_R << Qt::KeyboardModifiers(Qt::ShiftModifier) << true << 1;
+        QTest::newRow("sound box not ticked") << "displaying" << Qt::Key_R << none << false << 0;
+        QTest::newRow("no number taken") << "start" << Qt::Key_R << none << true << 0;
+        QTest::newRow("ball turning") << "turning" << Qt::Key_R << none << true << 0;
+        QTest::newRow("Ctrl+R") << "displaying" << Qt::Key_R << Qt::KeyboardModifiers(Qt::ControlModifier) << true << 0;
+        QTest::newRow("Alt+R") << "displaying" << Qt::Key_R << Qt::KeyboardModifiers(Qt::AltModifier) << true << 0;
+        // A remote's "previous".
+        QTest::newRow("Page Up, number on the ball") << "displaying" << Qt::Key_PageUp << none << true << 1;
+        QTest::newRow("Page Up, waiting for the next") << "pausing" << Qt::Key_PageUp << none << true << 1;
+        QTest::newRow("Page Up, ball turning") << "turning" << Qt::Key_PageUp << none << true << 0;
+        QTest::newRow("Ctrl+Page Up") << "displaying" << Qt::Key_PageUp << Qt::KeyboardModifiers(Qt::ControlModifier)
+                                      << true << 0;
     }
 
-    // R asks the voice for the latest number again and changes nothing of
+    // R or Page Up asks the voice for the latest number again and changes nothing of
     // the draw. The window's program folder here has no recordings: asking
     // for one shows the missing file's error, with that file asked for.
     void repeatKey()
     {
         QFETCH(QString, situation);
+        QFETCH(Qt::Key, key);
         QFETCH(Qt::KeyboardModifiers, modifiers);
         QFETCH(bool, soundOn);
         QFETCH(int, said);
@@ -679,7 +702,7 @@ private slots:
         w.soundBox->setChecked(soundOn);
         STEP(focusBoard());
         const DrawState before = DrawState::of(d);
-        press(Qt::Key_R, modifiers);
+        press(key, modifiers);
         support::flushEvents();
         if (said == 0) {
             QCOMPARE(d.errorBox(), nullptr);
@@ -689,6 +712,72 @@ private slots:
             QCOMPARE(d.voice().asked(), d.soundFile(said));
         }
         COMPARE_STATE(DrawState::of(d), before);
+    }
+
+    // The card's field leaves the remote its keys: Page Down plays, B then
+    // pauses, and none of B, ".", R, S or V is typed into the card.
+    void cardFieldLeavesTheRemoteItsKeys()
+    {
+        TestingDrawWindow &w = window();
+        STEP(reach(*driver, Situation::Displaying));
+        press(Qt::Key_V);
+        QTRY_COMPARE(QApplication::focusWidget(), w.cardField);
+        press(Qt::Key_7);
+        press(Qt::Key_8);
+        QVERIFY(w.playPicture->isEnabled());
+
+        press(Qt::Key_PageDown);
+        QVERIFY(w.ballRotation->isRunning());
+        QVERIFY(w.pausePicture->isEnabled());
+        press(Qt::Key_B);
+        QVERIFY(!w.pausePicture->isEnabled());
+        QVERIFY(w.playPicture->isEnabled());
+        for (const Qt::Key key : {Qt::Key_B, Qt::Key_Period, Qt::Key_R, Qt::Key_S, Qt::Key_V})
+            press(key);
+        support::flushEvents();
+        QCOMPARE(QApplication::focusWidget(), w.cardField);
+        QCOMPARE(w.cardField->text(), QStringLiteral("78"));
+        // What a card is typed with is still the field's.
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Comma, Qt::Key_1, Qt::Key_Slash, Qt::Key_Asterisk, Qt::Key_N})
+            press(key);
+        QCOMPARE(w.cardField->text(), QStringLiteral("78 ,1/*n"));
+    }
+
+    void cageEntryWaitsUnderTheCardCheck_data()
+    {
+        QTest::addColumn<bool>("byEscape");
+        QTest::newRow("closed with Escape") << true;
+        QTest::newRow("closed with its Fermer") << false;
+    }
+
+    // A ball half typed in the cage's entry when a card is claimed comes
+    // back as typed when the check closes, and is called from there.
+    void cageEntryWaitsUnderTheCardCheck()
+    {
+        QFETCH(bool, byEscape);
+        TestingDrawWindow &w = window();
+        STEP(driver->clickBox(w.cageRadio));
+        STEP(driver->click(w.closeButton));
+        STEP(focusBoard());
+        press(Qt::Key_3);
+        QTRY_COMPARE(QApplication::focusWidget(), w.cageField);
+        QCOMPARE(w.cageField->text(), QStringLiteral("3"));
+
+        press(Qt::Key_V);
+        QTRY_COMPARE(QApplication::focusWidget(), w.cardField);
+        QVERIFY(w.cageBand->isHidden());
+        if (byEscape)
+            press(Qt::Key_Escape);
+        else
+            STEP(driver->click(w.cardCloseButton));
+        QVERIFY(w.cardCheckPanel->isHidden());
+        QVERIFY(w.cageBand->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), w.cageField);
+        QCOMPARE(w.cageField->text(), QStringLiteral("3"));
+
+        press(Qt::Key_4);
+        press(Qt::Key_Return);
+        QCOMPARE(driver->drawn(), QStringList{QStringLiteral("34")});
     }
 
     // In full screen, the first Escape closes an open card check and the

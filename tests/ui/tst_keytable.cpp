@@ -5,7 +5,7 @@
 // focused or not. Each row presses one key as the platform delivers it and
 // checks what the room and the operator see afterwards, and that no board
 // cell was edited unless the key was typed into a field. The table in the
-// README is the one the window reads.
+// README and the manual page is the one the window reads.
 
 #include "eventloop.h"
 #include "windowdriver.h"
@@ -23,12 +23,13 @@ namespace {
 
 enum class State {
     OptionsAtStart,     // the options panel open, play and pause disabled, the board focused
-    TitleField,         // the same, the title field focused and holding "45"
+    TitleField,         // 1 on the ball, the options opened, the empty title field focused by a click
+                        // (the header still shows the design's title)
     WaitingForPlay,     // "Fermer": play enabled, pause disabled
     ManualTurn,         // a manual draw's first ball turning: play and pause disabled
     Displaying,         // an automatic draw, 1 on the ball: pause enabled, play disabled
     Paused,             // the same, paused: play enabled, pause disabled
-    CardCheck,          // V during the display: the card's field focused
+    CardCheck,          // V during the display: the card's field focused, holding "5 12"
     CellEditing,        // the display, the cell of 45 being edited, "45" in its editor
     CageEmpty,          // the cage chosen, play: its entry open, empty and focused
     CageDigits,         // "3" typed in the entry
@@ -86,6 +87,8 @@ const Key Keys[] = {
     {"5", Qt::Key_5, Qt::NoModifier, QLatin1Char('5')},
     {"Enter", Qt::Key_Return, Qt::NoModifier, {}},
     {"S", Qt::Key_S, Qt::NoModifier, QLatin1Char('s')},
+    {"Page Up", Qt::Key_PageUp, Qt::NoModifier, {}},
+    {"F5", Qt::Key_F5, Qt::NoModifier, {}},
 };
 constexpr int KeyCount = sizeof(Keys) / sizeof(Keys[0]);
 
@@ -101,22 +104,22 @@ using S = State;
 
 // clang-format off
 const Row Table[] = {
-    //                                              Page Down         Right            B                 period            Pause             F11            Escape           V                 R                 Ctrl+Z          5                     Enter              S
-    {S::OptionsAtStart, "options open at start",   {E::ClosesOptions, E::MovesCell,    E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::Nothing,      E::OpensCard,     E::Nothing,       E::Nothing,     E::EditsCell,         E::Nothing, E::OneScreen}},
-    {S::TitleField, "title field focused",         {E::FieldsOwn,     E::FieldsOwn,    E::TypedInField,  E::TypedInField,  E::FieldsOwn,     E::FullScreen, E::Nothing,      E::TypedInField,  E::TypedInField,  E::FieldsOwn,   E::TypedInField,      E::FieldsOwn, E::TypedInField}},
-    {S::WaitingForPlay, "waiting for play",        {E::Plays,         E::Plays,        E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::Nothing,      E::OpensCard,     E::Nothing,       E::Nothing,     E::EditsCell,         E::Nothing, E::OneScreen}},
-    {S::ManualTurn, "manual turn",                 {E::MovesCell,     E::MovesCell,    E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::Nothing,      E::OpensCard,     E::Nothing,       E::Nothing,     E::EditsCell,         E::Nothing, E::OneScreen}},
-    {S::Displaying, "automatic, displaying",       {E::MovesCell,     E::MovesCell,    E::Pauses,        E::Pauses,        E::Pauses,        E::FullScreen, E::Nothing,      E::OpensCard,     E::Repeats,       E::Nothing,     E::EditsCell,         E::Nothing, E::OneScreen}},
-    {S::Paused, "automatic, paused",               {E::Plays,         E::Plays,        E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::Nothing,      E::OpensCard,     E::Repeats,       E::Nothing,     E::EditsCell,         E::Nothing, E::OneScreen}},
-    {S::CardCheck, "card check open",              {E::FieldsOwn,     E::FieldsOwn,    E::TypedInField,  E::TypedInField,  E::FieldsOwn,     E::FullScreen, E::ClosesCard,   E::TypedInField,  E::TypedInField,  E::FieldsOwn,   E::TypedInField,      E::FieldsOwn, E::TypedInField}},
-    {S::CellEditing, "board cell being edited",    {E::FieldsOwn,     E::FieldsOwn,    E::TypedInField,  E::TypedInField,  E::FieldsOwn,     E::FullScreen, E::FieldsOwn,    E::TypedInField,  E::TypedInField,  E::FieldsOwn,   E::TypedInField,      E::FieldsOwn, E::TypedInField}},
-    {S::CageEmpty, "cage entry empty",             {E::Nothing,       E::Nothing,      E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::ClosesBand,   E::OpensCard,     E::Nothing,       E::Nothing,     E::TypedInEntry,      E::Nothing, E::OneScreen}},
-    {S::CageDigits, "cage entry holding 3",        {E::Nothing,       E::Nothing,      E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::ClosesBand,   E::OpensCard,     E::Nothing,       E::Nothing,     E::TypedInEntry,      E::Calls, E::OneScreen}},
-    {S::CageRefused, "cage entry refused",         {E::Nothing,       E::Nothing,      E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::ClosesBand,   E::OpensCard,     E::Nothing,       E::Nothing,     E::ReplacesEntry,     E::Refused, E::OneScreen}},
-    {S::CageRefusedElsewhere, "refusal, board focused", {E::FocusesEntry, E::FocusesEntry,     E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::ClosesBand,   E::OpensCard,     E::Nothing,       E::Nothing,     E::ReplacesEntry,     E::Refused, E::OneScreen}},
-    {S::CageLanded, "cage, a ball landed",         {E::OpensBand,     E::OpensBand,    E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::Nothing,      E::OpensCard,     E::Repeats,       E::TakesBack,   E::OpensBandWithDigit, E::Nothing, E::OneScreen}},
-    {S::CageOptionsClosed, "cage, options opened and closed", {E::OpensBand, E::OpensBand, E::Nothing,   E::Nothing,       E::Nothing,       E::FullScreen, E::Nothing,      E::OpensCard,     E::Repeats,       E::TakesBack,   E::OpensBandWithDigit, E::Nothing, E::OneScreen}},
-    {S::CageOptionsOpen, "cage, options open",     {E::ClosesOptions, E::MovesCell,    E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::Nothing,      E::OpensCard,     E::Repeats,       E::Nothing,     E::EditsCell,         E::Nothing, E::OneScreen}},
+    //                                              Page Down         Right            B                 period            Pause             F11            Escape           V                 R                 Ctrl+Z          5                     Enter          S                Page Up      F5
+    {S::OptionsAtStart, "options open at start",   {E::ClosesOptions, E::MovesCell,    E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::Nothing,      E::OpensCard,     E::Nothing,       E::Nothing,     E::EditsCell,         E::Nothing,    E::OneScreen,    E::Nothing,  E::FullScreen}},
+    {S::TitleField, "title field focused",         {E::ClosesOptions, E::FieldsOwn,    E::TypedInField,  E::TypedInField,  E::Nothing,       E::FullScreen, E::Nothing,      E::TypedInField,  E::TypedInField,  E::FieldsOwn,   E::TypedInField,      E::FieldsOwn,  E::TypedInField, E::Repeats,  E::FullScreen}},
+    {S::WaitingForPlay, "waiting for play",        {E::Plays,         E::Plays,        E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::Nothing,      E::OpensCard,     E::Nothing,       E::Nothing,     E::EditsCell,         E::Nothing,    E::OneScreen,    E::Nothing,  E::FullScreen}},
+    {S::ManualTurn, "manual turn",                 {E::MovesCell,     E::MovesCell,    E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::Nothing,      E::OpensCard,     E::Nothing,       E::Nothing,     E::EditsCell,         E::Nothing,    E::OneScreen,    E::Nothing,  E::FullScreen}},
+    {S::Displaying, "automatic, displaying",       {E::MovesCell,     E::MovesCell,    E::Pauses,        E::Pauses,        E::Pauses,        E::FullScreen, E::Nothing,      E::OpensCard,     E::Repeats,       E::Nothing,     E::EditsCell,         E::Nothing,    E::OneScreen,    E::Repeats,  E::FullScreen}},
+    {S::Paused, "automatic, paused",               {E::Plays,         E::Plays,        E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::Nothing,      E::OpensCard,     E::Repeats,       E::Nothing,     E::EditsCell,         E::Nothing,    E::OneScreen,    E::Repeats,  E::FullScreen}},
+    {S::CardCheck, "card check open",              {E::Plays,         E::FieldsOwn,    E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::ClosesCard,   E::OpensCard,     E::Repeats,       E::Nothing,     E::TypedInField,      E::FieldsOwn,  E::OneScreen,    E::Repeats,  E::FullScreen}},
+    {S::CellEditing, "board cell being edited",    {E::FieldsOwn,     E::FieldsOwn,    E::TypedInField,  E::TypedInField,  E::Pauses,        E::FullScreen, E::FieldsOwn,    E::TypedInField,  E::TypedInField,  E::FieldsOwn,   E::TypedInField,      E::FieldsOwn,  E::TypedInField, E::Repeats,  E::FullScreen}},
+    {S::CageEmpty, "cage entry empty",             {E::Nothing,       E::Nothing,      E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::ClosesBand,   E::OpensCard,     E::Nothing,       E::Nothing,     E::TypedInEntry,      E::Nothing,    E::OneScreen,    E::Nothing,  E::FullScreen}},
+    {S::CageDigits, "cage entry holding 3",        {E::Nothing,       E::Nothing,      E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::ClosesBand,   E::OpensCard,     E::Nothing,       E::Nothing,     E::TypedInEntry,      E::Calls,      E::OneScreen,    E::Nothing,  E::FullScreen}},
+    {S::CageRefused, "cage entry refused",         {E::Nothing,       E::Nothing,      E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::ClosesBand,   E::OpensCard,     E::Nothing,       E::Nothing,     E::ReplacesEntry,     E::Refused,    E::OneScreen,    E::Nothing,  E::FullScreen}},
+    {S::CageRefusedElsewhere, "refusal, board focused", {E::FocusesEntry, E::FocusesEntry, E::Nothing,   E::Nothing,       E::Nothing,       E::FullScreen, E::ClosesBand,   E::OpensCard,     E::Nothing,       E::Nothing,     E::ReplacesEntry,     E::Refused,    E::OneScreen,    E::Nothing,  E::FullScreen}},
+    {S::CageLanded, "cage, a ball landed",         {E::OpensBand,     E::OpensBand,    E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::Nothing,      E::OpensCard,     E::Repeats,       E::TakesBack,   E::OpensBandWithDigit, E::Nothing,   E::OneScreen,    E::Repeats,  E::FullScreen}},
+    {S::CageOptionsClosed, "cage, options opened and closed", {E::OpensBand, E::OpensBand, E::Nothing,   E::Nothing,       E::Nothing,       E::FullScreen, E::Nothing,      E::OpensCard,     E::Repeats,       E::TakesBack,   E::OpensBandWithDigit, E::Nothing,   E::OneScreen,    E::Repeats,  E::FullScreen}},
+    {S::CageOptionsOpen, "cage, options open",     {E::ClosesOptions, E::MovesCell,    E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::Nothing,      E::OpensCard,     E::Repeats,       E::Nothing,     E::EditsCell,         E::Nothing,    E::OneScreen,    E::Repeats,  E::FullScreen}},
 };
 // clang-format on
 
@@ -125,7 +128,7 @@ struct Snapshot
 {
     QStringList drawn;
     bool turning, playEnabled, pauseEnabled, pauseCountdown, options, card, band, fullScreen, boardEditing;
-    QString ball, entry, answer, fieldText, voiceAsked, hallMessage;
+    QString ball, entry, answer, fieldText, voiceAsked, hallMessage, headerTitle, titleText;
     int voiceCalls;
     QModelIndex current;
     QStringList cells;
@@ -190,8 +193,11 @@ class KeyTableTest : public QObject
         case State::OptionsAtStart:
             break;
         case State::TitleField:
-            w.titleField->setText(QStringLiteral("45"));
+            STEP(d->startDraw());
+            STEP(d->finishTurn());
+            STEP(d->click(w.optionsPicture));
             STEP(focus(w.titleField));
+            QVERIFY(w.headerTitle->text() != w.titleField->text());
             return;
         case State::WaitingForPlay:
             STEP(d->click(w.closeButton));
@@ -211,6 +217,7 @@ class KeyTableTest : public QObject
             if (state == State::CardCheck) {
                 press(Qt::Key_V);
                 QTRY_COMPARE(QApplication::focusWidget(), w.cardField);
+                QTest::keyClicks(w.cardField, QStringLiteral("5 12"));
                 return;
             }
             if (state == State::CellEditing) {
@@ -286,6 +293,8 @@ class KeyTableTest : public QObject
                 field ? field->text() : QString(),
                 d->voice().asked(),
                 w.hallScreenMessage->isVisible() ? w.hallScreenMessage->text() : QString(),
+                w.headerTitle->text(),
+                w.titleField->text(),
                 d->voice().played(),
                 w.numberBoard->currentIndex(),
                 cells,
@@ -339,6 +348,10 @@ private slots:
             QCOMPARE(after.cells, before.cells);
             QVERIFY2(!after.boardEditing, "a board cell is being edited");
         }
+        // A key taken from the title field shows the field in the header, as
+        // every key released there does, wherever the focus goes.
+        if (state == State::TitleField)
+            QCOMPARE(after.headerTitle, after.titleText);
         const QString latestDrawn = before.drawn.isEmpty() ? QString() : before.drawn.last();
         switch (effect) {
         case Effect::Nothing:
@@ -381,7 +394,10 @@ private slots:
             QVERIFY(!after.band);
             QVERIFY(!after.options);
             QCOMPARE(after.drawn, before.drawn);
-            QCOMPARE(w.cageField->text(), QString());
+            // A card open already keeps its entry, and the cage's entry waits
+            // under the check as typed.
+            QCOMPARE(after.fieldText, before.focus == w.cardField ? before.fieldText : QString());
+            QCOMPARE(w.cageField->text(), before.entry);
             break;
         case Effect::ClosesCard:
             QVERIFY(!after.card);
@@ -458,6 +474,71 @@ private slots:
         }
     }
 
+    void heldKeyCountsOnce_data()
+    {
+        QTest::addColumn<State>("state");
+        QTest::addColumn<int>("key");
+        for (const Row &row : Table) {
+            if (row.state != State::Displaying && row.state != State::WaitingForPlay && row.state != State::CageLanded)
+                continue;
+            for (int k = 0; k < KeyCount; ++k)
+                // A key the board edits with is the board's, held or not.
+                if (row.effects[k] != Effect::EditsCell)
+                    QTest::addRow("%s, %s held", row.name, Keys[k].name) << row.state << k;
+        }
+    }
+
+    // A key held on the focused board counts once: its repeats, as the
+    // platform sends them for 1.5 s, do no more than one press does in a
+    // second window in the same state, and never begin the edit of a cell.
+    void heldKeyCountsOnce()
+    {
+        QFETCH(State, state);
+        QFETCH(int, key);
+        const Key &k = Keys[key];
+        STEP(reach(state));
+        const Snapshot before = snapshot();
+
+        const QString text = k.character.isNull() ? QString() : QString(k.character);
+        const auto send = [this, &k, &text](QEvent::Type type, bool repeat) {
+            QKeyEvent event(type, k.key, k.modifiers, text, repeat);
+            QCoreApplication::sendEvent(w().windowHandle(), &event);
+        };
+        // The X server's auto-repeat: after 660 ms, 25 a second, each a
+        // release and a press marked as repeats.
+        send(QEvent::KeyPress, false);
+        for (int i = 0; i < 21; ++i) {
+            send(QEvent::KeyRelease, true);
+            send(QEvent::KeyPress, true);
+        }
+        send(QEvent::KeyRelease, false);
+        support::flushEvents();
+        if (k.key == Qt::Key_F11 || k.key == Qt::Key_F5)
+            QTRY_VERIFY(w().isFullScreen());
+        const Snapshot held = snapshot();
+        QCOMPARE(held.cells, before.cells);
+        QVERIFY2(!held.boardEditing, "a board cell is being edited");
+
+        // Next then plays, where play is enabled.
+        if (held.playEnabled && state != State::CageLanded) {
+            press(Qt::Key_PageDown);
+            QVERIFY(w().ballRotation->isRunning());
+        }
+
+        d = std::make_unique<WindowDriver>(WindowDriver::Setup{.sounds = support::Sounds::Build});
+        QVERIFY(d->showActive());
+        STEP(reach(state));
+        press(k.key, k.modifiers);
+        support::flushEvents();
+        if (held.fullScreen)
+            QTRY_VERIFY(w().isFullScreen());
+        const Snapshot once = snapshot();
+        QVERIFY(held.sameDraw(once));
+        QVERIFY(held.sameFields(once));
+        QCOMPARE(held.current.row(), once.current.row());
+        QCOMPARE(held.current.column(), once.current.column());
+    }
+
     // The README shows the table the window reads, row for row.
     void theReadmeShowsTheKeyTable()
     {
@@ -471,6 +552,21 @@ private slots:
         QVERIFY(table.open(QIODevice::WriteOnly));
         table.write(keyTableMarkdown().toUtf8());
         QFAIL(qPrintable(QStringLiteral("README.md lacks the key table as the window reads it; it is in ")
+                         + QFileInfo(table).absoluteFilePath()));
+    }
+
+    // The manual page shows the same table, in French, row for row.
+    void theManualPageShowsTheKeyTable()
+    {
+        QFile page(QStringLiteral(KALVORA_MANUAL_PAGE));
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(page.readAll());
+        if (text.contains(keyTableManual()))
+            return;
+        QFile table(QStringLiteral("keytable.6"));
+        QVERIFY(table.open(QIODevice::WriteOnly));
+        table.write(keyTableManual().toUtf8());
+        QFAIL(qPrintable(QStringLiteral("the manual page lacks the key table as the window reads it; it is in ")
                          + QFileInfo(table).absoluteFilePath()));
     }
 };
