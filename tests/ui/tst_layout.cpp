@@ -2,7 +2,10 @@
 // the window's size, to the last bit of single precision, and the widgets
 // land on those values to within a pixel. In full screen the parts of fixed
 // design size grow with the screen by one factor, and the board takes what
-// is left; out of full screen the design sizes come back exactly.
+// is left; out of full screen the design sizes come back exactly. At each
+// of the room's sizes every text of ours reads whole, inside its control
+// and its band: the card check's verdict and field, the cage's field, the
+// last numbers beside the status text, the options panel's texts.
 //
 // ctest runs this on the offscreen platform with the screens of
 // screens.json: 1920 x 1080, 3840 x 2160, and 3840 x 2160 at a pixel ratio
@@ -90,7 +93,6 @@ struct Placement
     }
 };
 
-
 // Where a label paints its text, in its own coordinates: the font's
 // bounding rect of the text laid out as QLabel lays it out (its contents
 // less its margin, wrapped if it wraps, in its alignment).
@@ -98,7 +100,7 @@ QRect textBoxOf(const QLabel *label)
 {
     const int margin = label->margin();
     const QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
-    const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+    const int flags = static_cast<int>(label->alignment()) | (label->wordWrap() ? static_cast<int>(Qt::TextWordWrap) : 0);
     return QFontMetrics(label->font()).boundingRect(room, flags, label->text());
 }
 
@@ -235,6 +237,8 @@ private:
 
     // The room's scale at the window's size now.
     ViewScale scaleNow() const { return ViewScale::of(d->w.size(), d->w.isFullScreen()); }
+    // The outline of the bands over the header and of the options panel.
+    int outlineNow() const { return scaleNow().length(3); }
 
 private slots:
     void layoutFollowsTheWindowSize_data()
@@ -512,7 +516,7 @@ private slots:
         STEP(d->click(w.cardCheckButton));
         QVERIFY(w.cardCheckPanel->isVisible());
         support::flushEvents();
-        const int border = scaleNow().length(3);
+        const int border = outlineNow();
         const QString card = QStringLiteral("13, 23, 34, 45, 56, 61, 72, 83, 29, 28, 27, 36, 44, 58, 67");
         QTest::keyClicks(w.cardField, card);
         support::flushEvents();
@@ -544,7 +548,7 @@ private slots:
         STEP(d->click(w.playPicture));
         QVERIFY(w.cageBand->isVisible());
         support::flushEvents();
-        const int border = scaleNow().length(3);
+        const int border = outlineNow();
         STEP(verifyWhole(w.cageField, w.cageField->placeholderText(), w.cageBand, border));
         STEP(verifyWhole(w.takeBackButton, w.cageBand, border));
         STEP(verifyWhole(w.cageCloseButton, w.cageBand, border));
@@ -591,7 +595,7 @@ private slots:
         TestingDrawWindow &w = d->w;
         STEP(showOn(screen, shown));
         QVERIFY(w.optionsPanel->isVisible());
-        const int border = scaleNow().length(3);
+        const int border = outlineNow();
         // A text an outline's width clear of the outline at the least; a
         // button's text inside its button.
         for (const QWidget *control : w.optionsPanel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
@@ -644,10 +648,11 @@ private slots:
             const QPushButton *button = buttons.at(i);
             const QSize grown(scale.length(design.at(i).width()), scale.length(design.at(i).height()));
             const QSize hint = button->sizeHint();
-            // Within a pixel for each rounded measure.
+            // Its text and every measure of it grown, give or take their
+            // roundings: a few pixels at the scale.
             QVERIFY2(std::abs(hint.width() - grown.width()) <= 4 * scale.factor() + 2
                          && std::abs(hint.height() - grown.height()) <= 2 * scale.factor() + 2,
-                     qPrintable(button->objectName() + QStringLiteral(": %1 x %2 wants %3 x %4 at a scale of %5")
+                     qPrintable(button->objectName() + QStringLiteral(": %1 x %2, not %3 x %4 grown by %5")
                                     .arg(hint.width()).arg(hint.height()).arg(grown.width()).arg(grown.height())
                                     .arg(scale.factor())));
             if (button->isVisible()) {
