@@ -5,7 +5,7 @@
 
 CageBand::CageBand(QWidget *parent)
     : OverlayBand(parent, {"cageBand", "cage", QStringLiteral("Tirage au boulier"), QStringLiteral("Numéro de la boule"),
-                           QStringLiteral("Numéro de la boule, puis Entrée"), 20, true,
+                           QStringLiteral("Numéro de la boule, puis Entrée"), QStringLiteral("88"), 20, true,
                            QStringLiteral("Fermer la saisie des boules"), "cageAnswer"})
 {
     m_takeBackButton = new QPushButton(QStringLiteral("Annuler le dernier numéro"), this);
@@ -13,7 +13,7 @@ CageBand::CageBand(QWidget *parent)
     m_takeBackButton->setToolTip(QStringLiteral("Remet le dernier numéro appelé dans le panier (Ctrl+Z)."));
     m_takeBackButton->setCursor(Qt::PointingHandCursor);
     m_takeBackButton->setEnabled(false);
-    layOut({m_takeBackButton}, 2);
+    layOut({m_takeBackButton});
 
     connect(field(), &QLineEdit::returnPressed, this, &CageBand::entered);
     connect(field(), &QLineEdit::textEdited, this, [this] { m_holdsRefused = false; });

@@ -26,10 +26,12 @@ CardCheckPanel::Verdict verdictOn(const QString &text, const kalvora::DrawBasket
 CardCheckPanel::CardCheckPanel(QWidget *parent)
     : OverlayBand(parent, {"cardCheckPanel", "card", QStringLiteral("Vérifier un carton"),
                            QStringLiteral("Numéros du carton"),
-                           QStringLiteral("Numéros du carton (Exemple : 5 12 34 56 78)"), 16, false,
+                           QStringLiteral("Numéros du carton (Exemple : 5 12 34 56 78)"),
+                           // A whole card: 15 numbers of two digits, with commas.
+                           QStringLiteral("88, 88, 88, 88, 88, 88, 88, 88, 88, 88, 88, 88, 88, 88, 88"), 16, false,
                            QStringLiteral("Fermer la vérification"), "cardVerdict"})
 {
-    layOut({}, 3);
+    layOut({});
     connect(field(), &QLineEdit::textChanged, this, &CardCheckPanel::entryChanged);
     connect(field(), &QLineEdit::returnPressed, this, [this] {
         m_confirmedEntry = entry();

@@ -3,8 +3,6 @@
 #include "colors.h"
 #include "textstyle.h"
 
-#include <QFontMetricsF>
-
 namespace {
 
 // No larger than the card check's verdict, which the room reads as the
@@ -68,12 +66,9 @@ void LastNumbers::fitText()
     // Sized for the widest the text can get, so that it keeps its size from
     // one number to the next.
     static const QString widest = QStringLiteral("Derniers numéros : 88 \u00B7 88 \u00B7 88 \u00B7 88 \u00B7 88");
-    const qreal largest = LargestPixels * m_scale.factor();
-    const qreal smallest = SmallestPixels * m_scale.factor();
     QFont font = this->font();
-    setPixelSize(font, largest);
-    const qreal wide = QFontMetricsF(font).horizontalAdvance(widest);
-    setPixelSize(font, qBound(smallest, largest * (width() - 2) / wide, largest));
+    setPixelSize(font, fittingPixels(font, widest, contentsRect().size(), static_cast<int>(alignment()),
+                                     LargestPixels * m_scale.factor(), SmallestPixels * m_scale.factor()));
     if (font != this->font())
         setFont(font);
 }

@@ -74,6 +74,20 @@ QRadioButton *modeRadio(const QString &text, QWidget *parent, const char *object
     return radio;
 }
 
+// The control's font made smaller by steps of 1 % until its text takes no
+// more than `width`; a wrapping label wraps instead.
+void shrinkToWidth(QWidget *control, int width)
+{
+    const auto *label = qobject_cast<QLabel *>(control);
+    if (label && label->wordWrap())
+        return;
+    QFont font = control->font();
+    for (int step = 0; step < 20 && control->sizeHint().width() > width; ++step) {
+        font.setPointSizeF(font.pointSizeF() * 0.99);
+        control->setFont(font);
+    }
+}
+
 // Disabled, the control is drawn at the dimmed opacity, in its enabled
 // colours.
 void setDimmed(QWidget *control, bool dimmed)
@@ -231,18 +245,23 @@ void OptionsPanel::setScale(const ViewScale &scale)
     setStroke(QColor::fromRgba(Colors::OptionsOutline), scale.length(Outline));
     resize(scale.size(Size));
     m_controls.apply(scale);
-    const int inside = width() - scale.length(Outline);
+    // A text ends an outline's width clear of the outline, at the least.
+    const int inside = width() - 2 * scale.length(Outline);
     for (const Place &place : Places) {
         QWidget *control = findChild<QWidget *>(QLatin1String(place.name), Qt::FindDirectChildrenOnly);
         QRect rect = scale.rect(place.rect);
         // Glyph advances are rounded at each size, so a label's or a radio's
         // text may need a few pixels more than its design width grown: it
-        // takes them, up to the panel's edge. At the design size every place
-        // is as designed.
+        // takes them, up to the panel's edge, and where even that is short
+        // its text is made a little smaller. At the design size every place
+        // and font is as designed.
         const bool text = qobject_cast<QLabel *>(control) || qobject_cast<QRadioButton *>(control)
                           || qobject_cast<QCheckBox *>(control);
-        if (scale != ViewScale() && text)
-            rect.setWidth(std::clamp(control->sizeHint().width(), rect.width(), std::max(rect.width(), inside - rect.left())));
+        if (scale != ViewScale() && text) {
+            const int room = std::max(rect.width(), inside - rect.left());
+            shrinkToWidth(control, room);
+            rect.setWidth(std::clamp(control->sizeHint().width(), rect.width(), room));
+        }
         control->setGeometry(rect);
     }
     for (SecondsField *field : secondsFields())

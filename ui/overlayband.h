@@ -14,7 +14,9 @@ class QPushButton;
 // at its size: the card check and the cage's entry. White with the options
 // panel's outline; a heading, the field where the operator types, the
 // band's buttons ending with its "Fermer", and at the right a large answer
-// line that wraps, for the room to read.
+// that wraps, for the room to read. The field is wide enough for its
+// placeholder and its longest entry; the answer takes the rest, and its
+// text shrinks until every line of it shows whole in the band's height.
 class OverlayBand : public RectangleShape
 {
     Q_OBJECT
@@ -28,6 +30,7 @@ public:
         QString heading;             // also the band's accessible name
         QString fieldName;           // the field's accessible name
         QString placeholder;
+        QString widestEntry;         // the longest entry, which the field shows whole
         int fieldPixels;             // the field's text size
         bool boldField;
         QString closeName;           // the "Fermer" button's accessible name
@@ -50,17 +53,19 @@ signals:
 
 protected:
     OverlayBand(QWidget *parent, const Design &design);
-    // The field, then `buttons`, then "Fermer" on the second row; the field
-    // takes `fieldStretch` of the width, the answer 4.
-    void layOut(const QList<QPushButton *> &buttons, int fieldStretch);
+    // The heading, then `buttons` and "Fermer" on the first row, the field
+    // under them; the answer at the right.
+    void layOut(const QList<QPushButton *> &buttons);
 
-    QLineEdit *field() const { return m_field; }
+    QLineEdit *field() const;
 
 private:
     QLabel *m_heading;
-    QLineEdit *m_field;
+    class Field;
+    Field *m_field;
     QPushButton *m_closeButton;
-    QLabel *m_answer;
+    class Answer;
+    Answer *m_answer;
     QGridLayout *m_grid;
     ScaledControls m_controls;
 };

@@ -2,6 +2,7 @@
 
 #include "colors.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPalette>
 #include <QWidget>
@@ -25,6 +26,30 @@ QFont arial(qreal pixels, QFont::Weight weight)
     setPixelSize(font, pixels);
     font.setWeight(weight);
     return font;
+}
+
+qreal fittingPixels(QFont font, const QString &text, QSize room, int flags, qreal largest, qreal smallest)
+{
+    const QRect box(QPoint(0, 0), room);
+    const auto fits = [&](qreal pixels) {
+        setPixelSize(font, pixels);
+        return box.contains(QFontMetrics(font).boundingRect(box, flags, text));
+    };
+    if (fits(largest))
+        return largest;
+    // Glyph advances are rounded at each size, so the room a text takes is
+    // not quite proportional to its size: every size is measured. Halving
+    // the steps finds one that fits in a few measures; it is taken only
+    // once measured whole.
+    int fitting = 0;
+    int cutting = static_cast<int>((largest - smallest) * 2);
+    if (cutting <= 0 || !fits(smallest))
+        return smallest;
+    while (cutting - fitting > 1) {
+        const int half = (fitting + cutting) / 2;
+        (fits(smallest + half / 2.0) ? fitting : cutting) = half;
+    }
+    return smallest + fitting / 2.0;
 }
 
 void setTextColor(QWidget *widget, QRgb color)

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOptionButton>
 #include <QWidget>
 
 #include <algorithm>
@@ -25,6 +26,24 @@ public:
         const int design = QProxyStyle::pixelMetric(metric, option, widget);
         // Negative and zero measures mean "none" or "default": kept.
         return design > 0 ? static_cast<int>(std::lround(design * m_factor)) : design;
+    }
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &contents,
+                           const QWidget *widget) const override
+    {
+        QSize size = QProxyStyle::sizeFromContents(type, option, contents, widget);
+        // The styles give a button with a text a least width of their own,
+        // in pixels, which no measure above grows: grown here, so that a
+        // short "Fermer" keeps its look beside the others.
+        constexpr int TextButtonWidth = 80;
+        if (type == CT_PushButton) {
+            const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option);
+            if (button && !button->text.isEmpty())
+                // Down, so that a button placed at a design width of 80 grown
+                // (its edges rounded) still takes it whole.
+                size.setWidth(std::max(size.width(), static_cast<int>(TextButtonWidth * m_factor)));
+        }
+        return size;
     }
 
 private:

@@ -2,7 +2,10 @@
 // the window's size, to the last bit of single precision, and the widgets
 // land on those values to within a pixel. In full screen the parts of fixed
 // design size grow with the screen by one factor, and the board takes what
-// is left; out of full screen the design sizes come back exactly.
+// is left; out of full screen the design sizes come back exactly. At each
+// of the room's sizes every text of ours reads whole, inside its control
+// and its band: the card check's verdict and field, the cage's field, the
+// last numbers beside the status text, the options panel's texts.
 //
 // ctest runs this on the offscreen platform with the screens of
 // screens.json: 1920 x 1080, 3840 x 2160, and 3840 x 2160 at a pixel ratio
@@ -14,6 +17,8 @@
 #include "windowtestcase.h"
 
 #include <QHeaderView>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QScreen>
 
 #include <cmath>
@@ -88,6 +93,103 @@ struct Placement
     }
 };
 
+// Where a label paints its text, in its own coordinates: the font's
+// bounding rect of the text laid out as QLabel lays it out (its contents
+// less its margin, wrapped if it wraps, in its alignment).
+QRect textBoxOf(const QLabel *label)
+{
+    const int margin = label->margin();
+    const QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
+    const int flags = static_cast<int>(label->alignment()) | (label->wordWrap() ? static_cast<int>(Qt::TextWordWrap) : 0);
+    return QFontMetrics(label->font()).boundingRect(room, flags, label->text());
+}
+
+// Where a line edit shows one line of `text` from its start, as QLineEdit
+// paints it: in its contents less its text margins, 2 pixels in from the
+// left, centred in height; and the contents, which clip it. A text wider
+// than its room scrolls or, a placeholder, is cut short with "…".
+struct LineRoom
+{
+    QRect clip, text;
+    int width; // the room for the text's width
+};
+
+LineRoom lineRoomOf(const QLineEdit *field, const QString &text)
+{
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.rect = field->rect();
+    option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    const QRect clip = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field)
+                           .marginsRemoved(field->textMargins());
+    const QFontMetrics metrics(field->font());
+    constexpr int HorizontalMargin = 2;
+    const int top = clip.y() + (clip.height() - metrics.height() + 1) / 2;
+    return {clip, QRect(clip.x() + HorizontalMargin, top, metrics.horizontalAdvance(text), metrics.height()),
+            clip.width() - 2 * HorizontalMargin};
+}
+
+// Where a push button paints its text: centred in the style's contents of
+// the button.
+QRect textBoxOf(const QPushButton *button, QRect *room)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.rect = button->rect();
+    option.text = button->text();
+    *room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    return QFontMetrics(button->font()).boundingRect(*room, Qt::AlignCenter | Qt::TextShowMnemonic, button->text());
+}
+
+QString describe(const QRect &r)
+{
+    return QStringLiteral("(%1, %2) %3 x %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// Fails the test unless `inner`, in `widget`'s coordinates, lies inside
+// `outer` given in `container`'s.
+void verifyInside(const QWidget *widget, QRect inner, const QWidget *container, QRect outer, const QString &what)
+{
+    const QRect mapped = inner.translated(widget->mapTo(container->window(), QPoint(0, 0))
+                                          - container->mapTo(container->window(), QPoint(0, 0)));
+    QVERIFY2(outer.contains(mapped), qPrintable(what + QStringLiteral(": ") + describe(mapped)
+                                                + QStringLiteral(" is not inside ") + describe(outer)));
+}
+
+// A label's text whole in the label, and the label inside `band` less
+// `border` on every side.
+void verifyWhole(const QLabel *label, const QWidget *band, int border)
+{
+    const QString name = label->objectName();
+    const QRect inside = band->rect().adjusted(border, border, -border, -border);
+    STEP(verifyInside(label, textBoxOf(label), label, label->rect(), name + QStringLiteral("'s text")));
+    STEP(verifyInside(label, label->rect(), band, inside, name));
+}
+
+// A field's text (or its placeholder, empty) shown whole from its start,
+// and the field inside its band.
+void verifyWhole(const QLineEdit *field, const QString &text, const QWidget *band, int border)
+{
+    const QString name = field->objectName() + QStringLiteral(" showing \"") + text + QLatin1Char('"');
+    const LineRoom room = lineRoomOf(field, text);
+    QVERIFY2(room.text.width() <= room.width,
+             qPrintable(name + QStringLiteral(": %1 px wide in %2").arg(room.text.width()).arg(room.width)));
+    STEP(verifyInside(field, room.text, field, room.clip, name));
+    const QRect inside = band->rect().adjusted(border, border, -border, -border);
+    STEP(verifyInside(field, field->rect(), band, inside, field->objectName()));
+}
+
+void verifyWhole(const QPushButton *button, const QWidget *band, int border)
+{
+    QRect room;
+    const QRect text = textBoxOf(button, &room);
+    STEP(verifyInside(button, text, button, room, button->objectName() + QStringLiteral("'s text")));
+    const QRect inside = band->rect().adjusted(border, border, -border, -border);
+    STEP(verifyInside(button, button->rect(), band, inside, button->objectName()));
+}
+
 enum class Shown { Normal, Maximised, FullScreen };
 
 QScreen *screenNamed(const QString &name)
@@ -119,6 +221,24 @@ private:
         QTRY_COMPARE(w.size(), client);
         QTRY_COMPARE(w.boardArea->geometry(), QRect(0, 88, client.width(), client.height() - 138));
     }
+
+    // The sizes at which the room reads the window: the laptop's, and a
+    // 1080p and a 4K projector.
+    void atTheRoomsSizes()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<Shown>("shown");
+        QTest::newRow("design size") << QStringLiteral("1080p") << Shown::Normal;
+        QTest::newRow("maximised at 1920 x 1080") << QStringLiteral("1080p") << Shown::Maximised;
+        QTest::newRow("full screen at 1920 x 1080") << QStringLiteral("1080p") << Shown::FullScreen;
+        QTest::newRow("full screen at 3840 x 2160") << QStringLiteral("4K") << Shown::FullScreen;
+        QTest::newRow("full screen at 3840 x 2160, pixel ratio 2") << QStringLiteral("4K at 200 %") << Shown::FullScreen;
+    }
+
+    // The room's scale at the window's size now.
+    ViewScale scaleNow() const { return ViewScale::of(d->w.size(), d->w.isFullScreen()); }
+    // The outline of the bands over the header and of the options panel.
+    int outlineNow() const { return scaleNow().length(3); }
 
 private slots:
     void layoutFollowsTheWindowSize_data()
@@ -375,6 +495,171 @@ private slots:
             const QString name = controls.at(i)->objectName() + QLatin1Char(' ') + controls.at(i)->metaObject()->className();
             QVERIFY2(again.controls.at(i) == first.controls.at(i), qPrintable(name));
             QVERIFY2(again.fonts.at(i) == first.fonts.at(i), qPrintable(name));
+        }
+    }
+
+    void cardCheckReadsWhole_data() { atTheRoomsSizes(); }
+
+    // The longest card and verdict: 15 two-digit numbers, with commas, of
+    // which one is out (13) and 14 missing, the latest (14) not on it. The
+    // field shows the card from its first number, the verdict reads whole
+    // in its band, never smaller than the last numbers, and so do the
+    // placeholder and "Fermer".
+    void cardCheckReadsWhole()
+    {
+        QFETCH(QString, screen);
+        QFETCH(Shown, shown);
+        TestingDrawWindow &w = d->w;
+        STEP(showOn(screen, shown));
+        STEP(d->drawManually(14));
+        STEP(d->click(w.optionsPicture));
+        STEP(d->click(w.cardCheckButton));
+        QVERIFY(w.cardCheckPanel->isVisible());
+        support::flushEvents();
+        const int border = outlineNow();
+        const QString card = QStringLiteral("13, 23, 34, 45, 56, 61, 72, 83, 29, 28, 27, 36, 44, 58, 67");
+        QTest::keyClicks(w.cardField, card);
+        support::flushEvents();
+        QVERIFY2(w.cardVerdict->text().startsWith(QStringLiteral("1 numéro sur 15 est sorti\n")),
+                 qPrintable(w.cardVerdict->text()));
+        QVERIFY(w.cardVerdict->text().endsWith(QStringLiteral("n'est pas sur le carton")));
+        STEP(verifyWhole(w.cardVerdict, w.cardCheckPanel, border));
+        const int verdict = QFontInfo(w.cardVerdict->font()).pixelSize();
+        const int lastNumbers = QFontInfo(w.lastNumbers->font()).pixelSize();
+        QVERIFY2(verdict >= lastNumbers,
+                 qPrintable(QStringLiteral("verdict %1 px, last numbers %2 px").arg(verdict).arg(lastNumbers)));
+        STEP(verifyWhole(w.cardField, card, w.cardCheckPanel, border));
+        STEP(verifyWhole(w.cardCloseButton, w.cardCheckPanel, border));
+        w.cardField->clear();
+        STEP(verifyWhole(w.cardField, w.cardField->placeholderText(), w.cardCheckPanel, border));
+    }
+
+    void cageBandReadsWhole_data() { atTheRoomsSizes(); }
+
+    // The cage's band as play opens it: its placeholder and its buttons.
+    void cageBandReadsWhole()
+    {
+        QFETCH(QString, screen);
+        QFETCH(Shown, shown);
+        TestingDrawWindow &w = d->w;
+        STEP(showOn(screen, shown));
+        STEP(d->clickBox(w.cageRadio));
+        STEP(d->click(w.closeButton));
+        STEP(d->click(w.playPicture));
+        QVERIFY(w.cageBand->isVisible());
+        support::flushEvents();
+        const int border = outlineNow();
+        STEP(verifyWhole(w.cageField, w.cageField->placeholderText(), w.cageBand, border));
+        STEP(verifyWhole(w.takeBackButton, w.cageBand, border));
+        STEP(verifyWhole(w.cageCloseButton, w.cageBand, border));
+    }
+
+    void lastNumbersReadWholeBesideTheStatus_data() { atTheRoomsSizes(); }
+
+    // Five two-digit last numbers beside the status text: both whole. The
+    // status text keeps its place (ending where the pause picture begins),
+    // its width of 417 and its Arial 22 Black, grown with the room's scale;
+    // the last numbers take what is left.
+    void lastNumbersReadWholeBesideTheStatus()
+    {
+        QFETCH(QString, screen);
+        QFETCH(Shown, shown);
+        TestingDrawWindow &w = d->w;
+        STEP(showOn(screen, shown));
+        STEP(d->drawManually(14));
+        support::flushEvents();
+        QCOMPARE(w.lastNumbers->text(), QStringLiteral("Derniers numéros : 14 \u00B7 13 \u00B7 12 \u00B7 11 \u00B7 10"));
+        // Every count reads as wide as two digits: the widest status.
+        QCOMPARE(w.statusText->text(), QStringLiteral("Reste dans le panier 76 numéros"));
+        const ViewScale scale = scaleNow();
+        QCOMPARE(w.statusText->width(), scale.length(417));
+        QCOMPARE(w.statusText->geometry().right() + 1, w.pausePicture->x());
+        QCOMPARE(w.statusText->font().family(), QStringLiteral("Arial"));
+        QCOMPARE(w.statusText->font().weight(), QFont::Black);
+        QCOMPARE(w.statusText->font().pointSizeF(), 22 * scale.factor() * 72 / 96);
+        STEP(verifyWhole(w.statusText, w.bottomBand, 0));
+        STEP(verifyWhole(w.lastNumbers, w.bottomBand, 0));
+        QVERIFY2(w.lastNumbers->geometry().right() < w.statusText->x(),
+                 qPrintable(describe(w.lastNumbers->geometry()) + QStringLiteral(" runs under the status text")));
+    }
+
+    void optionsTextsClearOfTheBorder_data() { atTheRoomsSizes(); }
+
+    // Every text of the options panel whole in its control and every
+    // control inside the panel's gold outline; the title field's
+    // placeholder too.
+    void optionsTextsClearOfTheBorder()
+    {
+        QFETCH(QString, screen);
+        QFETCH(Shown, shown);
+        TestingDrawWindow &w = d->w;
+        STEP(showOn(screen, shown));
+        QVERIFY(w.optionsPanel->isVisible());
+        const int border = outlineNow();
+        // A text an outline's width clear of the outline at the least; a
+        // button's text inside its button.
+        for (const QWidget *control : w.optionsPanel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!control->isVisible())
+                continue;
+            if (const auto *label = qobject_cast<const QLabel *>(control)) {
+                STEP(verifyWhole(label, w.optionsPanel, 2 * border));
+            } else if (const auto *button = qobject_cast<const QPushButton *>(control)) {
+                STEP(verifyWhole(button, w.optionsPanel, border));
+            } else if (qobject_cast<const QAbstractButton *>(control)) {
+                // A radio or the sound box: its mark and its text. At the
+                // design size their places are the designed ones, whatever
+                // the style's font needs.
+                if (scaleNow() != ViewScale())
+                    QVERIFY2(control->width() >= control->sizeHint().width(),
+                             qPrintable(control->objectName() + QStringLiteral(" cuts its text")));
+                STEP(verifyInside(control, control->rect(), w.optionsPanel,
+                                  w.optionsPanel->rect().adjusted(2 * border, 2 * border, -2 * border, -2 * border),
+                                  control->objectName()));
+            }
+        }
+        STEP(verifyWhole(w.titleField, w.titleField->placeholderText(), w.optionsPanel, border));
+    }
+
+    void bandButtonsGrowWithTheScale_data() { atTheRoomsSizes(); }
+
+    // The bands' buttons grow with the room's scale as their texts do: in
+    // full screen, "Fermer" and "Annuler le dernier numéro" as large, for
+    // the room's scale, as at the design size.
+    void bandButtonsGrowWithTheScale()
+    {
+        QFETCH(QString, screen);
+        QFETCH(Shown, shown);
+        TestingDrawWindow &w = d->w;
+        const QList<QPushButton *> buttons{w.cardCloseButton, w.takeBackButton, w.cageCloseButton};
+        STEP(showOn(screen, Shown::Normal));
+        STEP(d->clickBox(w.cageRadio));
+        STEP(d->click(w.closeButton));
+        STEP(d->click(w.playPicture));
+        support::flushEvents();
+        QList<QSize> design;
+        for (const QPushButton *button : buttons)
+            design << button->sizeHint();
+        QCOMPARE(w.takeBackButton->size(), design.at(1));
+
+        STEP(showOn(screen, shown));
+        const ViewScale scale = scaleNow();
+        QVERIFY(w.cageBand->isVisible());
+        for (qsizetype i = 0; i < buttons.size(); ++i) {
+            const QPushButton *button = buttons.at(i);
+            const QSize grown(scale.length(design.at(i).width()), scale.length(design.at(i).height()));
+            const QSize hint = button->sizeHint();
+            // Its text and every measure of it grown, give or take their
+            // roundings: a few pixels at the scale.
+            QVERIFY2(std::abs(hint.width() - grown.width()) <= 4 * scale.factor() + 2
+                         && std::abs(hint.height() - grown.height()) <= 2 * scale.factor() + 2,
+                     qPrintable(button->objectName() + QStringLiteral(": %1 x %2, not %3 x %4 grown by %5")
+                                    .arg(hint.width()).arg(hint.height()).arg(grown.width()).arg(grown.height())
+                                    .arg(scale.factor())));
+            if (button->isVisible()) {
+                QVERIFY2(button->height() >= hint.height() && button->width() >= hint.width(),
+                         qPrintable(button->objectName() + QStringLiteral(" %1 x %2, smaller than its %3 x %4")
+                                        .arg(button->width()).arg(button->height()).arg(hint.width()).arg(hint.height())));
+            }
         }
     }
 
