@@ -88,7 +88,7 @@ const std::array<KeyRule, 11> &keyTable()
         {HallScreen, "S",
          "\"Écran de salle\": opens the hall's screen full screen on the other screen (the projector), or "
          "closes it",
-         "Only one screen: nothing opens, and the options panel says why", WhenIdle::Swallowed, false, false,
+         "Only one screen: nothing opens, and the band over the header says why", WhenIdle::Swallowed, false, false,
          false},
     }};
     return table;
