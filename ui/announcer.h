@@ -51,6 +51,9 @@ private:
 
 // What a number's landing says: "Numéro 34".
 QString numberAnnouncement(const QString &number);
+// What a ball taken back says, to the operator, the room and a screen
+// reader: "Numéro 34 retiré".
+QString takenBackText(int number);
 // The end of the draw, in words: the status text shows it and a screen
 // reader hears it.
 QString drawOverText();

@@ -10,6 +10,7 @@
 #include "hallscreen.h"
 #include "headerband.h"
 #include "lastnumbers.h"
+#include "noticeband.h"
 #include "numberboard.h"
 #include "numbersound.h"
 #include "optionspanel.h"
@@ -94,6 +95,8 @@ DrawWindow::DrawWindow(std::unique_ptr<kalvora::RandomSource> random, std::uniqu
     m_cardPanel->hide();
     m_cageBand = new CageBand(this);
     m_cageBand->hide();
+    m_noticeBand = new NoticeBand(this);
+    m_noticeBand->hide();
     m_optionsPanel = new OptionsPanel(this);
     m_pointerHider = new PointerHider(this);
     m_hallScreen = new HallScreen(this, m_ballPanel);
@@ -157,6 +160,9 @@ void DrawWindow::connectHandlers()
     connect(m_cageBand, &CageBand::entered, this, guarded(&DrawWindow::cageCallEntered));
     connect(m_cageBand, &CageBand::takeBackClicked, this, guarded(&DrawWindow::takeBackPressed));
     connect(m_cageBand, &CageBand::closeClicked, this, guarded(&DrawWindow::closeCageBand));
+    connect(m_noticeBand, &NoticeBand::closeClicked, this, [this] { runGuarded([this] { tell({}); }); });
+    connect(m_hallScreen, &HallScreen::unplugged, this, guarded(&DrawWindow::hallScreenUnplugged));
+    connect(m_hallScreen, &HallScreen::pluggedBack, this, guarded(&DrawWindow::hallScreenPluggedBack));
     connect(m_displayCountdown, &QTimer::timeout, this, guarded(&DrawWindow::displayTick));
     connect(m_pauseCountdown, &QTimer::timeout, this, guarded(&DrawWindow::pauseTick));
     connect(m_ballPanel, &BallPanel::turnEnded, this, guarded(&DrawWindow::turnEnded));
@@ -213,6 +219,7 @@ void DrawWindow::optionsPressed()
 void DrawWindow::newDrawPressed()
 {
     m_draw.newDraw();
+    m_view.takenBack = 0;
     closeCardCheck();
     closeCageBand();
 }
@@ -246,6 +253,8 @@ void DrawWindow::cardCheckPressed()
         m_view.cageUnderCard = true;
     else if (!m_view.cageUnderCard)
         closeCageBand();
+    // The band opens where the notice lay.
+    tell({});
     m_view.band = Band::CardCheck;
     m_view.focusBand = true;
 }
@@ -274,6 +283,7 @@ void DrawWindow::openCageBand(const QString &typed)
     m_view.band = Band::Cage;
     m_view.cageUnderCard = false;
     m_view.focusBand = true;
+    tell({});
     if (!typed.isEmpty())
         m_cageBand->type(typed);
 }
@@ -299,7 +309,9 @@ void DrawWindow::takeBackPressed()
     // The band opens, if it had closed after the last ball, with the
     // correction in it; the next ball is typed there.
     openCageBand({});
-    answerInCageBand(QStringLiteral("Numéro %1 retiré").arg(number));
+    answerInCageBand(takenBackText(number));
+    m_view.takenBack = number;
+    m_view.takenBackAt = m_draw.basket().drawn().numbers().size();
 }
 
 void DrawWindow::answerInCageBand(const QString &answer)
@@ -310,9 +322,39 @@ void DrawWindow::answerInCageBand(const QString &answer)
 
 void DrawWindow::hallScreenPressed()
 {
-    m_view.hallMessage = m_hallScreen->toggle();
-    if (!m_view.hallMessage.isEmpty())
-        ++m_view.hallMessages;
+    switch (m_hallScreen->toggle()) {
+    case HallScreen::Toggled::NoOtherScreen:
+        tell(isFullScreen() ? HallScreen::OneScreenInFullScreenMessage : HallScreen::OneScreenMessage);
+        break;
+    case HallScreen::Toggled::Opened:
+    case HallScreen::Toggled::Closed:
+        // What the band told of the hall's screen is past.
+        tell({});
+        break;
+    }
+}
+
+void DrawWindow::hallScreenUnplugged()
+{
+    tell(HallScreen::UnpluggedMessage);
+}
+
+void DrawWindow::hallScreenPluggedBack()
+{
+    // The hall's screen is seen again: the band's notice is past, and a
+    // screen reader hears it.
+    m_view.notice.clear();
+    m_view.noticeSaid = HallScreen::PluggedBackMessage;
+    ++m_view.notices;
+}
+
+void DrawWindow::tell(const QString &notice)
+{
+    if (notice.isEmpty() && m_view.notice.isEmpty())
+        return;
+    m_view.notice = notice;
+    m_view.noticeSaid = notice;
+    ++m_view.notices;
 }
 
 void DrawWindow::closeCageBand()
@@ -334,6 +376,7 @@ void DrawWindow::layOut()
         m_optionsPanel->setScale(scale);
         m_cardPanel->setScale(scale);
         m_cageBand->setScale(scale);
+        m_noticeBand->setScale(scale);
         // The bands' new heights, and so the board area's, at once.
         layout()->activate();
     }
@@ -343,6 +386,7 @@ void DrawWindow::layOut()
     // The card check lies over the header band.
     m_cardPanel->setGeometry(0, 0, this->width(), headerHeight);
     m_cageBand->setGeometry(m_cardPanel->geometry());
+    m_noticeBand->setGeometry(m_cardPanel->geometry());
     m_layout = BoardLayout::compute(width, height, QSizeF(m_ballPanel->size()), QSizeF(m_optionsPanel->size()),
                                     static_cast<float>(headerHeight));
 

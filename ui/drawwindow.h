@@ -21,7 +21,9 @@
 //   hall has drawn, and Enter lands it at once.
 // - the hall's screen (HallScreen, "Écran de salle"): a second window, full
 //   screen on the projector, that shows the room what render() hands it
-//   (RoomState) and turns its ball with this window's.
+//   (RoomState) and turns its ball with this window's; what becomes of it
+//   when it cannot open or its projector goes is told in a band over the
+//   header (NoticeBand).
 // Beside them: the voice (NumberSound unless another is handed in), the
 // screen reader's announcements (Announcer), the pointer's hiding in full
 // screen (PointerHider), and the keys (windowkeys.h), caught on the
@@ -48,6 +50,7 @@
 
 #include <QWidget>
 
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -60,6 +63,7 @@ class CageBand;
 class CardCheckPanel;
 class HallScreen;
 class HeaderBand;
+class NoticeBand;
 class NumberBoard;
 class OptionsPanel;
 class PictureButton;
@@ -143,6 +147,13 @@ private:
     void answerInCageBand(const QString &answer);
     // "Écran de salle": S or the options panel's button.
     void hallScreenPressed();
+    // The hall's screen closed by its projector's going, and opened again
+    // by its coming back.
+    void hallScreenUnplugged();
+    void hallScreenPluggedBack();
+    // What the notice band tells, shown and said once; an empty text takes
+    // the band away.
+    void tell(const QString &notice);
 
     // Where everything over the board goes at the window's size, and in
     // full screen the room's scale of every part of fixed design size.
@@ -173,8 +184,11 @@ private:
         QString title;           // the header's title, as last typed
         QString cageAnswer;      // the cage band's answer: a refusal or a correction
         int answers = 0;         // answers given so far: each is said once
-        QString hallMessage;     // why the hall's screen did not open, under its button
-        int hallMessages = 0;    // such messages given so far: each is said once
+        QString notice;          // the notice band's: what became of the hall's screen
+        QString noticeSaid;      // what a screen reader hears of it
+        int notices = 0;         // notices given so far: each is said once
+        int takenBack = 0;       // the ball last taken back, until the next one shows
+        std::size_t takenBackAt = 0; // the drawn list's length just after it was
     };
 
     // Declared in the order they are made: the draw drives the ball panel
@@ -197,6 +211,7 @@ private:
     CardCheckPanel *m_cardPanel = nullptr;
     PointerHider *m_pointerHider = nullptr;
     CageBand *m_cageBand = nullptr;
+    NoticeBand *m_noticeBand = nullptr;
     HallScreen *m_hallScreen = nullptr;
 
     BoardLayout m_layout;
@@ -208,7 +223,7 @@ private:
     Band m_renderedBand = Band::None;
     QList<int> m_renderedDrawn;
     int m_answersSaid = 0;
-    int m_hallMessagesSaid = 0;
+    int m_noticesSaid = 0;
     int m_keyTaken = 0; // the key whose latest press the window took: its repeats do nothing
     int m_displayRestarts = 0; // the display countdown's restarts the timer has followed
 };

@@ -12,6 +12,7 @@
 #include "hallscreen.h"
 #include "headerband.h"
 #include "lastnumbers.h"
+#include "noticeband.h"
 #include "numberboard.h"
 #include "optionspanel.h"
 
@@ -66,9 +67,8 @@ void DrawWindow::render()
     m_cageBand->setTakeBackEnabled(state.canTakeBack);
     m_cageBand->showAnswer(m_view.cageAnswer);
     announce(room, state.over, verdict.text);
-    m_optionsPanel->showHallScreenMessage(m_view.hallMessage);
-    if (m_hallScreen->isOpen())
-        m_hallScreen->render(room);
+    m_optionsPanel->showHallScreenOpen(m_hallScreen->isOpen());
+    m_hallScreen->render(room);
     for (RoomView *view : std::as_const(m_roomViews))
         view->showRoom(room);
     // A ball called from the cage starts its display seconds anew: the
@@ -94,6 +94,9 @@ RoomState DrawWindow::roomState(const kalvora::DrawState &state) const
     for (int number : m_draw.basket().lastDrawn(LastNumbers::Shown))
         room.lastNumbers << number;
     room.status = BottomBand::statusText(state);
+    // Told until the next ball shows, or lands from the cage.
+    if (m_view.takenBack != 0 && !state.ballShown && m_draw.basket().drawn().numbers().size() == m_view.takenBackAt)
+        room.correction = takenBackText(m_view.takenBack);
     // The room sees the card as last confirmed with Enter, never the
     // numbers as they are typed.
     room.cardChecked = m_view.band == Band::CardCheck;
@@ -123,13 +126,22 @@ void DrawWindow::renderBands()
         const QSignalBlocker quiet(band);
         band->clearEntry();
     }
-    if (open && open->isHidden()) {
+    const bool opened = open && open->isHidden();
+    if (opened) {
         open->show();
         open->raise();
     }
     if (open && m_view.focusBand)
         open->focusEntry();
     m_view.focusBand = false;
+    // The notice lies over whichever band is open.
+    m_noticeBand->showMessage(m_view.notice);
+    if (m_view.notice.isEmpty()) {
+        m_noticeBand->hide();
+    } else if (m_noticeBand->isHidden() || opened) {
+        m_noticeBand->show();
+        m_noticeBand->raise();
+    }
 }
 
 void DrawWindow::announce(const RoomState &room, bool over, const QString &verdict)
@@ -138,9 +150,10 @@ void DrawWindow::announce(const RoomState &room, bool over, const QString &verdi
     // A card checked again after the check closed is told again.
     if (m_renderedBand == Band::CardCheck && m_view.band != Band::CardCheck)
         m_announcer->forgetVerdict();
-    if (m_view.hallMessages != m_hallMessagesSaid) {
-        m_hallMessagesSaid = m_view.hallMessages;
-        m_announcer->sayAlso(m_view.hallMessage);
+    if (m_view.notices != m_noticesSaid) {
+        m_noticesSaid = m_view.notices;
+        if (!m_view.noticeSaid.isEmpty())
+            m_announcer->sayAlso(m_view.noticeSaid);
     }
     if (m_view.answers != m_answersSaid) {
         m_answersSaid = m_view.answers;

@@ -9,14 +9,20 @@
 
 const QString HallScreen::OneScreenMessage =
     QStringLiteral("Un seul écran : branchez le projecteur, ou passez en plein écran avec F11.");
+const QString HallScreen::OneScreenInFullScreenMessage =
+    QStringLiteral("Un seul écran : branchez le projecteur. Cette fenêtre est déjà en plein écran.");
+const QString HallScreen::UnpluggedMessage =
+    QStringLiteral("Projecteur débranché : l'écran de salle est fermé. Il se rouvrira au rebranchement.");
+const QString HallScreen::PluggedBackMessage = QStringLiteral("Projecteur rebranché : l'écran de salle est rouvert.");
 
 HallScreen::HallScreen(QWidget *operatorWindow, BallPanel *ball)
     : QObject(operatorWindow)
     , m_operatorWindow(operatorWindow)
     , m_ball(ball)
 {
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, &HallScreen::screenAdded);
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, &HallScreen::screenRemoved);
-    // The hall's window asks for no focus; a platform that activates it all
+    // The hall's window takes no focus; a platform that activates it all
     // the same (the offscreen one does on every show) gives the keys back.
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *focused) {
         if (m_window && focused && focused == m_window->windowHandle())
@@ -24,26 +30,23 @@ HallScreen::HallScreen(QWidget *operatorWindow, BallPanel *ball)
     });
 }
 
-QString HallScreen::toggle()
+HallScreen::Toggled HallScreen::toggle()
 {
+    m_reopenOnPlug = false;
     if (isOpen()) {
         close();
-        return {};
+        return Toggled::Closed;
     }
     QScreen *screen = otherScreen();
     if (!screen)
-        return OneScreenMessage;
-    m_window = new HallWindow(m_operatorWindow);
-    m_window->setBallAngle(m_ball->angle());
-    connect(m_ball, &BallPanel::angleChanged, m_window, &HallWindow::setBallAngle);
-    if (QWindow *operatorHandle = m_operatorWindow->windowHandle())
-        connect(operatorHandle, &QWindow::screenChanged, m_window, [this](QScreen *s) { operatorScreenChanged(s); });
-    showOn(screen);
-    return {};
+        return Toggled::NoOtherScreen;
+    open(screen);
+    return Toggled::Opened;
 }
 
 void HallScreen::render(const RoomState &room)
 {
+    m_room = room;
     if (m_window)
         m_window->render(room);
 }
@@ -55,6 +58,20 @@ QScreen *HallScreen::otherScreen() const
         if (screen != operatorScreen)
             return screen;
     return nullptr;
+}
+
+void HallScreen::open(QScreen *screen)
+{
+    m_window = new HallWindow(m_operatorWindow);
+    m_window->render(m_room);
+    m_window->setBallAngle(m_ball->angle());
+    connect(m_ball, &BallPanel::angleChanged, m_window, &HallWindow::setBallAngle);
+    // A click on the hall's screen is a hand on the wrong mouse: the keys
+    // stay the operator's.
+    connect(m_window, &HallWindow::pressed, m_operatorWindow, [this] { m_operatorWindow->activateWindow(); });
+    if (QWindow *operatorHandle = m_operatorWindow->windowHandle())
+        connect(operatorHandle, &QWindow::screenChanged, m_window, [this](QScreen *s) { operatorScreenChanged(s); });
+    showOn(screen);
 }
 
 void HallScreen::showOn(QScreen *screen)
@@ -76,14 +93,29 @@ void HallScreen::close()
     m_window = nullptr;
 }
 
+void HallScreen::screenAdded()
+{
+    if (!m_reopenOnPlug || isOpen())
+        return;
+    QScreen *screen = otherScreen();
+    if (!screen)
+        return;
+    m_reopenOnPlug = false;
+    open(screen);
+    emit pluggedBack();
+}
+
 void HallScreen::screenRemoved(QScreen *screen)
 {
     // The projector unplugged: its window goes; the draw and the operator's
     // window go on. The window is told of its screen's going by where it
     // lies too: the platform may have moved it to another screen already.
     if (m_window
-        && (m_window->screen() == screen || screen->geometry().contains(m_window->geometry().center())))
+        && (m_window->screen() == screen || screen->geometry().contains(m_window->geometry().center()))) {
         close();
+        m_reopenOnPlug = true;
+        emit unplugged();
+    }
 }
 
 void HallScreen::operatorScreenChanged(QScreen *screen)

@@ -21,6 +21,14 @@ void HallText::setText(const QString &text)
     update();
 }
 
+void HallText::setInk(QColor ink)
+{
+    if (ink == m_ink)
+        return;
+    m_ink = ink;
+    update();
+}
+
 void HallText::setLook(qreal largestPixels, Qt::Alignment alignment)
 {
     m_largest = largestPixels;

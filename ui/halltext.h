@@ -18,6 +18,8 @@ public:
 
     void setText(const QString &text);
     QString text() const { return m_text; }
+    void setInk(QColor ink);
+    QColor ink() const { return m_ink; }
     // The largest the text is painted, in pixels, and its alignment.
     void setLook(qreal largestPixels, Qt::Alignment alignment);
 

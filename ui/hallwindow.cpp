@@ -6,6 +6,7 @@
 #include "halltext.h"
 #include "rectangleshape.h"
 
+#include <QMouseEvent>
 #include <QStringList>
 
 #include <algorithm>
@@ -62,7 +63,12 @@ HallWindow::Layout HallWindow::Layout::compute(QSize size, bool cardChecked)
 }
 
 HallWindow::HallWindow(QWidget *operatorWindow)
-    : QWidget(operatorWindow, Qt::Window | Qt::WindowDoesNotAcceptFocus | Qt::FramelessWindowHint)
+    // Past the window manager: on X11 a window it manages that takes no
+    // focus may still be "activated" by a click, which leaves the keyboard
+    // with no window at all on some desktops; one it does not manage is
+    // never given the focus.
+    : QWidget(operatorWindow, Qt::Window | Qt::WindowDoesNotAcceptFocus | Qt::FramelessWindowHint
+                                  | Qt::X11BypassWindowManagerHint)
 {
     setObjectName(QStringLiteral("hallWindow"));
     setWindowTitle(QStringLiteral("Kalvora 90 - Écran de salle"));
@@ -90,6 +96,8 @@ HallWindow::HallWindow(QWidget *operatorWindow)
     m_ball->setBackgroundColor(QColor::fromRgba(Colors::ViewBackground));
     m_ball->setAccessibleName(QStringLiteral("Boule de la salle"));
     m_ball->hide();
+    m_caption = new HallText(QStringLiteral("Annonce de la salle"), QColor::fromRgba(Colors::Blue), m_ballPanel);
+    m_caption->setObjectName(QStringLiteral("hallCaption"));
     m_sidePanel = panel(this, Colors::White, Colors::Gold, 4, "hallSidePanel");
     m_sidePanel->setCornerRadius(20);
     m_side = new HallText(QStringLiteral("Derniers numéros"), Qt::black, m_sidePanel);
@@ -111,7 +119,17 @@ void HallWindow::render(const RoomState &room)
     if (!ball.isEmpty())
         m_ball->setText(ball);
     m_ball->setVisible(!ball.isEmpty());
-    QString side;
+    // A ball taken back is a correction, over the number before it; before
+    // the first ball the title waits in the ball's place.
+    const bool correction = !room.ballShown && !room.correction.isEmpty();
+    const QString caption = correction ? room.correction : ball.isEmpty() ? room.title : QString();
+    m_caption->setText(caption);
+    m_caption->setInk(QColor::fromRgba(correction ? Colors::DarkRed : Colors::Blue));
+    m_caption->setVisible(!caption.isEmpty());
+    m_ballPanel->setVisible(!caption.isEmpty() || !ball.isEmpty());
+    // The last numbers, or the count until there are any: never an empty
+    // panel.
+    QString side = room.status;
     if (room.cardChecked && !room.verdict.isEmpty()) {
         side = room.verdict;
     } else if (!room.lastNumbers.isEmpty()) {
@@ -122,8 +140,10 @@ void HallWindow::render(const RoomState &room)
     }
     m_side->setText(side);
     m_status->setText(room.status);
-    if (room.cardChecked != m_cardChecked) {
+    const bool captionOverBall = !caption.isEmpty() && !ball.isEmpty();
+    if (room.cardChecked != m_cardChecked || captionOverBall != m_captionOverBall) {
         m_cardChecked = room.cardChecked;
+        m_captionOverBall = captionOverBall;
         layOut();
     }
 }
@@ -131,6 +151,12 @@ void HallWindow::render(const RoomState &room)
 void HallWindow::setBallAngle(qreal degrees)
 {
     m_ball->setAngle(degrees);
+}
+
+void HallWindow::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    emit pressed();
 }
 
 void HallWindow::resizeEvent(QResizeEvent *event)
@@ -153,7 +179,23 @@ void HallWindow::layOut()
     // gap further in.
     m_board->setGeometry(QRect(QPoint(), layout.board.size()).adjusted(2 * inset, 2 * inset, -inset, -inset));
     m_ballPanel->setGeometry(layout.ballPanel);
-    m_ball->setGeometry(layout.ball);
+    const int margin = scaled(14, s);
+    const QRect inside = QRect(QPoint(), layout.ballPanel.size()).adjusted(margin, margin, -margin, -margin);
+    if (m_captionOverBall) {
+        // The correction on top, the number before under it, at two thirds
+        // of a ball's size: the room sees no new ball land.
+        const QRect caption(inside.topLeft(), QSize(inside.width(), inside.height() * 3 / 10));
+        const QRect rest(caption.bottomLeft() + QPoint(0, 1), QPoint(inside.right(), inside.bottom()));
+        const int viewWidth = std::min(rest.width(), static_cast<int>(rest.height() * BallAspect)) * 2 / 3;
+        const int viewHeight = static_cast<int>(viewWidth / BallAspect);
+        m_caption->setGeometry(caption);
+        m_caption->setLook(80 * s, Qt::AlignCenter);
+        m_ball->setGeometry(QRect(QPoint(), QSize(viewWidth, viewHeight)).translated(rest.center() - QPoint(viewWidth / 2, viewHeight / 2)));
+    } else {
+        m_caption->setGeometry(inside);
+        m_caption->setLook(110 * s, Qt::AlignCenter);
+        m_ball->setGeometry(layout.ball);
+    }
     m_sidePanel->setGeometry(layout.side);
     m_side->setGeometry(QRect(QPoint(), layout.side.size()).adjusted(scaled(16, s), scaled(10, s), -scaled(16, s), -scaled(10, s)));
     m_side->setLook(56 * s, Qt::AlignCenter);

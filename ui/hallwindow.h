@@ -14,9 +14,13 @@ class RectangleShape;
 // projector, that shows the room the draw and nothing else: the title, the
 // board with a checked card's frames, the latest number very large on the
 // ball, the last numbers (or, while a card is checked, its verdict), and the
-// count or "Tirage terminé". It shows no control and no pointer, takes no
-// focus (the keys stay with the operator's window) and tells a screen
-// reader nothing: the operator's window announces. It has no rule, timer or
+// count or "Tirage terminé". Before the first ball the ball's panel holds the
+// title and the one under it the count; a ball taken back is told as a
+// correction over the number before it, shown smaller. It shows no control
+// and no pointer, takes no focus and is no window the window manager
+// manages, so that a click on it leaves the keys with the operator's window
+// (which it asks to be active again), and tells a screen reader nothing:
+// the operator's window announces. It has no rule, timer or
 // handler of its own: what it shows comes from render(), and its ball turns
 // with the operator's ball through setBallAngle(), one animation clock for
 // both pictures.
@@ -49,13 +53,19 @@ public:
     void render(const RoomState &room);
     void setBallAngle(qreal degrees);
 
+signals:
+    // A mouse button pressed on it.
+    void pressed();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     void layOut();
 
     bool m_cardChecked = false;
+    bool m_captionOverBall = false;
 
     RectangleShape *m_header;
     HallText *m_title;
@@ -63,6 +73,9 @@ private:
     HallBoard *m_board;
     RectangleShape *m_ballPanel;
     BallView *m_ball;
+    // Over the ball, or in its place when there is none: the title before
+    // the first ball, a correction.
+    HallText *m_caption;
     RectangleShape *m_sidePanel;
     HallText *m_side;
     RectangleShape *m_bottom;

@@ -41,10 +41,9 @@ constexpr Place Places[] = {
     {"soundBox", {32, 296, 321, 19}},
     {"closeButton", {465, 323, 80, 22}},
     {"cardCheckButton", {305, 323, 150, 22}},
-    // The top right corner, beside the new draw's heading, is free, with
-    // room under the button for the message of a laptop without projector.
-    {"hallScreenButton", {400, 8, 137, 25}},
-    {"hallScreenMessage", {185, 38, 352, 54}},
+    // The top right corner, beside the new draw's heading, is free; as wide
+    // as "Nouveau tirage", for "Fermer l'écran de salle" to be read whole.
+    {"hallScreenButton", {394, 8, 153, 25}},
 };
 constexpr qreal Outline = 3;
 
@@ -175,13 +174,6 @@ OptionsPanel::OptionsPanel(QWidget *parent)
     m_hallScreenButton->setCursor(Qt::PointingHandCursor);
     m_hallScreenButton->setToolTip(
         QStringLiteral("Le tirage en plein écran sur le projecteur ; la fenêtre reste sur cet écran."));
-    m_hallScreenMessage = plainLabel(QString(), this, "hallScreenMessage");
-    m_hallScreenMessage->setFont(fontOf(m_hallScreenMessage, 13));
-    setTextColor(m_hallScreenMessage, Colors::DarkRed);
-    m_hallScreenMessage->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    m_hallScreenMessage->setWordWrap(true);
-    m_hallScreenMessage->hide();
-
     for (const Place &place : Places)
         findChild<QWidget *>(QLatin1String(place.name), Qt::FindDirectChildrenOnly)->setGeometry(place.rect);
     m_controls.remember(this);
@@ -268,11 +260,11 @@ void OptionsPanel::setScale(const ViewScale &scale)
         field->setScale(scale);
 }
 
-void OptionsPanel::showHallScreenMessage(const QString &message)
+void OptionsPanel::showHallScreenOpen(bool open)
 {
-    if (m_hallScreenMessage->text() != message)
-        m_hallScreenMessage->setText(message);
-    m_hallScreenMessage->setVisible(!message.isEmpty());
+    const QString text = open ? QStringLiteral("Fermer l'écran de salle") : QStringLiteral("Écran de salle");
+    if (m_hallScreenButton->text() != text)
+        m_hallScreenButton->setText(text);
 }
 
 bool OptionsPanel::eventFilter(QObject *watched, QEvent *event)

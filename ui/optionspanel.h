@@ -15,7 +15,7 @@ class QRadioButton;
 // The options panel over the board: a new draw, the header's title, the draw
 // mode (automatic, manual, or from the hall's own cage), the display and
 // pause seconds, the sound, "Fermer", "Vérifier un carton" and "Écran de
-// salle" with, under it, why the hall's screen did not open. It keeps its
+// salle" (or, while it is open, "Fermer l'écran de salle"). It keeps its
 // own controls' looks (the pause seconds dim while a manual draw is chosen);
 // the window asks it for the settings when it needs them and hears its
 // buttons through its signals.
@@ -44,9 +44,9 @@ public:
 
     // Its size, outline and every control in it at the room's scale.
     void setScale(const ViewScale &scale);
-    // Under "Écran de salle": why the hall's screen did not open; an empty
-    // text hides it.
-    void showHallScreenMessage(const QString &message);
+    // "Écran de salle" says what it will do: open the hall's screen, or
+    // close it.
+    void showHallScreenOpen(bool open);
 
 signals:
     void newDrawClicked();
@@ -81,5 +81,4 @@ private:
     QCheckBox *m_soundBox;
     ScaledControls m_controls;
     QPushButton *m_hallScreenButton;
-    QLabel *m_hallScreenMessage;
 };

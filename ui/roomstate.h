@@ -19,6 +19,9 @@ struct RoomState
     bool cardChecked = false; // a claimed card is being checked
     QSet<int> cardNumbers;    // that card's numbers, as last confirmed with Enter
     QString verdict;          // the verdict on that card, as last confirmed
+    // A ball just taken back, "Numéro 21 retiré", until the next ball shows:
+    // the room is told of a correction, not shown a new ball.
+    QString correction;
 
     bool operator==(const RoomState &) const = default;
 };

@@ -104,8 +104,8 @@ const std::array<KeyRule, 14> &keyTable()
                     "pendant que la boule tourne ni avant le premier numéro. Ne change rien au tirage. ")
         + EcritDansLesChamps;
     static const std::string hallFait =
-        std::string("Ouvre ou referme « Écran de salle » ; avec un seul écran, rien ne s'ouvre et le panneau des "
-                    "options dit pourquoi. ")
+        std::string("Ouvre ou referme « Écran de salle » ; avec un seul écran, rien ne s'ouvre et la bande au-dessus "
+                    "de l'en-tête dit pourquoi. ")
         + EcritDansLesChamps;
     static const std::array<KeyRule, 14> table = {{
         {.key = Next,
@@ -257,7 +257,7 @@ const std::array<KeyRule, 14> &keyTable()
          .keys = "S",
          .does = "\"Écran de salle\": opens the hall's screen full screen on the other screen (the projector), or "
                  "closes it",
-         .otherwise = "Only one screen: nothing opens, and the options panel says why",
+         .otherwise = "Only one screen: nothing opens, and the band over the header says why",
          .inFields = LetterInFields,
          .touches = "S",
          .fait = hallFait.c_str(),

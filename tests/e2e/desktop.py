@@ -344,9 +344,17 @@ class Desktop:
         self.display = ":" + read_line(ready, xorg, 30, "Xorg")
         os.environ["DISPLAY"] = self.display
         # The frame buffer holds both monitors, whichever are there: its
-        # size stays, so a screenshot's never changes.
-        run(["xrandr", "--output", "DUMMY0", "--mode", "%dx%d" % MONITOR])
-        run(["xrandr", "--fb", "%dx%d" % (2 * MONITOR[0], MONITOR[1])])
+        # size stays, so a screenshot's never changes. The output shows all
+        # of it: the X server keeps the pointer inside what its outputs
+        # show, and a click on the projector's monitor must reach it.
+        width, height = 2 * MONITOR[0], MONITOR[1]
+        mode = f"{width}x{height}"
+        run(["xrandr", "--newmode", mode, "296.70", str(width), str(width + 264), str(width + 680),
+             str(width + 1360), str(height), str(height + 3), str(height + 13), str(height + 40),
+             "-hsync", "+vsync"])
+        run(["xrandr", "--addmode", "DUMMY0", mode])
+        run(["xrandr", "--output", "DUMMY0", "--mode", mode])
+        run(["xrandr", "--fb", mode])
 
     def monitors(self):
         """The X server's monitors by name, as `xrandr --listmonitors` tells

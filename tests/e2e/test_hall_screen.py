@@ -6,7 +6,10 @@ reveal both screens show the number; a card checked is framed on the
 hall's board only once confirmed with Enter, never as its numbers are
 typed; the projector unplugged closes the hall's screen and the draw goes
 on; the operator's window moved onto the projector sends the hall's screen
-to the laptop. On the laptop alone S opens nothing and says why."""
+to the laptop. A click on the hall's screen leaves the keys with the
+operator's window: the remote's Page Down and the cage's digits still act.
+The projector unplugged, the laptop says so; plugged back, the hall's screen
+opens again. On the laptop alone S opens nothing and says why."""
 
 import pytest
 
@@ -18,6 +21,9 @@ HALL_TITLE = "Kalvora 90 - Écran de salle"
 HALL_BOARD = "Tableau de la salle"
 HALL_BALL = "Boule de la salle"
 ONE_SCREEN = "Un seul écran : branchez le projecteur, ou passez en plein écran avec F11."
+UNPLUGGED = "Projecteur débranché : l'écran de salle est fermé. Il se rouvrira au rebranchement."
+CAGE = "Tirage au boulier"
+CAGE_FIELD = "Numéro de la boule"
 PROJECTOR = Rect(desktop.MONITOR[0], 0, *desktop.MONITOR)
 LAPTOP = Rect(0, 0, *desktop.MONITOR)
 
@@ -166,6 +172,75 @@ def test_the_room_sees_the_draw_on_the_projector(desk, launch):
     kalvora.key("Next")
     kalvora.wait_until(lambda: kalvora.expect(kalvora.board().latest not in (None, number), "no second number"),
                        60, "the draw going on: a second number")
+    kalvora.close()
+
+
+def test_a_click_on_the_hall_keeps_the_keys_and_a_projector_comes_back(desk, launch):
+    desk.set_monitors(desktop.LAPTOP_AND_PROJECTOR)
+    kalvora = launch()
+    kalvora.use_sound_if_present()
+    radio = kalvora.find("radio button", CAGE)
+    kalvora.click(radio)
+    kalvora.wait_until(lambda: kalvora.expect(kalvora.checked(radio), "the cage not chosen"), 20,
+                       "Tirage au boulier chosen")
+    kalvora.close_options()
+    kalvora.key("s")
+    kalvora.wait_until(lambda: kalvora.expect(len(hall_windows(kalvora)) == 1, "no hall's window"), 30,
+                       "S: the hall's screen shown")
+    hall = hall_windows(kalvora)[0]
+    kalvora.wait_until(lambda: kalvora.expect(x_geometry(hall) == PROJECTOR, f"the hall's window is at "
+                                              f"{x_geometry(hall)}"), 30, "the hall's screen on the projector")
+
+    # A click in the middle of the projector, as a hand on the wrong mouse
+    # does; then the keys as the remote and the keyboard send them, to
+    # whichever window has the focus (the program's window is not made the
+    # active one again first).
+    told_before = desk.openbox.log.stat().st_size
+    kalvora.click(PROJECTOR.centre)
+
+    def keys_with_the_operator():
+        focus, active = desk.focus()
+        assert focus and int(focus) == int(kalvora.xid), f"the X input focus is on {focus or 'nothing'}"
+        assert active.endswith(hex(int(kalvora.xid))), f"openbox says {active}"
+        return True
+
+    kalvora.wait_until(keys_with_the_operator, 10, "the click on the hall's screen: the keys with the operator")
+    kalvora.holds(keys_with_the_operator, 1, "the keys kept by the operator's window")
+    # The window manager was never asked to give the keyboard to the hall's
+    # screen: a desktop that then gives it to no window at all never can.
+    with open(desk.openbox.log, "rb") as log:
+        log.seek(told_before)
+        told = log.read().decode(errors="replace")
+    assert f"focus window {hex(int(hall))} " not in told, f"openbox tried to focus the hall's screen: {told}"
+    desktop.run(["xdotool", "key", "--clearmodifiers", "Next"])
+    field = kalvora.find("text", CAGE_FIELD)
+    kalvora.wait_until(lambda: kalvora.expect(kalvora.focused(field), "the cage's entry is not open"), 20,
+                       "Page Down: the cage's entry open")
+    desktop.run(["xdotool", "key", "--clearmodifiers", "4", "2", "Return"])
+    kalvora.wait_until(lambda: kalvora.expect_board(gold=[42], skip_panels=True), 20, "42 typed: it lands")
+
+    # The projector unplugged: the laptop says so, in the band over the
+    # header and to a screen reader; plugged back, the hall's screen is open
+    # again, on it.
+    desk.set_monitors(desktop.LAPTOP_ALONE)
+    kalvora.wait_until(lambda: kalvora.expect(not hall_windows(kalvora), "the hall's window is still shown"), 30,
+                       "the projector unplugged: the hall's screen closed")
+    kalvora.wait_until(lambda: kalvora.has("label", UNPLUGGED), 20, "the laptop saying the projector went")
+    kalvora.wait_until(lambda: kalvora.expect(UNPLUGGED in kalvora.announced(), f"announced {kalvora.announced()}"),
+                       20, "a screen reader told the projector went")
+    label = kalvora.descendant(lambda n: n.getRoleName() == "label" and n.name == UNPLUGGED)
+    place = kalvora.rect(label)
+    assert kalvora.window_rect().contains(*place.centre), f"the message is at {place}"
+    desk.set_monitors(desktop.LAPTOP_AND_PROJECTOR)
+
+    def hall_back():
+        found = hall_windows(kalvora)
+        assert len(found) == 1 and x_geometry(found[0]) == PROJECTOR, \
+            f"the hall's windows: {[(xid, x_geometry(xid)) for xid in found]}"
+        return True
+
+    kalvora.wait_until(hall_back, 30, "the projector plugged back: the hall's screen open on it again")
+    kalvora.wait_until(lambda: kalvora.expect_board(gold=[42], skip_panels=True), 20, "the draw as it was")
     kalvora.close()
 
 

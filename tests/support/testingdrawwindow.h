@@ -17,6 +17,7 @@
 #include <hallwindow.h>
 #include <headerband.h>
 #include <lastnumbers.h>
+#include <noticeband.h>
 #include <numberboard.h>
 #include <numbersound.h>
 #include <optionspanel.h>
@@ -81,7 +82,10 @@ public:
     QCheckBox *const soundBox;
     QPushButton *const cardCheckButton;
     QPushButton *const hallScreenButton;
+    // The band over the header that tells what became of the hall's screen.
+    NoticeBand *const noticeBand;
     QLabel *const hallScreenMessage;
+    QPushButton *const noticeCloseButton;
     QTimer *const displayCountdown;
     QTimer *const pauseCountdown;
     CardCheckPanel *const cardCheckPanel;

@@ -9,13 +9,19 @@
 
 #include "windowdriver.h"
 
+#include <announcer.h>
 #include <hallboard.h>
 #include <halltext.h>
 
 #include <QAbstractButton>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <qpa/qplatformnativeinterface.h>
 
 using support::WindowDriver;
 
@@ -37,9 +43,34 @@ CellColours sample(const QImage &image, const QRect &cell)
     return {image.pixel(cell.left() + cell.width() / 8, cell.center().y()), image.pixel(cell.topLeft())};
 }
 
+// The laptop's screen, and with `projector` the projector's to its right, as
+// twoscreens.json has them: screens plugged and unplugged while the program
+// runs.
+bool plugScreens(bool projector)
+{
+    QJsonArray screens{QJsonObject{{"name", "LAPTOP"}, {"x", 0}, {"y", 0}, {"width", 1920}, {"height", 1080},
+                                   {"logicalDpi", 96}, {"logicalBaseDpi", 96}, {"dpr", 1}}};
+    if (projector)
+        screens.append(QJsonObject{{"name", "PROJECTOR"}, {"x", 1920}, {"y", 0}, {"width", 1920}, {"height", 1080},
+                                   {"logicalDpi", 96}, {"logicalBaseDpi", 96}, {"dpr", 1}});
+    QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
+    using Configure = void (*)(const QJsonObject &, QPlatformNativeInterface *);
+    auto configure = reinterpret_cast<Configure>(native->nativeResourceForIntegration("setConfiguration"));
+    if (!configure)
+        return false;
+    configure(QJsonObject{{"screens", screens}}, native);
+    QCoreApplication::processEvents();
+    return QGuiApplication::screens().size() == (projector ? 2 : 1);
+}
+
+enum class Options { Open, Closed };
+enum class Window { Normal, FullScreen };
+
 } // namespace
 
 Q_DECLARE_METATYPE(Step)
+Q_DECLARE_METATYPE(Options)
+Q_DECLARE_METATYPE(Window)
 
 class HallScreenTest : public QObject
 {
@@ -60,6 +91,25 @@ class HallScreenTest : public QObject
     }
 
     HallWindow *hall() const { return d->w.hallScreen->window(); }
+
+    QString announced() const
+    {
+        return d->w.findChild<Announcer *>(QStringLiteral("announcer"))->accessibleName();
+    }
+
+    // The band over the header tells `message`, and a screen reader hears it.
+    void verifyTold(const QString &message)
+    {
+        TestingDrawWindow &w = d->w;
+        QWidget *band = w.findChild<QWidget *>(QStringLiteral("noticeBand"));
+        QVERIFY(band);
+        QVERIFY(band->isVisible());
+        QCOMPARE(band->geometry(), w.headerBand->geometry());
+        auto *text = band->findChild<QLabel *>(QStringLiteral("hallScreenMessage"));
+        QVERIFY(text && text->isVisible());
+        QCOMPARE(text->text(), message);
+        QVERIFY(announced().contains(message));
+    }
 
     HallBoard *hallBoard() const { return hall()->findChild<HallBoard *>(); }
 
@@ -130,6 +180,7 @@ private slots:
     {
         const auto done = std::move(d);
         done->verifyNoErrorBox();
+        QVERIFY(plugScreens(true));
     }
 
     // Full screen on the other screen, with nothing to press or type, no
@@ -158,7 +209,7 @@ private slots:
             QCOMPARE(part->focusPolicy(), Qt::NoFocus);
         QTRY_COMPARE(QApplication::activeWindow(), &w);
         QCOMPARE(QApplication::focusWidget(), focused);
-        QVERIFY(w.hallScreenMessage->isHidden());
+        QVERIFY(!w.hallScreenMessage->isVisible());
         for (auto place = places.cbegin(); place != places.cend(); ++place)
             if (!hall()->isAncestorOf(place.key()))
                 QVERIFY2(place.key()->geometry() == place.value(), qPrintable(place.key()->objectName()));
@@ -237,6 +288,213 @@ private slots:
         QVERIFY(!d->drawn().isEmpty());
         QCOMPARE(hallBall()->text(), d->drawn().last());
         QCOMPARE(w.roomState().drawn.size(), d->drawn().size());
+    }
+
+    // "Écran de salle" with one screen: nothing opens and nothing else moves
+    // (the options panel stays as it was, the draw and the focus too); the
+    // band over the header says why, and a screen reader hears it, each
+    // press; in full screen the window already is the room's view, so F11
+    // is not offered.
+    void oneScreenIsToldWhy_data()
+    {
+        QTest::addColumn<Options>("options");
+        QTest::addColumn<Window>("window");
+        QTest::addColumn<QString>("message");
+        const QString normal = QStringLiteral("Un seul écran : branchez le projecteur, ou passez en plein écran avec F11.");
+        const QString full = QStringLiteral("Un seul écran : branchez le projecteur. Cette fenêtre est déjà en plein écran.");
+        QTest::newRow("options open") << Options::Open << Window::Normal << normal;
+        QTest::newRow("options closed") << Options::Closed << Window::Normal << normal;
+        QTest::newRow("options closed, full screen") << Options::Closed << Window::FullScreen << full;
+        QTest::newRow("options open, full screen") << Options::Open << Window::FullScreen << full;
+    }
+
+    void oneScreenIsToldWhy()
+    {
+        QFETCH(Options, options);
+        QFETCH(Window, window);
+        QFETCH(QString, message);
+        TestingDrawWindow &w = d->w;
+        QVERIFY(plugScreens(false));
+        if (options == Options::Closed)
+            STEP(d->click(w.closeButton));
+        if (window == Window::FullScreen) {
+            press(Qt::Key_F11);
+            QTRY_VERIFY(w.isFullScreen());
+        }
+        const QString status = w.statusText->text();
+        const QString title = w.headerTitle->text();
+        const QStringList drawn = d->drawn();
+        const bool playEnabled = w.playPicture->isEnabled();
+        QWidget *focused = QApplication::focusWidget();
+        for (int time = 0; time < 2; ++time) {
+            press(Qt::Key_S);
+            QVERIFY(!w.hallScreen->isOpen());
+            for (QWidget *top : QApplication::topLevelWidgets())
+                QVERIFY2(top == &w || !top->isVisible(), qPrintable(top->objectName()));
+            STEP(verifyTold(message));
+            QCOMPARE(w.optionsPanel->isVisible(), options == Options::Open);
+            QCOMPARE(w.statusText->text(), status);
+            QCOMPARE(w.headerTitle->text(), title);
+            QCOMPARE(d->drawn(), drawn);
+            QCOMPARE(w.playPicture->isEnabled(), playEnabled);
+            QCOMPARE(QApplication::focusWidget(), focused);
+            QCOMPARE(w.isFullScreen(), window == Window::FullScreen);
+        }
+        // Its "Fermer" takes it away; the keys never went to it.
+        STEP(d->click(w.noticeCloseButton));
+        QVERIFY(!w.hallScreenMessage->isVisible());
+        QCOMPARE(QApplication::focusWidget(), focused);
+    }
+
+    // The projector unplugged while the hall's screen was open: it closes,
+    // the laptop says so and the draw goes on; plugged back, the hall's
+    // screen opens again on it and the notice goes. Closed by the operator
+    // first, it stays closed.
+    void unpluggedIsToldAndPluggedBackReopens()
+    {
+        TestingDrawWindow &w = d->w;
+        STEP(open());
+        STEP(d->startDraw());
+        STEP(d->finishTurn());
+        const QStringList drawn = d->drawn();
+        const QString status = w.statusText->text();
+        QVERIFY(plugScreens(false));
+        QTRY_VERIFY(!w.hallScreen->isOpen());
+        STEP(verifyTold(QStringLiteral(
+            "Projecteur débranché : l'écran de salle est fermé. Il se rouvrira au rebranchement.")));
+        QCOMPARE(d->drawn(), drawn);
+        QCOMPARE(w.statusText->text(), status);
+        QVERIFY(w.headerTitle->text() != w.hallScreenMessage->text());
+
+        QVERIFY(plugScreens(true));
+        QTRY_VERIFY(w.hallScreen->isOpen());
+        QScreen *projector = QGuiApplication::screens().at(1);
+        QTRY_COMPARE(hall()->screen(), projector);
+        QTRY_VERIFY(hall()->isVisible() && hall()->isFullScreen());
+        QCOMPARE(hall()->geometry(), projector->geometry());
+        QCOMPARE(hallBall()->text(), drawn.last());
+        QCOMPARE(hallText("hallStatus"), status);
+        QTRY_COMPARE(QApplication::activeWindow(), &w);
+        QVERIFY(!w.hallScreenMessage->isVisible());
+        QVERIFY(announced().contains(QStringLiteral("Projecteur rebranché")));
+
+        // Closed with S, then the projector unplugged and plugged back: the
+        // operator's choice holds.
+        press(Qt::Key_S);
+        QVERIFY(!w.hallScreen->isOpen());
+        QVERIFY(plugScreens(false));
+        QVERIFY(plugScreens(true));
+        QVERIFY(!w.hallScreen->isOpen());
+        QVERIFY(!w.hallScreenMessage->isVisible());
+    }
+
+    // The button says what it will do, in its place, its text whole at the
+    // design size and in full screen, and nothing else of the panel moves.
+    void buttonSaysWhatItWillDo()
+    {
+        TestingDrawWindow &w = d->w;
+        QHash<QWidget *, QRect> places;
+        for (QWidget *control : w.optionsPanel->findChildren<QWidget *>())
+            places.insert(control, control->geometry());
+        const QString opens = QStringLiteral("Écran de salle");
+        const QString closes = QStringLiteral("Fermer l'écran de salle");
+        QCOMPARE(w.hallScreenButton->text(), opens);
+        for (const Window window : {Window::Normal, Window::FullScreen}) {
+            if (window == Window::FullScreen) {
+                press(Qt::Key_F11);
+                QTRY_VERIFY(w.isFullScreen());
+                places.clear();
+                for (QWidget *control : w.optionsPanel->findChildren<QWidget *>())
+                    places.insert(control, control->geometry());
+            }
+            STEP(d->click(w.hallScreenButton));
+            QVERIFY(w.hallScreen->isOpen());
+            QCOMPARE(w.hallScreenButton->text(), closes);
+            QStyleOptionButton option;
+            option.initFrom(w.hallScreenButton);
+            option.text = closes;
+            const QSize needed = w.hallScreenButton->style()->sizeFromContents(
+                QStyle::CT_PushButton, &option, option.fontMetrics.size(Qt::TextShowMnemonic, closes),
+                w.hallScreenButton);
+            QVERIFY2(needed.width() <= w.hallScreenButton->width(),
+                     qPrintable(QStringLiteral("%1 needed, %2 wide").arg(needed.width()).arg(w.hallScreenButton->width())));
+            for (auto place = places.cbegin(); place != places.cend(); ++place)
+                QVERIFY2(place.key()->geometry() == place.value(), qPrintable(place.key()->objectName()));
+            press(Qt::Key_S);
+            QVERIFY(!w.hallScreen->isOpen());
+            QCOMPARE(w.hallScreenButton->text(), opens);
+        }
+    }
+
+    // Before the first ball, and again after a new draw, the hall shows the
+    // title where the ball goes and the count under it: no empty panel.
+    // While the first ball turns, the count stays under it.
+    void beforeTheFirstBallTheTitleAndTheCount()
+    {
+        TestingDrawWindow &w = d->w;
+        STEP(open());
+        for (int draw = 0; draw < 2; ++draw) {
+            const HallText *caption = hall()->findChild<HallText *>(QStringLiteral("hallCaption"));
+            QVERIFY(caption);
+            QVERIFY(caption->isVisible());
+            QCOMPARE(caption->text(), w.headerTitle->text());
+            QVERIFY(!hallBall()->isVisible());
+            QVERIFY(hall()->findChild<QWidget *>(QStringLiteral("hallBallPanel"))->isVisible());
+            QCOMPARE(hallText("hallSide"), w.statusText->text());
+            QVERIFY(hall()->findChild<QWidget *>(QStringLiteral("hallSidePanel"))->isVisible());
+            if (draw == 0) {
+                STEP(d->startDraw());
+                QCOMPARE(hallBall()->text(), QStringLiteral("?"));
+                QVERIFY(hallBall()->isVisible());
+                QVERIFY(!caption->isVisible());
+                QCOMPARE(hallText("hallSide"), w.statusText->text());
+                STEP(d->finishTurn());
+                QVERIFY(hallText("hallSide").startsWith(QStringLiteral("Derniers numéros")));
+                STEP(d->showNumberToTheEnd());
+                STEP(d->click(w.optionsPicture));
+                STEP(d->click(w.newDrawButton));
+            }
+        }
+    }
+
+    // Ctrl+Z of a ball called from the cage: the room is told "Numéro 12
+    // retiré" over the number before it, shown smaller than a ball that
+    // lands; a screen reader hears the correction once, from the operator's
+    // window. The next ball called is a ball again. The only ball taken back
+    // leaves the correction alone.
+    void takeBackIsShownAsACorrection()
+    {
+        STEP(open());
+        STEP(openTheCage());
+        call(QStringLiteral("34"));
+        call(QStringLiteral("12"));
+        const QRect landed = hallBall()->geometry();
+        press(Qt::Key_Z, Qt::ControlModifier);
+        const HallText *caption = hall()->findChild<HallText *>(QStringLiteral("hallCaption"));
+        QVERIFY(caption);
+        QVERIFY(caption->isVisible());
+        QCOMPARE(caption->text(), QStringLiteral("Numéro 12 retiré"));
+        QCOMPARE(hallBall()->text(), QStringLiteral("34"));
+        QVERIFY(hallBall()->isVisible());
+        QVERIFY(hallBall()->width() * 3 <= landed.width() * 2);
+        QVERIFY(!caption->geometry().intersects(hallBall()->geometry()));
+        QCOMPARE(announced(), QStringLiteral("Numéro 12 retiré"));
+        QCOMPARE(hallText("hallSide"), QStringLiteral("Derniers numéros\n34"));
+        // Nothing of the hall's speaks to a screen reader.
+        for (QWidget *part : hall()->findChildren<QWidget *>())
+            QVERIFY(!qobject_cast<Announcer *>(part));
+
+        call(QStringLiteral("12"));
+        QVERIFY(!caption->isVisible());
+        QCOMPARE(hallBall()->text(), QStringLiteral("12"));
+        QCOMPARE(hallBall()->geometry(), landed);
+
+        press(Qt::Key_Z, Qt::ControlModifier);
+        press(Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(d->drawn().isEmpty());
+        QCOMPARE(caption->text(), QStringLiteral("Numéro 34 retiré"));
+        QVERIFY(caption->isVisible());
+        QVERIFY(!hallBall()->isVisible());
     }
 
     // From a 1280 x 720 projector to a 4K one, 16:9 and 16:10: every part

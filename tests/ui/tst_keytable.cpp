@@ -62,7 +62,7 @@ enum class Effect {
     Refused,       // the entry is refused again; nothing lands
     TakesBack,     // the latest ball called goes back
     EditsCell,     // the focused board starts an edit of the current cell with the digit
-    OneScreen,     // "Écran de salle" with one screen: nothing opens, the options panel says why
+    OneScreen,     // "Écran de salle" with one screen: nothing opens, the band over the header says why
 };
 
 struct Key

@@ -387,38 +387,6 @@ private slots:
             QCOMPARE(w.focusWidget()->objectName(), order.at(i));
         }
     }
-
-    // "Écran de salle" on a laptop alone (the offscreen platform has one
-    // screen): nothing opens; the operator reads why under the button and a
-    // screen reader hears it; the status text keeps its text. Pressed
-    // again, it says so again.
-    void oneScreenOpensNothingAndSaysWhy()
-    {
-        TestingDrawWindow &w = d->w;
-        const QString status = w.statusText->text();
-        const QRect button = w.hallScreenButton->geometry();
-        QVERIFY(w.hallScreenMessage->isHidden());
-        for (int press = 0; press < 2; ++press) {
-            STEP(d->click(w.hallScreenButton));
-            QVERIFY(!w.hallScreen->isOpen());
-            for (QWidget *top : QApplication::topLevelWidgets())
-                QVERIFY2(top == &w || !top->isVisible(), qPrintable(top->objectName()));
-            QVERIFY(w.hallScreenMessage->isVisible());
-            QCOMPARE(w.hallScreenMessage->text(),
-                     QStringLiteral("Un seul écran : branchez le projecteur, ou passez en plein écran avec F11."));
-            // Under the button, inside the panel, over no other control.
-            QVERIFY(w.hallScreenMessage->geometry().top() >= button.bottom());
-            QVERIFY(w.optionsPanel->rect().contains(w.hallScreenMessage->geometry()));
-            for (QWidget *control : w.optionsPanel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-                if (control != w.hallScreenMessage && control != w.hallScreenButton)
-                    QVERIFY2(!control->geometry().intersects(w.hallScreenMessage->geometry())
-                                 && !control->geometry().intersects(button),
-                             qPrintable(control->objectName()));
-            auto *announcer = w.findChild<Announcer *>(QStringLiteral("announcer"));
-            QCOMPARE(announcer->accessibleName(), w.hallScreenMessage->text());
-            QCOMPARE(w.statusText->text(), status);
-        }
-    }
 };
 
 QTEST_MAIN(OptionsTest)
