@@ -9,8 +9,9 @@
 // cuts the voice before it.
 //
 // The tests of when a voice lands run a second time on a server started as
-// by hand with a home of its own (KALVORA_TEST_SOUND_SERVER=by-hand), which
-// is slower to start a new stream than the null sink.
+// by hand with a home of its own (KALVORA_TEST_SOUND_SERVER=by-hand): the
+// system's default configuration, with its restore, cork and suspend-on-idle
+// modules, where a sound server may start a new stream late.
 
 #include "buildsounds.h"
 #include "eventloop.h"
