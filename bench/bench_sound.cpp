@@ -3,8 +3,12 @@
 //   - latency: from the first painted frame of the ball showing the number
 //     to the first sample of its voice at the card, over real reveals (the
 //     ball's real turn, the window on the current display), and over balls
-//     called from the hall's cage (typed, then Enter); goal: median 50 ms
-//     or less;
+//     called from the hall's cage (typed, then Enter); goal: every voice
+//     within the lip-sync limits, no more than 15 ms before its frame and no
+//     more than 45 ms after it;
+//   - a voice that cuts another: a ball called from the cage 50 ms after
+//     another, from its frame, and R pressed 0.3 s after R, from the key;
+//     goal: every one heard within 50 ms;
 //   - opening: setting the file name (open and decode) of the longest of the
 //     90 recordings; goal: 3 ms or less;
 //   - soak: 200 sounded reveals in a row, every one heard at the card, and
@@ -36,7 +40,10 @@ using support::residentKb;
 using support::runUntil;
 using support::WindowDriver;
 
-constexpr double LatencyGoalMs = 50;
+constexpr double EarliestGoalMs = -15;
+constexpr double LatestGoalMs = 45;
+constexpr double CutGoalMs = 50;
+constexpr int CutCalls = 7;
 constexpr double OpenGoalMs = 3;
 constexpr double SoakGrowthGoalMb = 2;
 constexpr int LatencyReveals = 7;
@@ -132,9 +139,66 @@ void latency(WindowDriver &d, support::SinkRecorder &card, const char *how, cons
         return;
     }
     const double m = median(latencies);
-    std::printf("FIGURE sound latency%s, frame to voice at the card: median %.1f ms over %zu numbers "
-                "(goal <= %.0f ms) %s\n",
-                how, m, latencies.size(), LatencyGoalMs, m <= LatencyGoalMs ? "MET" : "MISSED");
+    const double earliest = *std::min_element(latencies.begin(), latencies.end());
+    const double latest = *std::max_element(latencies.begin(), latencies.end());
+    const bool met = latencies.size() == LatencyReveals && earliest >= EarliestGoalMs && latest <= LatestGoalMs;
+    std::printf("FIGURE sound latency%s, frame to voice at the card: median %.1f ms, %.1f to %.1f ms over %zu "
+                "numbers (goal: each within %.0f to +%.0f ms) %s\n",
+                how, m, earliest, latest, latencies.size(), EarliestGoalMs, LatestGoalMs, met ? "MET" : "MISSED");
+}
+
+// The voice of a ball called from the cage 50 ms after another (from its
+// frame), or of R pressed 0.3 s after R (from the key), which cuts the voice
+// still playing; found in the card's recording by its own shape.
+void cut(WindowDriver &d, support::SinkRecorder &card, bool repeat)
+{
+    TestingDrawWindow &w = d.w;
+    support::FrameCounter frames(w.ballView);
+    std::vector<double> latencies;
+    for (int call = 1; call <= CutCalls; ++call) {
+        runUntil([&card] { return card.silentFor(300); }, HearTimeoutMs);
+        qsizetype mark = card.samples();
+        called(d);
+        if (repeat) {
+            runUntil([&] { return card.firstLoud(mark) >= 0 && card.silentFor(300); }, HearTimeoutMs);
+            mark = card.samples();
+            QTest::keyClick(w.windowHandle(), Qt::Key_R);
+        }
+        const qsizetype apart = mark + qsizetype(support::SinkRecorder::Rate) * (repeat ? 300 : 50) / 1000;
+        runUntil([&] { return card.samples() >= apart; }, HearTimeoutMs);
+        frames.clear();
+        mark = card.samples();
+        const qint64 pressed = support::steadyNowNs();
+        const QString number = repeat ? w.latestNumber() : called(d);
+        if (repeat)
+            QTest::keyClick(w.windowHandle(), Qt::Key_R);
+        const auto asked = [&] { return repeat ? pressed : frames.firstPaintedNs(number); };
+        runUntil([&] { return asked() >= 0 && card.firstLoud(mark) >= 0 && card.silentFor(300); }, HearTimeoutMs);
+        const qsizetype at = support::findVoice(
+            card.recorded(mark), 0, support::asRecorded(decodeRecording(d.soundFile(number.toInt()))));
+        if (asked() < 0 || at < 0) {
+            std::printf("  call %d, number %s: %s\n", call, qPrintable(number), asked() < 0 ? "no frame" : "voice not found");
+            continue;
+        }
+        const double ms = (card.arrivalNs(mark + at) - asked()) / 1e6;
+        latencies.push_back(ms);
+        std::printf("  call %d, number %s: voice %.1f ms after the %s\n", call, qPrintable(number), ms,
+                    repeat ? "key" : "frame");
+        while (w.displayCountdown->isActive())
+            d.tickDisplay();
+    }
+    const char *what = repeat ? "R 0.3 s after R, key" : "a ball called 50 ms after another, frame";
+    if (latencies.empty()) {
+        std::printf("FIGURE sound latency, %s to voice: not measured\n", what);
+        return;
+    }
+    const double latest = *std::max_element(latencies.begin(), latencies.end());
+    const double earliest = *std::min_element(latencies.begin(), latencies.end());
+    const bool met = latencies.size() == CutCalls && earliest >= EarliestGoalMs && latest <= CutGoalMs;
+    std::printf("FIGURE sound latency, %s to voice at the card: median %.1f ms, %.1f to %.1f ms over %zu "
+                "(goal: each within %.0f to +%.0f ms) %s\n",
+                what, median(latencies), earliest, latest, latencies.size(), EarliestGoalMs, CutGoalMs,
+                met ? "MET" : "MISSED");
 }
 
 void soak(WindowDriver &d, support::SinkRecorder &card)
@@ -212,5 +276,8 @@ int main(int argc, char *argv[])
     d.clickBox(w.cageRadio);
     d.click(w.closeButton);
     latency(d, card, " from the cage", [&d] { return called(d); });
+    std::printf("A voice that cuts another\n");
+    cut(d, card, false);
+    cut(d, card, true);
     return 0;
 }

@@ -36,19 +36,30 @@ speech_input() {
 }
 
 # One number: speak at 150 words a minute, clear for a room and still well
-# under 1.5 s (the longest, "soixante-quatorze", lasts 1.2 s); cut the silence
-# espeak-ng puts around the word (exact zeros, so a tiny threshold is safe);
-# keep 50 ms of tail so no sink clips the last sound; normalise the peak;
-# encode mono CBR 48 kbit/s. Files rather than pipes between the tools, so
-# each wav header carries its true length. sox -R seeds its dither with a
-# fixed number, for reproducible bytes.
+# under 1.5 s (the longest, "soixante-quatorze", lasts 1.2 s); normalise the
+# peak; cut the silence espeak-ng puts around the word, at the head up to
+# the first sample at -40 dBFS (1 %), so the file starts with the voice, and
+# at the tail up to the last sound (exact zeros, so a tiny threshold is
+# safe); keep 50 ms of tail so no sink clips the last sound; encode mono CBR
+# 64 kbit/s.
+#
+# The bit rate is what lets the voice start at once: from 56 kbit/s up, at
+# 22.05 kHz, lame writes its Info header (a frame of its own at the head),
+# which tells the decoder its delay and padding, and libmpg123 (gapless) and
+# lame --decode then drop them. At 48 kbit/s and below the frame is too
+# small for the header, and the decoded sound starts with about 44 ms of
+# silence that no decoder knows to drop.
+#
+# Files rather than pipes between the tools, so each wav header carries its
+# true length. sox -R seeds its dither with a fixed number, for reproducible
+# bytes.
 make_one() {
   local n=$1 dir=$2
   espeak-ng -v fr -s 150 -w "$dir/$n.voice.wav" "$(speech_input "$n")"
   sox -R -V1 "$dir/$n.voice.wav" "$dir/$n.wav" \
-    silence 1 0.001 0.05% reverse silence 1 0.001 0.05% reverse \
-    pad 0 0.05 norm -1
-  lame --quiet --noreplaygain -m m -q 2 -b 48 "$dir/$n.wav" "$dir/$n.mp3"
+    norm -1 silence 1 0.001 1% reverse silence 1 0.001 0.05% reverse \
+    pad 0 0.05
+  lame --quiet --noreplaygain -m m -q 2 -b 64 "$dir/$n.wav" "$dir/$n.mp3"
   rm -f "$dir/$n.voice.wav" "$dir/$n.wav"
 }
 export -f speech_input make_one

@@ -23,9 +23,28 @@ namespace {
 constexpr int RecordingRate = 22050;
 constexpr int RecordingChannels = 1;
 
-// How often the rest of a sound is handed to the output while it plays. The
-// output holds about 100 ms, so this keeps it well fed.
-constexpr int FeedIntervalMs = 10;
+// What the output holds ahead of what the card plays. A sound that cuts
+// another waits behind what the output still holds of the cut one, so this
+// is short; the rest of a sound is handed over in small steps as the output
+// takes it, often enough that a step of the window's (a number landing at
+// 4K) does not leave the output empty. PulseAudio makes 30 ms about 22 ms.
+constexpr int OutputBufferMs = 30;
+constexpr int FeedIntervalMs = 5;
+
+// Silence before each voice. The voice is started as the number lands, a
+// moment before the frame that shows it is painted, and that frame reaches
+// the screen later still (at the screen's next refresh): without this the
+// voice comes a few ms before the number, with it about 5 to 10 ms after,
+// well inside the lip-sync limits (no more than 15 ms early, 45 ms late)
+// either way the window's paint goes.
+constexpr int LeadInMs = 10;
+
+// Whole frames of `format` that last `ms` (QAudioFormat's own count lives in
+// Qt Multimedia, which the program does not link: see soundoutput.h).
+qsizetype bytesFor(const QAudioFormat &format, int ms)
+{
+    return qsizetype(format.sampleRate()) * ms / 1000 * format.bytesPerFrame();
+}
 
 QAudioFormat pcmFormat(int rate, int channels)
 {
@@ -67,7 +86,10 @@ DecodedSound decodeRecording(const QString &path)
     if (!mh)
         unplayable(path);
     // Broken files are the caller's to report, not libmpg123's to print.
-    mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET, 0.);
+    // Gapless: the encoder's delay and padding that a file's Info header
+    // declares (lame writes one) are dropped, so the sound starts with the
+    // voice, not with silence.
+    mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0.);
     mpg123_format_none(mh);
     const long *rates = nullptr;
     size_t rateCount = 0;
@@ -127,6 +149,7 @@ NumberSound::NumberSound(QString programFolder, QObject *parent)
     , m_programFolder(std::move(programFolder))
 {
     m_feeder.setInterval(FeedIntervalMs);
+    m_feeder.setTimerType(Qt::PreciseTimer);
     connect(&m_feeder, &QTimer::timeout, this, &NumberSound::feed);
 }
 
@@ -158,22 +181,23 @@ void NumberSound::prepare(int number)
 void NumberSound::setFileName(const QString &path)
 {
     // The previous sound is let go of first, whatever becomes of this one:
-    // its PCM is freed, and if it still sounds, the output drops what it
-    // holds of it. Dropping closes the output, which the next play opens
-    // again; an output that has played out is left open, ready.
+    // what the output has not taken of it is dropped and its PCM freed. The
+    // output stays open: closing it to drop a sound would cost the next one
+    // the opening of a new stream, which some sound servers take seconds
+    // to start. What the output already holds of it (OutputBufferMs at
+    // most) plays out before the next sound.
     m_feeder.stop();
     m_pcm.clear();
     m_pcm.squeeze();
     m_written = 0;
-    if (m_sink && m_sink->state() == QAudio::ActiveState)
-        m_sink->reset();
 
     // A folder, a dangling link or a pipe named like the file is no sound.
     if (!QFileInfo(path).isFile())
         throw std::runtime_error("Fichier introuvable");
     DecodedSound sound = decodeRecording(path);
     m_format = sound.format;
-    m_pcm = std::move(sound.pcm);
+    m_pcm = QByteArray(bytesFor(sound.format, LeadInMs), '\0');
+    m_pcm.append(sound.pcm);
 }
 
 void NumberSound::play()
@@ -197,6 +221,12 @@ void NumberSound::feed()
         return;
     }
     const qsizetype free = m_sink->bytesFree();
+    if (free < 0) {
+        // The sound server let go of the output (its card was pulled out):
+        // the rest of this sound is lost, and the next play opens another.
+        closeOutput();
+        return;
+    }
     const qsizetype left = m_pcm.size() - m_written;
     const qsizetype size = std::min(free, left);
     if (size > 0) {
@@ -210,9 +240,13 @@ void NumberSound::feed()
 
 bool NumberSound::ensureOutput(const QAudioFormat &format)
 {
-    // An output in another format, or one that failed (its device or sound
-    // server gone), is closed, and a new one opened on today's default.
-    if (m_sink && (m_sink->format() != format || m_sink->state() == QAudio::StoppedState))
+    // An output in another format, one that failed (its sound server gone,
+    // or the stream it had there: bytesFree() is then negative), or one on
+    // a card that is no longer the default (pulled out, another chosen), is
+    // closed, and a new one opened on today's default.
+    if (m_sink
+        && (m_sink->format() != format || m_sink->state() == QAudio::StoppedState || m_sink->bytesFree() < 0
+            || !m_sink->onDefaultDevice()))
         closeOutput();
     if (m_sink)
         return true;
@@ -221,6 +255,7 @@ bool NumberSound::ensureOutput(const QAudioFormat &format)
     m_sink = open ? open(format) : nullptr;
     if (!m_sink)
         return false;
+    m_sink->setBufferSize(bytesFor(format, OutputBufferMs));
     m_device = m_sink->start();
     if (!m_device || m_sink->state() == QAudio::StoppedState) {
         closeOutput();

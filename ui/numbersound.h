@@ -19,7 +19,9 @@ struct DecodedSound
     QByteArray pcm;
 };
 
-// The first NumberSound::MaxSeconds of an MP3 file. Throws std::runtime_error
+// The first NumberSound::MaxSeconds of an MP3 file, without the encoder's
+// delay and padding where the file declares them (lame's Info header), so
+// that a recording that starts with its voice decodes that way. Throws std::runtime_error
 // "Le fichier son ne peut pas être lu : <path>" when the file cannot be
 // opened or yields no audio at all. A file that breaks off after some audio
 // keeps what came before the break, as any player would play it.
@@ -40,10 +42,15 @@ DecodedSound decodeRecording(const QString &path);
 // In both cases the player is left with no sound.
 //
 // play() hands the PCM to one audio output that stays open between sounds
-// (a QAudioSink in push mode, from the module kalvora90-sound: see
-// soundoutput.h), so the voice starts within a few milliseconds,
-// and returns at once; the rest of the sound is fed as the output takes it.
-// A new sound cuts the one still playing. With no audio output at all, or
+// (a QAudioSink in push mode, holding about 20 ms, from the module
+// kalvora90-sound: see soundoutput.h), so the voice starts
+// within a few milliseconds, and returns at once; the rest of the sound is
+// fed as the output takes it. A new sound cuts the one still playing: what
+// the output has not taken of the old one is dropped, and the output is
+// never closed for it, so the new one is as prompt as any (only a sound in
+// another format, a hall's own recording, opens an output of its format).
+// The voice is started 10 ms late, so that it comes just after the frame
+// that shows its number reaches the screen. With no audio output at all, or
 // with the output lost, nothing is heard and nothing is reported: the output
 // is opened again at the next play once there is one.
 //

@@ -15,18 +15,21 @@ class QtSoundOutput final : public SoundOutput
 {
 public:
     QtSoundOutput(const QAudioDevice &device, const QAudioFormat &format)
-        : m_sink(std::make_unique<QAudioSink>(device, format))
+        : m_deviceId(device.id()), m_sink(std::make_unique<QAudioSink>(device, format))
     {
     }
 
     QAudioFormat format() const override { return m_sink->format(); }
     QAudio::State state() const override { return m_sink->state(); }
     qsizetype bytesFree() const override { return m_sink->bytesFree(); }
+    bool onDefaultDevice() const override { return QMediaDevices::defaultAudioOutput().id() == m_deviceId; }
+    void setBufferSize(qsizetype bytes) override { m_sink->setBufferSize(bytes); }
     QIODevice *start() override { return m_sink->start(); }
     void reset() override { m_sink->reset(); }
     void stop() override { m_sink->stop(); }
 
 private:
+    QByteArray m_deviceId;
     std::unique_ptr<QAudioSink> m_sink;
 };
 

@@ -27,6 +27,10 @@ public:
     virtual QAudioFormat format() const = 0;
     virtual QAudio::State state() const = 0;
     virtual qsizetype bytesFree() const = 0;
+    // Whether the card it plays on is still the default one (not pulled
+    // out, no other chosen).
+    virtual bool onDefaultDevice() const = 0;
+    virtual void setBufferSize(qsizetype bytes) = 0;
     virtual QIODevice *start() = 0;
     virtual void reset() = 0;
     virtual void stop() = 0;

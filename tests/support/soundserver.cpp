@@ -3,11 +3,14 @@
 #include "measure.h"
 #include "timeouts.h"
 
+#include <numbersound.h>
+
 #include <QDeadlineTimer>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -79,6 +82,119 @@ Voice measureVoice(const QVector<qint16> &samples)
     return voice;
 }
 
+QVector<qint16> asRecorded(const DecodedSound &sound)
+{
+    const int channels = sound.format.channelCount();
+    const int rate = sound.format.sampleRate();
+    const auto *pcm = reinterpret_cast<const qint16 *>(sound.pcm.constData());
+    const qsizetype frames = sound.pcm.size() / (2 * channels);
+    const auto mono = [pcm, channels](qsizetype frame) {
+        int sum = 0;
+        for (int c = 0; c < channels; ++c)
+            sum += pcm[frame * channels + c];
+        return double(sum) / channels;
+    };
+    if (frames == 0 || rate <= 0)
+        return {};
+    const qsizetype count = frames * SinkRecorder::Rate / rate;
+    QVector<qint16> samples(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        const double at = double(i) * rate / SinkRecorder::Rate;
+        const qsizetype before = std::min(static_cast<qsizetype>(at), frames - 1);
+        const qsizetype after = std::min(before + 1, frames - 1);
+        const double part = at - double(before);
+        samples[i] = static_cast<qint16>(std::lround(mono(before) * (1 - part) + mono(after) * part));
+    }
+    return samples;
+}
+
+namespace {
+
+// How well `sound` matches `recording` from `at` (normalised correlation,
+// 1 for the same shape at any volume).
+double match(const QVector<qint16> &recording, qsizetype at, const QVector<qint16> &sound)
+{
+    double both = 0;
+    double heard = 0;
+    double own = 0;
+    for (qsizetype i = 0; i < sound.size(); ++i) {
+        const double r = recording.at(at + i);
+        const double s = sound.at(i);
+        both += r * s;
+        heard += r * r;
+        own += s * s;
+    }
+    return heard > 0 && own > 0 ? both / std::sqrt(heard * own) : 0;
+}
+
+// The mean of every `width` samples in a row: the sound low-passed, with
+// what lies above a quarter of the rate (where the card's resampler and
+// asRecorded() differ most) taken out.
+QVector<qint16> smoothed(const QVector<qint16> &samples, qsizetype width)
+{
+    QVector<qint16> mean(std::max<qsizetype>(samples.size() - width + 1, 0));
+    for (qsizetype i = 0; i < mean.size(); ++i) {
+        int sum = 0;
+        for (qsizetype j = 0; j < width; ++j)
+            sum += samples.at(i + j);
+        mean[i] = static_cast<qint16>(sum / width);
+    }
+    return mean;
+}
+
+// Every `factor`th sample.
+QVector<qint16> thinned(const QVector<qint16> &samples, qsizetype factor)
+{
+    QVector<qint16> some(samples.size() / factor);
+    for (qsizetype i = 0; i < some.size(); ++i)
+        some[i] = samples.at(i * factor);
+    return some;
+}
+
+} // namespace
+
+qsizetype findVoice(const QVector<qint16> &recording, qsizetype from, const QVector<qint16> &sound)
+{
+    const auto loud = std::find_if(sound.begin(), sound.end(), [](qint16 v) { return std::abs(v) >= LoudSample; });
+    if (loud == sound.end())
+        return -1;
+    const qsizetype onset = loud - sound.begin();
+    const QVector<qint16> voice = sound.mid(onset, std::min<qsizetype>(SinkRecorder::Rate / 10, sound.size() - onset));
+    from = std::max<qsizetype>(from, 0);
+    const qsizetype last = recording.size() - voice.size();
+    if (from > last)
+        return -1;
+    // Both low-passed; every 4th place first, then each place within half a
+    // millisecond of the best one found there (where the voice opens on a
+    // hiss, "six", "soixante", the first look can be a few places off).
+    constexpr qsizetype Factor = 4;
+    const QVector<qint16> heard = smoothed(recording, Factor);
+    const QVector<qint16> own = smoothed(voice, Factor);
+    const QVector<qint16> heardThinned = thinned(heard, Factor);
+    const QVector<qint16> ownThinned = thinned(own, Factor);
+    qsizetype around = -1;
+    double bestMatch = 0;
+    for (qsizetype at = from / Factor; at + ownThinned.size() <= heardThinned.size(); ++at) {
+        if (const double m = match(heardThinned, at, ownThinned); m > bestMatch) {
+            bestMatch = m;
+            around = at * Factor;
+        }
+    }
+    if (around < 0)
+        return -1;
+    qsizetype best = -1;
+    bestMatch = -1;
+    const qsizetype lastSmoothed = heard.size() - own.size();
+    constexpr qsizetype Around = SinkRecorder::Rate / 2000;
+    for (qsizetype at = std::max(from, around - Around); at <= std::min(lastSmoothed, around + Around); ++at) {
+        if (const double m = match(heard, at, own); m > bestMatch) {
+            bestMatch = m;
+            best = at;
+        }
+    }
+    return bestMatch >= 0.9 ? best : -1;
+}
+
 QVector<qint16> decodeAsRecorded(const QString &mp3, const QString &scratch)
 {
     const QString wav = scratch + QStringLiteral("/decoded.wav");
@@ -99,7 +215,14 @@ QVector<qint16> decodeAsRecorded(const QString &mp3, const QString &scratch)
     return samples;
 }
 
-SoundServer::SoundServer()
+SoundServer::Setup soundServerSetupFromEnvironment()
+{
+    return qEnvironmentVariable("KALVORA_TEST_SOUND_SERVER") == QLatin1String("by-hand") ? SoundServer::Setup::ByHandWithItsOwnHome
+                                                                                         : SoundServer::Setup::NullSink;
+}
+
+SoundServer::SoundServer(Setup setup)
+    : m_setup(setup)
 {
     m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
 }
@@ -111,12 +234,15 @@ SoundServer::~SoundServer()
 
 QString SoundServer::address() const
 {
-    return QStringLiteral("unix:") + m_dir.filePath(QStringLiteral("native"));
+    // By hand, the server makes its socket where it always does, in the
+    // pulse folder of its runtime folder.
+    return QStringLiteral("unix:")
+        + m_dir.filePath(m_setup == Setup::NullSink ? QStringLiteral("native") : QStringLiteral("pulse/native"));
 }
 
 QString SoundServer::monitor() const
 {
-    return QStringLiteral("salle.monitor");
+    return m_setup == Setup::NullSink ? QStringLiteral("salle.monitor") : QStringLiteral("auto_null.monitor");
 }
 
 void SoundServer::usePrivately() const
@@ -140,13 +266,15 @@ QString SoundServer::start()
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.path());
     environment.remove(QStringLiteral("PULSE_SERVER"));
     m_server.setProcessEnvironment(environment);
-    m_server.start(QStringLiteral("pulseaudio"),
-                   {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
-                    QStringLiteral("--use-pid-file=no"), QStringLiteral("--log-level=error"),
-                    QStringLiteral("-L"), QStringLiteral("module-null-sink ") + CardArguments,
-                    QStringLiteral("-L"),
-                    QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=")
-                        + m_dir.filePath(QStringLiteral("native"))});
+    QStringList arguments{QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+                          QStringLiteral("--use-pid-file=no"), QStringLiteral("--log-level=error")};
+    if (m_setup == Setup::NullSink) {
+        arguments += {QStringLiteral("-n"), QStringLiteral("-L"), QStringLiteral("module-null-sink ") + CardArguments,
+                      QStringLiteral("-L"),
+                      QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=")
+                          + m_dir.filePath(QStringLiteral("native"))};
+    }
+    m_server.start(QStringLiteral("pulseaudio"), arguments);
     if (!m_server.waitForStarted(ProcessTimeoutMs))
         return QStringLiteral("pulseaudio did not start: ") + m_server.errorString();
 
@@ -165,12 +293,30 @@ QString SoundServer::start()
 
 QString SoundServer::removeCard()
 {
+    if (m_setup != Setup::NullSink)
+        return QStringLiteral("only the null sink's card can be pulled out");
     return pactl({QStringLiteral("unload-module"), QStringLiteral("module-null-sink")});
 }
 
 QString SoundServer::addCard()
 {
+    if (m_setup != Setup::NullSink)
+        return QStringLiteral("only the null sink's card can be put back");
     return pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"), CardArguments});
+}
+
+QStringList SoundServer::playbackStreams() const
+{
+    QProcess command;
+    command.start(QStringLiteral("pactl"), {QStringLiteral("-s"), address(), QStringLiteral("list"),
+                                            QStringLiteral("short"), QStringLiteral("sink-inputs")});
+    if (!command.waitForFinished(ProcessTimeoutMs) || command.exitStatus() != QProcess::NormalExit
+        || command.exitCode() != 0)
+        return {QStringLiteral("pactl failed")};
+    QStringList streams;
+    for (const QString &line : QString::fromLocal8Bit(command.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        streams << line.section(QLatin1Char('\t'), 0, 0);
+    return streams;
 }
 
 QString SoundServer::pactl(const QStringList &arguments) const

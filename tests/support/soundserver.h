@@ -4,6 +4,13 @@
 // one null sink, and a recording of that sink's monitor, which hears exactly
 // what the program sends to the card.
 //
+// It is set up in one of two ways: with only a null sink and its socket
+// (lean, and its card can be pulled out and put back), or as PulseAudio
+// starts when run by hand with a home of its own, from the system's
+// default.pa (its restore, role-cork and suspend-on-idle modules, and the
+// null sink it falls back on with no hardware). Where the server shapes how
+// soon a voice is heard, both must give the same.
+//
 // The server lives in a scratch folder of its own and is reached through
 // PULSE_SERVER, so it never meets a desktop's sound server. usePrivately()
 // must come before anything in the process asks Qt for an audio device.
@@ -14,6 +21,8 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QVector>
+
+struct DecodedSound;
 
 namespace support {
 
@@ -36,10 +45,29 @@ Voice measureVoice(const QVector<qint16> &samples);
 // Empty if the tools failed.
 QVector<qint16> decodeAsRecorded(const QString &mp3, const QString &scratch);
 
+// A recording as the card's recording holds it: mixed down to mono and
+// brought to SinkRecorder::Rate (linear interpolation).
+QVector<qint16> asRecorded(const DecodedSound &sound);
+
+// Where `sound` (as asRecorded() gives it) begins to be loud in `recording`,
+// looked for from index `from` on: the index in `recording` of the sound's
+// first sample of LoudSample or more, found by matching its first 100 ms of
+// voice, so that a sound is found even where it cuts another one. -1 when
+// no place matches well.
+qsizetype findVoice(const QVector<qint16> &recording, qsizetype from, const QVector<qint16> &sound);
+
+// -40 dBFS: the level from which a sample counts as the voice.
+inline constexpr int LoudSample = 328;
+
 class SoundServer
 {
 public:
-    SoundServer();
+    enum class Setup {
+        NullSink,             // a null sink and the socket, nothing else
+        ByHandWithItsOwnHome, // the system's default.pa, a home of its own
+    };
+
+    explicit SoundServer(Setup setup = Setup::NullSink);
     ~SoundServer();
 
     // Starts the server and waits until it answers. Returns an empty text,
@@ -47,10 +75,15 @@ public:
     QString start();
     void stop();
     // Takes the sound card away (as a USB card pulled out), and brings it
-    // back. Returns an empty text, or what went wrong.
+    // back (Setup::NullSink only). Returns an empty text, or what went wrong.
     QString removeCard();
     QString addCard();
     bool isRunning() const { return m_server.state() == QProcess::Running; }
+
+    // The server's numbers of the playback streams open now (each output
+    // a program opens is one; a new one gets a new number), or "pactl
+    // failed".
+    QStringList playbackStreams() const;
 
     QString address() const;
     QString monitor() const;
@@ -60,9 +93,14 @@ public:
 private:
     QString pactl(const QStringList &arguments) const;
 
+    Setup m_setup;
     QTemporaryDir m_dir;
     QProcess m_server;
 };
+
+// The server's setup named by KALVORA_TEST_SOUND_SERVER: "by-hand" for
+// Setup::ByHandWithItsOwnHome, else the null sink.
+SoundServer::Setup soundServerSetupFromEnvironment();
 
 // Records the monitor of the server's sink as 16-bit mono at Rate, from
 // start() on, and notes the monotonic time at which each piece arrived.

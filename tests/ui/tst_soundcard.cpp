@@ -3,10 +3,20 @@
 // cuts the one playing, a recording in another format is heard too, R is
 // silent while the ball turns, and a sound card that goes away in the middle
 // of a draw costs the draw nothing: no box, the numbers go on, and the voice
-// is back once the card is.
+// is back once the card is. Each voice comes with its number: the
+// recordings start with the voice, every voice lands within the lip-sync
+// limits of the frame that first shows its number, and so does one that
+// cuts the voice before it.
+//
+// The tests of when a voice lands run a second time on a server started as
+// by hand with a home of its own (KALVORA_TEST_SOUND_SERVER=by-hand): the
+// system's default configuration, with its restore, cork and suspend-on-idle
+// modules, where a sound server may start a new stream late.
 
 #include "buildsounds.h"
 #include "eventloop.h"
+#include "framecounter.h"
+#include "measure.h"
 #include "soundserver.h"
 #include "windowdriver.h"
 
@@ -33,13 +43,24 @@ private slots:
     void cardLostMidDrawCostsTheDrawNothing();
     void voiceStaysWholeInA4KFullScreen();
 
+    void recordingsStartWithTheVoice();
+    void voiceLandsWithItsFrame_data();
+    void voiceLandsWithItsFrame();
+    void voiceThatCutsAnotherLandsWithItsFrame_data();
+    void voiceThatCutsAnotherLandsWithItsFrame();
+
 private:
     // Waits for the card to be quiet; returns the sample from which a sound
     // played next is looked for.
     qsizetype quietMark();
     bool heardAfter(qsizetype mark);
+    // How many ms after `askedNs` (a frame's paint, a key's press) the first
+    // loud sample of `number`'s voice reached the card, looked for from the
+    // card's sample `mark` on once the card is quiet again; NaN if it was
+    // not heard.
+    double voiceDelayMs(qsizetype mark, qint64 askedNs, const support::WindowDriver &d, int number);
 
-    support::SoundServer m_server;
+    support::SoundServer m_server{support::soundServerSetupFromEnvironment()};
     support::SinkRecorder m_recorder;
     QTemporaryDir m_dir;
     QString m_sounds;
@@ -74,6 +95,21 @@ qsizetype TestSoundCard::quietMark()
 bool TestSoundCard::heardAfter(qsizetype mark)
 {
     return QTest::qWaitFor([this, mark] { return m_recorder.firstLoud(mark) >= 0; }, HearTimeoutMs);
+}
+
+double TestSoundCard::voiceDelayMs(qsizetype mark, qint64 askedNs, const support::WindowDriver &d, int number)
+{
+    if (!heardAfter(mark) || !QTest::qWaitFor([this] { return m_recorder.silentFor(300); }, HearTimeoutMs)) {
+        qWarning("%d not heard", number);
+        return std::nan("");
+    }
+    const QVector<qint16> own = support::asRecorded(decodeRecording(d.soundFile(number)));
+    const qsizetype at = support::findVoice(m_recorder.recorded(mark), 0, own);
+    if (at < 0) {
+        qWarning("%d: no place in the card's recording matches its voice", number);
+        return std::nan("");
+    }
+    return (m_recorder.arrivalNs(mark + at) - askedNs) / 1e6;
 }
 
 void TestSoundCard::voiceReachesTheCard()
@@ -263,6 +299,158 @@ void TestSoundCard::voiceStaysWholeInA4KFullScreen()
         QVERIFY2(heard.energy >= 0.8 * own.energy && heard.energy <= 1.25 * own.energy, qPrintable(said));
         STEP(d.showNumberToTheEnd());
     }
+}
+
+// Every recording the build makes begins with its voice: the first sample
+// above -40 dBFS within 5 ms of the start, decoded as the voice decodes it.
+// An encoder's delay left at the head is silence that puts the voice after
+// its number.
+void TestSoundCard::recordingsStartWithTheVoice()
+{
+    QStringList late;
+    for (int number = 1; number <= 90; ++number) {
+        const DecodedSound sound = decodeRecording(QStringLiteral("%1/%2.mp3").arg(m_sounds).arg(number));
+        const auto *pcm = reinterpret_cast<const qint16 *>(sound.pcm.constData());
+        const qsizetype samples = sound.pcm.size() / 2;
+        qsizetype first = 0;
+        while (first < samples && std::abs(pcm[first]) < support::LoudSample)
+            ++first;
+        const double ms = 1000.0 * double(first / sound.format.channelCount()) / sound.format.sampleRate();
+        if (ms > 5)
+            late << QStringLiteral("%1: %2 ms").arg(number).arg(ms, 0, 'f', 1);
+    }
+    QVERIFY2(late.isEmpty(), qPrintable(QStringLiteral("the voice starts late in ") + late.join(QStringLiteral(", "))));
+}
+
+enum class Call { Reveal, FromTheCage };
+Q_DECLARE_METATYPE(Call)
+
+namespace {
+
+// The number from the hall's cage: typed, then Enter, wherever the focus is.
+void callFromTheCage(TestingDrawWindow &w, int number)
+{
+    for (const QChar digit : QString::number(number))
+        QTest::keyClick(w.windowHandle(), digit.toLatin1());
+    QTest::keyClick(w.windowHandle(), Qt::Key_Return);
+}
+
+// The lip-sync limits of broadcasting: a voice no more than 15 ms before its
+// picture, no more than 45 ms after it.
+constexpr double EarliestMs = -15;
+constexpr double LatestMs = 45;
+// A voice that cuts another may come a little later than that, behind what
+// the output still held of the cut one, but never more than 50 ms late.
+constexpr double CutLatestMs = 50;
+
+} // namespace
+
+void TestSoundCard::voiceLandsWithItsFrame_data()
+{
+    QTest::addColumn<Call>("call");
+    QTest::newRow("reveals") << Call::Reveal;
+    QTest::newRow("balls called from the cage") << Call::FromTheCage;
+}
+
+// From the frame that first shows the number to its voice's first loud
+// sample at the card, for 7 numbers in a row.
+void TestSoundCard::voiceLandsWithItsFrame()
+{
+    QFETCH(Call, call);
+    support::WindowDriver d({.deal = kalvora::test::seeded(31), .sounds = support::Sounds::Copied});
+    TestingDrawWindow &w = d.w;
+    QVERIFY(d.hasSounds());
+    QVERIFY(d.show());
+    STEP(d.clickBox(call == Call::Reveal ? w.manualRadio : w.cageRadio));
+    STEP(d.click(w.closeButton));
+    support::FrameCounter frames(w.ballView);
+
+    QStringList delays;
+    bool allWithin = true;
+    for (int n = 1; n <= 7; ++n) {
+        const qsizetype mark = quietMark();
+        frames.clear();
+        int number = 0;
+        if (call == Call::Reveal) {
+            number = w.basket.at(0);
+            STEP(d.click(w.playPicture));
+            STEP(d.finishTurn());
+        } else {
+            number = w.basket.at(w.basket.count() - 1);
+            callFromTheCage(w, number);
+        }
+        const QString text = QString::number(number);
+        QTRY_VERIFY_WITH_TIMEOUT(frames.firstPaintedNs(text) >= 0, support::WaitTimeoutMs);
+        const double ms = voiceDelayMs(mark, frames.firstPaintedNs(text), d, number);
+        delays << QStringLiteral("%1: %2 ms").arg(number).arg(ms, 0, 'f', 1);
+        allWithin = allWithin && ms >= EarliestMs && ms <= LatestMs;
+        STEP(d.showNumberToTheEnd());
+    }
+    qInfo("frame to voice, %s", qPrintable(delays.join(QStringLiteral(", "))));
+    QVERIFY2(allWithin, qPrintable(QStringLiteral("frame to voice, ") + delays.join(QStringLiteral(", "))));
+}
+
+enum class Cut { CageCall, Repeat };
+Q_DECLARE_METATYPE(Cut)
+
+void TestSoundCard::voiceThatCutsAnotherLandsWithItsFrame_data()
+{
+    QTest::addColumn<Cut>("cut");
+    QTest::addColumn<int>("apartMs");
+    QTest::newRow("a ball called from the cage 50 ms after another") << Cut::CageCall << 50;
+    QTest::newRow("R twice 0.3 s apart") << Cut::Repeat << 300;
+}
+
+// A voice that cuts the one still playing is as prompt as any: the output
+// is not closed and opened again (which some servers take seconds to do),
+// and what it still held of the cut voice does not hold the new one back.
+// For R, which shows no new frame, from the key's press.
+void TestSoundCard::voiceThatCutsAnotherLandsWithItsFrame()
+{
+    QFETCH(Cut, cut);
+    QFETCH(int, apartMs);
+    support::WindowDriver d({.deal = kalvora::test::seeded(5), .sounds = support::Sounds::Copied});
+    TestingDrawWindow &w = d.w;
+    QVERIFY(d.hasSounds());
+    QVERIFY(d.show());
+    STEP(d.clickBox(w.cageRadio));
+    STEP(d.click(w.closeButton));
+    support::FrameCounter frames(w.ballView);
+
+    qsizetype mark = quietMark();
+    callFromTheCage(w, 50);
+    QCOMPARE(d.drawn(), QStringList{QStringLiteral("50")});
+    const auto pressR = [&w] { QTest::keyClick(w.windowHandle(), Qt::Key_R); };
+    if (cut == Cut::Repeat) {
+        QVERIFY(heardAfter(mark));
+        mark = quietMark();
+        pressR();
+    }
+    // The first voice plays for `apartMs` at the card.
+    QVERIFY(heardAfter(mark));
+    const qsizetype apart = mark + qsizetype(support::SinkRecorder::Rate) * apartMs / 1000;
+    QTRY_VERIFY_WITH_TIMEOUT(m_recorder.samples() >= apart, HearTimeoutMs);
+    const QStringList streams = m_server.playbackStreams();
+    QCOMPARE(streams.size(), 1);
+
+    frames.clear();
+    mark = m_recorder.samples();
+    const qint64 askedNs = support::steadyNowNs();
+    int number = 50;
+    if (cut == Cut::CageCall) {
+        number = 51;
+        callFromTheCage(w, number);
+        QTRY_VERIFY_WITH_TIMEOUT(frames.firstPaintedNs(QStringLiteral("51")) >= 0, support::WaitTimeoutMs);
+    } else {
+        pressR();
+    }
+    const qint64 frameNs = cut == Cut::CageCall ? frames.firstPaintedNs(QStringLiteral("51")) : askedNs;
+    const double ms = voiceDelayMs(mark, frameNs, d, number);
+    qInfo("the voice of %d %.1f ms after its %s", number, ms, cut == Cut::CageCall ? "frame" : "key");
+    QVERIFY2(ms >= EarliestMs && ms <= CutLatestMs, qPrintable(QStringLiteral("%1 ms").arg(ms, 0, 'f', 1)));
+    // The same output played both.
+    QCOMPARE(m_server.playbackStreams(), streams);
+    QVERIFY(!d.errorBox());
 }
 
 QTEST_MAIN(TestSoundCard)
