@@ -5,10 +5,10 @@
 // background); otherwise the case ends in an error.
 
 #include "measure.h"
-#include "ballview.h"
+#include "ball/ballview.h"
 #include "boardpicture.h"
-#include "colors.h"
-#include "viewscale.h"
+#include "look/colors.h"
+#include "look/viewscale.h"
 
 #include <QApplication>
 #include <QImage>

@@ -5,8 +5,8 @@
 
 #include "measure.h"
 
-#include <drawwindow.h>
-#include <startup.h>
+#include "window/drawwindow.h"
+#include "window/startup.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

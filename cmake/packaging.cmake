@@ -43,7 +43,7 @@ install(FILES "${CMAKE_CURRENT_SOURCE_DIR}/packaging/kalvora90.desktop"
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications RENAME ${KALVORA_APP_ID}.desktop)
 install(FILES "${CMAKE_CURRENT_SOURCE_DIR}/packaging/kalvora90-cartons.desktop"
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications RENAME ${KALVORA_CARTONS_APP_ID}.desktop)
-install(FILES "${CMAKE_CURRENT_SOURCE_DIR}/ui/pictures/icon.svg"
+install(FILES "${CMAKE_CURRENT_SOURCE_DIR}/ui/look/pictures/icon.svg"
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
   RENAME kalvora90.svg)
 configure_file("${CMAKE_CURRENT_SOURCE_DIR}/packaging/kalvora90.metainfo.xml.in"

@@ -1,6 +1,6 @@
 #include "cardsheet.h"
 
-#include "series.h"
+#include <engine/series.h>
 
 #include <QFont>
 #include <QPageLayout>

@@ -6,7 +6,7 @@
 // numbers at 28 pt, black on white, drawn as text so that the file's text
 // layer holds them.
 
-#include "seriescode.h"
+#include <engine/seriescode.h>
 
 #include <QRectF>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "cartonsoptions.h"
 
-#include "series.h"
+#include <engine/series.h>
 
 const char *const CartonsUsage =
     "usage : kalvora90-cartons [--serie CODE] [--planches N] [--titre TEXTE] FICHIER.pdf\n"

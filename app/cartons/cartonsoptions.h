@@ -4,7 +4,7 @@
 //   kalvora90-cartons [--serie CODE] [--planches N] [--titre TEXTE] FICHIER.pdf
 // Without arguments the printer opens its window instead.
 
-#include "seriescode.h"
+#include <engine/seriescode.h>
 
 #include <QString>
 #include <QStringList>

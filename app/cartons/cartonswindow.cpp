@@ -2,7 +2,7 @@
 
 #include "cardsheet.h"
 #include "cartonsoptions.h"
-#include "series.h"
+#include <engine/series.h>
 
 #include <QDir>
 #include <QFileDialog>

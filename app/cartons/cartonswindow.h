@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "seriescode.h"
+#include <engine/seriescode.h>
 
 class QLabel;
 class QLineEdit;

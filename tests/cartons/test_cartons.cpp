@@ -6,8 +6,8 @@
 #include "cardsheet.h"
 #include "cartonswindow.h"
 #include "planchecheck.h"
-#include "series.h"
-#include "seriescode.h"
+#include <engine/series.h>
+#include <engine/seriescode.h>
 
 #include <gtest/gtest.h>
 

@@ -29,8 +29,8 @@ HERE = Path(__file__).resolve().parent
 def pytest_addoption(parser):
     group = parser.getgroup("kalvora", "Kalvora 90 end-to-end tests")
     group.addoption("--program", help="the built kalvora90 to test")
-    group.addoption("--colors", default=str(HERE.parent.parent / "ui" / "colors.h"),
-                    help="the program's colour header (default: ui/colors.h of this source tree)")
+    group.addoption("--colors", default=str(HERE.parent.parent / "ui" / "look" / "colors.h"),
+                    help="the program's colour header (default: ui/look/colors.h of this source tree)")
     group.addoption("--tst-smoothness", help="the built window test tst_smoothness, run on the X server")
 
 

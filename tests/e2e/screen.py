@@ -4,7 +4,7 @@ Screenshots come over one X connection kept for the whole test, so that one
 costs an image request of a few tens of milliseconds: the tests poll the
 screen, and the ball's "?" stands still for only a second before it turns.
 The colours are the program's own, read from the header it is built with
-(ui/colors.h), never copied here.
+(ui/look/colors.h), never copied here.
 """
 
 import ctypes

@@ -1,4 +1,4 @@
-#include "basket.h"
+#include <engine/basket.h>
 #include "scriptedrandom.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "ballnumber.h"
-#include "cardcheck.h"
+#include <engine/ballnumber.h>
+#include <engine/cardcheck.h>
 #include "scriptedrandom.h"
 
 #include <gtest/gtest.h>

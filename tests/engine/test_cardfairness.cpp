@@ -25,8 +25,8 @@
 // codes from the kernel (1000 planches a series) and prints every number's
 // figure; by default 20,000 planches of 20 fixed codes.
 
-#include "series.h"
-#include "seriescode.h"
+#include <engine/series.h>
+#include <engine/seriescode.h>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "cardlines.h"
+#include <engine/cardlines.h>
 #include "scriptedrandom.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // that is a function of its code alone.
 
 #include "planchecheck.h"
-#include "series.h"
-#include "seriescode.h"
+#include <engine/series.h>
+#include <engine/seriescode.h>
 
 #include <gtest/gtest.h>
 

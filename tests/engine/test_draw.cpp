@@ -1,4 +1,4 @@
-#include "draw.h"
+#include <engine/draw.h>
 #include "scripteddrawoutputs.h"
 #include "scriptedrandom.h"
 

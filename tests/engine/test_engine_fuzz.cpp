@@ -7,7 +7,7 @@
 // KALVORA_FUZZ_SEED replays a run (the seed is printed and recorded);
 // KALVORA_FUZZ_EVENTS sets its length (one million by default).
 
-#include "draw.h"
+#include <engine/draw.h>
 #include "scripteddrawoutputs.h"
 #include "scriptedrandom.h"
 

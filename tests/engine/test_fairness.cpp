@@ -10,8 +10,8 @@
 // samples: of simulated fair draws (the limits' calibration) and of the
 // program's own draws.
 
-#include "basket.h"
-#include "random.h"
+#include <engine/basket.h>
+#include <engine/random.h>
 
 #include <gtest/gtest.h>
 

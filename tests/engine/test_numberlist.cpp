@@ -1,4 +1,4 @@
-#include "numberlist.h"
+#include <engine/numberlist.h>
 
 #include <gtest/gtest.h>
 

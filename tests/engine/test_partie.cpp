@@ -1,5 +1,5 @@
-#include "cardlines.h"
-#include "partie.h"
+#include <engine/cardlines.h>
+#include <engine/partie.h>
 #include "scriptedrandom.h"
 
 #include <gtest/gtest.h>

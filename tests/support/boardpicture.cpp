@@ -1,7 +1,7 @@
 #include "boardpicture.h"
 
-#include <colors.h>
-#include <numberboard.h>
+#include "look/colors.h"
+#include "board/numberboard.h"
 
 #include <QPainter>
 

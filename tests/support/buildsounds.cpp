@@ -1,8 +1,8 @@
 #include "buildsounds.h"
 
-#include <numbersound.h>
+#include "sound/numbersound.h"
 
-#include <basket.h>
+#include <engine/basket.h>
 
 #include <QCoreApplication>
 #include <QDir>

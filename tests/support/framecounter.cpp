@@ -2,7 +2,7 @@
 
 #include "measure.h"
 
-#include <ballview.h>
+#include "ball/ballview.h"
 
 #include <QEvent>
 

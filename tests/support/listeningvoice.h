@@ -4,7 +4,7 @@
 // (NumberSound, the program's own voice), with a note of what the draw asked
 // of it last, which the real voice keeps to itself.
 
-#include <numbersound.h>
+#include "sound/numbersound.h"
 
 #include <QString>
 

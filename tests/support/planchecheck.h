@@ -4,7 +4,7 @@
 // rule, in words, or "" for a valid planche. Shared by the engine's tests
 // and the printer's.
 
-#include "planche.h"
+#include <engine/planche.h>
 
 #include <array>
 #include <string>

@@ -3,8 +3,8 @@
 // The ball and the voice that a draw drives, scripted for the engine's tests.
 // Plain C++: no Qt, no screen, no sound card.
 
-#include <ball.h>
-#include <voice.h>
+#include <engine/ball.h>
+#include <engine/voice.h>
 
 #include <cstddef>
 #include <functional>

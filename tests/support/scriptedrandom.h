@@ -4,8 +4,8 @@
 // tests and the window's tests and benchmarks. Plain C++: the engine's tests
 // include it without Qt.
 
-#include <basket.h>
-#include <random.h>
+#include <engine/basket.h>
+#include <engine/random.h>
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "measure.h"
 #include "timeouts.h"
 
-#include <numbersound.h>
+#include "sound/numbersound.h"
 
 #include <QDeadlineTimer>
 #include <QProcessEnvironment>

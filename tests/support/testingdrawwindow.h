@@ -5,26 +5,26 @@
 // roles. Everything here goes through the window's own code paths; nothing
 // of it exists in the program.
 
-#include <ballpanel.h>
-#include <ballrotation.h>
-#include <ballview.h>
-#include <boardlayout.h>
-#include <bottomband.h>
-#include <cageband.h>
-#include <cardcheckpanel.h>
-#include <drawwindow.h>
-#include <hallscreen.h>
-#include <hallwindow.h>
-#include <headerband.h>
-#include <lastnumbers.h>
-#include <noticeband.h>
-#include <numberboard.h>
-#include <numbersound.h>
-#include <optionspanel.h>
-#include <picturebutton.h>
-#include <pointerhider.h>
-#include <rectangleshape.h>
-#include <secondsfield.h>
+#include "ball/ballpanel.h"
+#include "ball/ballrotation.h"
+#include "ball/ballview.h"
+#include "board/boardlayout.h"
+#include "parts/bottomband.h"
+#include "parts/cageband.h"
+#include "parts/cardcheckpanel.h"
+#include "window/drawwindow.h"
+#include "hall/hallscreen.h"
+#include "hall/hallwindow.h"
+#include "parts/headerband.h"
+#include "parts/lastnumbers.h"
+#include "parts/noticeband.h"
+#include "board/numberboard.h"
+#include "sound/numbersound.h"
+#include "parts/optionspanel.h"
+#include "look/picturebutton.h"
+#include "window/pointerhider.h"
+#include "look/rectangleshape.h"
+#include "parts/secondsfield.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -3,14 +3,14 @@
 #include "buildsounds.h"
 #include "timeouts.h"
 
-#include <ballrotation.h>
-#include <ballview.h>
-#include <numbersound.h>
-#include <picturebutton.h>
-#include <rectangleshape.h>
-#include <secondsfield.h>
+#include "ball/ballrotation.h"
+#include "ball/ballview.h"
+#include "sound/numbersound.h"
+#include "look/picturebutton.h"
+#include "look/rectangleshape.h"
+#include "parts/secondsfield.h"
 
-#include <draw.h>
+#include <engine/draw.h>
 
 #include <QAbstractButton>
 #include <QCheckBox>

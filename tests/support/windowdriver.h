@@ -19,12 +19,12 @@
 
 // The window and the types of its controls, for the tests that reach them.
 #include <testingdrawwindow.h>
-#include <ballrotation.h>
-#include <ballview.h>
-#include <numbersound.h>
-#include <picturebutton.h>
-#include <rectangleshape.h>
-#include <secondsfield.h>
+#include "ball/ballrotation.h"
+#include "ball/ballview.h"
+#include "sound/numbersound.h"
+#include "look/picturebutton.h"
+#include "look/rectangleshape.h"
+#include "parts/secondsfield.h"
 
 #include <QCheckBox>
 #include <QLabel>

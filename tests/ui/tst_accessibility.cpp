@@ -8,7 +8,7 @@
 #include "windowdriver.h"
 
 #include <testingdrawwindow.h>
-#include <picturebutton.h>
+#include "look/picturebutton.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -1,9 +1,9 @@
 // The ball: what its picture shows at each angle, and the timing of its
 // rotation.
 
-#include "ballrotation.h"
-#include "ballview.h"
-#include "colors.h"
+#include "ball/ballrotation.h"
+#include "ball/ballview.h"
+#include "look/colors.h"
 #include "eventloop.h"
 #include "framecounter.h"
 #include "steppedclock.h"

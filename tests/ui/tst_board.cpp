@@ -4,7 +4,7 @@
 
 #include "windowdriver.h"
 
-#include <roomstate.h>
+#include "room/roomstate.h"
 
 #include <QAccessible>
 #include <QApplication>

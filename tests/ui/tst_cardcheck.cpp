@@ -8,7 +8,7 @@
 #include "windowdriver.h"
 #include "windowtestcase.h"
 
-#include <announcer.h>
+#include "window/announcer.h"
 
 #include <QAccessible>
 

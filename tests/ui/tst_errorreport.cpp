@@ -2,8 +2,8 @@
 
 #include "windowdriver.h"
 
-#include <errorreport.h>
-#include <numbersound.h>
+#include "window/errorreport.h"
+#include "sound/numbersound.h"
 
 #include <QDir>
 

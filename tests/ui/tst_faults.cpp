@@ -10,7 +10,7 @@
 #include "eventloop.h"
 #include "windowdriver.h"
 
-#include <settings.h>
+#include <engine/settings.h>
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -22,7 +22,7 @@
 #include "boardpicture.h"
 #include "windowdriver.h"
 
-#include <windowkeys.h>
+#include "window/windowkeys.h"
 
 #include <QRandomGenerator>
 #include <QtTest>

@@ -9,9 +9,9 @@
 
 #include "windowdriver.h"
 
-#include <announcer.h>
-#include <hallboard.h>
-#include <halltext.h>
+#include "window/announcer.h"
+#include "hall/hallboard.h"
+#include "hall/halltext.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>

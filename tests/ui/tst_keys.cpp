@@ -12,7 +12,7 @@
 #include "eventloop.h"
 #include "windowdriver.h"
 
-#include <windowkeys.h>
+#include "window/windowkeys.h"
 
 #include <QAccessible>
 #include <QAccessibleBridge>

@@ -10,7 +10,7 @@
 #include "eventloop.h"
 #include "windowdriver.h"
 
-#include <windowkeys.h>
+#include "window/windowkeys.h"
 
 #include <QApplication>
 #include <QFile>

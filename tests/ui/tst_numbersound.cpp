@@ -4,7 +4,7 @@
 
 #include "buildsounds.h"
 #include "measure.h"
-#include "numbersound.h"
+#include "sound/numbersound.h"
 #include "soundserver.h"
 #include "timeouts.h"
 

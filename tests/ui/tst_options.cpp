@@ -4,7 +4,7 @@
 #include "windowdriver.h"
 #include "windowtestcase.h"
 
-#include <announcer.h>
+#include "window/announcer.h"
 
 #include <QClipboard>
 #include <QMimeData>

@@ -1,6 +1,6 @@
-#include "colors.h"
+#include "look/colors.h"
 #include "framecounter.h"
-#include "picturebutton.h"
+#include "look/picturebutton.h"
 
 #include <QAccessible>
 #include <QDir>

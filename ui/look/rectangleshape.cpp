@@ -1,0 +1,56 @@
+#include "look/rectangleshape.h"
+
+#include <QPainter>
+#include <QPen>
+
+RectangleShape::RectangleShape(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+void RectangleShape::setFill(const QColor &color)
+{
+    m_fill = color;
+    update();
+}
+
+void RectangleShape::setStroke(const QColor &color, qreal thickness)
+{
+    m_stroke = color;
+    m_thickness = thickness;
+    update();
+}
+
+void RectangleShape::setCornerRadius(qreal radius)
+{
+    m_radius = radius;
+    update();
+}
+
+void RectangleShape::setRoundCaps(bool round)
+{
+    m_roundCaps = round;
+    update();
+}
+
+void RectangleShape::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, m_radius > 0 || m_roundCaps);
+    // The outline lies inside the rectangle, so a thick one is not clipped.
+    const qreal inset = m_thickness / 2;
+    const QRectF shape = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+    if (m_thickness > 0) {
+        QPen pen(m_stroke, m_thickness);
+        pen.setCapStyle(m_roundCaps ? Qt::RoundCap : Qt::SquareCap);
+        pen.setJoinStyle(m_roundCaps ? Qt::RoundJoin : Qt::MiterJoin);
+        painter.setPen(pen);
+    } else {
+        painter.setPen(Qt::NoPen);
+    }
+    painter.setBrush(m_fill);
+    if (m_radius > 0)
+        painter.drawRoundedRect(shape, m_radius, m_radius);
+    else
+        painter.drawRect(shape);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "parts/overlayband.h"
+
+class QPushButton;
+
+// "Tirage au boulier": the band where the operator types each ball the
+// hall draws from its own cage, then Enter; its answer shows what became of
+// an entry (a refusal, a ball taken back), large enough for the room. Its
+// "Annuler le dernier numéro" takes the latest ball back, as Ctrl+Z does.
+// The window reads the entry and renders the answers; the band only hears
+// the operator.
+class CageBand : public OverlayBand
+{
+    Q_OBJECT
+
+public:
+    explicit CageBand(QWidget *parent);
+
+    // `typed` (a digit the window caught) added to the entry; after a
+    // refusal it replaces the refused text, as it would typed in the field.
+    void type(const QString &typed);
+    // The entry was refused: it stays selected, so that the next ball typed
+    // replaces it, whatever had the focus meanwhile.
+    void markRefused();
+    void clearEntry() override;
+    void focusEntry() override;
+    void setTakeBackEnabled(bool enabled);
+
+signals:
+    // Enter in the field.
+    void entered();
+    void takeBackClicked();
+
+private:
+    QPushButton *m_takeBackButton;
+    // The field holds a refused entry, which the next digit replaces.
+    bool m_holdsRefused = false;
+};

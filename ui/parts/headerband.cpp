@@ -1,0 +1,71 @@
+#include "parts/headerband.h"
+
+#include "board/boardlayout.h"
+#include "look/colors.h"
+#include "look/picturebutton.h"
+#include "look/textstyle.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace {
+constexpr qreal LogoWidth = 400;
+constexpr QMargins RowMargins{20, 0, 20, 0};
+} // namespace
+
+HeaderBand::HeaderBand(QWidget *parent)
+    : RectangleShape(parent)
+{
+    setObjectName(QStringLiteral("headerBand"));
+    setFill(QColor::fromRgba(Colors::DarkRed));
+    setStroke(QColor::fromRgba(Colors::White), 0);
+    setFixedHeight(static_cast<int>(BoardLayout::HeaderHeight));
+
+    m_title = plainLabel(designTitle(), this, "headerTitle");
+    m_title->setFont(fontOf(m_title, 26, QFont::Bold));
+    setTextColor(m_title, Colors::White);
+    m_title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_title->setWordWrap(true);
+    m_title->setMinimumWidth(1);
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+
+    m_logo = new PictureButton(QStringLiteral(":/pictures/logo.svg"), QSizeF(LogoWidth, BoardLayout::HeaderHeight),
+                               PictureButton::Fit::ScaleToFit, this);
+    m_logo->setObjectName(QStringLiteral("logo"));
+    m_logo->setFixedWidth(static_cast<int>(LogoWidth));
+    m_logo->setCursor(Qt::ArrowCursor);
+    m_logo->setAccessibleName(QStringLiteral("Logo Kalvora"));
+
+    m_row = new QHBoxLayout(this);
+    m_row->setContentsMargins(RowMargins);
+    m_row->setSpacing(0);
+    m_row->addWidget(m_logo);
+    m_row->addWidget(m_title, 1);
+
+    m_controls.remember(this);
+}
+
+void HeaderBand::setScale(const ViewScale &scale)
+{
+    setFixedHeight(scale.length(BoardLayout::HeaderHeight));
+    m_logo->setPictureSize(QSizeF(scale.length(LogoWidth), scale.length(BoardLayout::HeaderHeight)));
+    m_logo->setFixedWidth(scale.length(LogoWidth));
+    m_row->setContentsMargins(scale.margins(RowMargins));
+    m_controls.apply(scale);
+}
+
+QString HeaderBand::designTitle()
+{
+    return QStringLiteral("KALVORA - TIRAGE N°1");
+}
+
+void HeaderBand::setTitle(const QString &title)
+{
+    if (m_title->text() != title)
+        m_title->setText(title);
+}
+
+QString HeaderBand::title() const
+{
+    return m_title->text();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "look/rectangleshape.h"
+#include "look/viewscale.h"
+
+class PictureButton;
+class QHBoxLayout;
+class QLabel;
+
+// The dark red band at the top of the window: the logo on the left, and on
+// the right the title the operator types in the options panel, large enough
+// for the room.
+class HeaderBand : public RectangleShape
+{
+    Q_OBJECT
+
+public:
+    explicit HeaderBand(QWidget *parent);
+
+    // The title shown until the operator types one.
+    static QString designTitle();
+    void setTitle(const QString &title);
+    // Its height, logo and title at the room's scale.
+    void setScale(const ViewScale &scale);
+    QString title() const;
+
+private:
+    PictureButton *m_logo;
+    QLabel *m_title;
+    QHBoxLayout *m_row;
+    ScaledControls m_controls;
+};

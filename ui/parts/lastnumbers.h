@@ -1,0 +1,40 @@
+#pragma once
+
+#include "look/viewscale.h"
+
+#include <QLabel>
+
+#include <QList>
+
+// "Derniers numéros : 7 · 34 · 12 · 56 · 3": the last numbers drawn,
+// newest first, in the bottom band, for the player who asks "what was the
+// one before?". Its text shrinks to fit the room it is given, up to the
+// largest the bottom band holds. A screen reader finds it by its name,
+// "Derniers numéros", and reads the numbers in its description
+// ("7, 34, 12, 56, 3").
+class LastNumbers : public QLabel
+{
+    Q_OBJECT
+
+public:
+    // How many are shown.
+    static constexpr int Shown = 5;
+
+    explicit LastNumbers(QWidget *parent);
+
+    // Newest first; nothing at all when none is drawn.
+    void showNumbers(const QList<int> &newestFirst);
+
+    QSize minimumSizeHint() const override;
+
+    // The largest its text gets grows with the room's scale.
+    void setScale(const ViewScale &scale);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void fitText();
+
+    ViewScale m_scale;
+};
