@@ -107,7 +107,7 @@ TEST(ClaimEntry, readsLinesAndRefusesThoseNoCartonCanHave)
             EXPECT_EQ(entry.lines, c.lines);
         } else {
             ASSERT_EQ(entry.kind, ClaimEntry::Kind::Set);
-            EXPECT_TRUE(entry.set.valid()) << entry.set.error;
+            EXPECT_TRUE(entry.set.valid());
             EXPECT_EQ(entry.set.numbers, c.set);
         }
     }
@@ -123,7 +123,7 @@ TEST(ClaimEntry, withNoPartieIsTheSetOfNumbersAsBefore)
         ASSERT_EQ(entry.kind, ClaimEntry::Kind::Set);
         const kalvora::CardEntry today = kalvora::parseCard(text);
         EXPECT_EQ(entry.set.numbers, today.numbers);
-        EXPECT_EQ(entry.set.error, today.error);
+        EXPECT_EQ(entry.set.refusal, today.refusal);
     }
     EXPECT_FALSE(kalvora::parseClaim("3 13 / 24 35 46", false).set.valid());
 }

@@ -73,3 +73,8 @@ void NoticeBand::setScale(const ViewScale &scale)
     m_grid->setVerticalSpacing(scale.length(RowSpacing));
     m_controls.apply(scale);
 }
+
+void NoticeBand::showRoom(const RoomState &room)
+{
+    showMessage(room.notice);
+}
