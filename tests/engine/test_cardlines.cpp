@@ -113,9 +113,9 @@ TEST(ClaimEntry, readsLinesAndRefusesThoseNoCartonCanHave)
     }
 }
 
-// With no partie applied the entry is the set it always was, five numbers
-// included, and "/" is refused as a word that is no number.
-TEST(ClaimEntry, withNoPartieIsTheSetOfNumbersAsBefore)
+// With no partie applied the entry is parseCard's set of numbers, five
+// numbers included, and "/" is refused as a word that is no number.
+TEST(ClaimEntry, withNoPartieIsParseCardsSetOfNumbers)
 {
     for (const char *text : {"3 13 24 35 46", "3 5 13 24 35", "3 13 24 35 35", "3 13 / 24 35 46", ""}) {
         SCOPED_TRACE(text);

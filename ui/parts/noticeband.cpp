@@ -2,7 +2,6 @@
 
 #include "look/colors.h"
 #include "look/textstyle.h"
-#include "parts/overlayband.h"
 
 #include <QGridLayout>
 #include <QLabel>
