@@ -1,12 +1,13 @@
 #pragma once
 
-#include <string>
+#include <optional>
 
 namespace kalvora {
 
 // The ball that the room watches, as the draw drives it. The window's ball
 // turns on screen and tells the draw when its turn has ended
-// (Draw::turnEnded).
+// (Draw::turnEnded). What it shows is also the draw's state
+// (DrawState::ballNumber), which the room's views read.
 class Ball
 {
 public:
@@ -14,8 +15,8 @@ public:
     // (Re)starts the turn: a still delay, then two whole turns. A turn
     // started again begins anew from its delay.
     virtual void startTurn() = 0;
-    // The text on the ball: "?" while a number is on its way, then the number.
-    virtual void showText(const std::string &text) = 0;
+    // What the ball shows: a number, or none ("?") while one is on its way.
+    virtual void showNumber(std::optional<int> number) = 0;
 };
 
 } // namespace kalvora

@@ -31,11 +31,6 @@ std::optional<int> ballNumber(const std::string &word)
     return number;
 }
 
-std::string notABallNumber(const std::string &word)
-{
-    return "\u00AB\u00A0" + word + "\u00A0\u00BB n'est pas un numéro de 1 à 90.";
-}
-
 CageEntry parseCageEntry(const std::string &text)
 {
     const auto first = std::find_if_not(text.begin(), text.end(), isBlank);
@@ -47,7 +42,7 @@ CageEntry parseCageEntry(const std::string &text)
     if (const std::optional<int> number = ballNumber(word))
         entry.number = *number;
     else
-        entry.error = notABallNumber(word);
+        entry.notANumber = word;
     return entry;
 }
 

@@ -14,17 +14,6 @@ bool isSeparator(char c)
     return c == ',' || std::isspace(static_cast<unsigned char>(c));
 }
 
-std::string joined(const std::vector<int> &numbers)
-{
-    std::string text;
-    for (int number : numbers) {
-        if (!text.empty())
-            text += ", ";
-        text += std::to_string(number);
-    }
-    return text;
-}
-
 } // namespace
 
 CardEntry parseCard(const std::string &text)
@@ -44,16 +33,16 @@ CardEntry parseCard(const std::string &text)
         const std::optional<int> number = ballNumber(word);
         if (!number) {
             entry.numbers.clear();
-            entry.error = notABallNumber(word);
+            entry.refusal = {.kind = CardRefusal::Kind::NotABallNumber, .word = word};
             return entry;
         }
         if (std::find(entry.numbers.begin(), entry.numbers.end(), *number) == entry.numbers.end())
             entry.numbers.push_back(*number);
     }
     if (entry.numbers.empty()) {
-        entry.error = "Tapez de 1 à 15 numéros, séparés par des espaces ou des virgules.";
+        entry.refusal = {.kind = CardRefusal::Kind::NoNumber};
     } else if (static_cast<int>(entry.numbers.size()) > CardMaxNumbers) {
-        entry.error = std::to_string(entry.numbers.size()) + " numéros : un carton en porte 15 au plus.";
+        entry.refusal = {.kind = CardRefusal::Kind::TooMany, .count = static_cast<int>(entry.numbers.size())};
         entry.numbers.clear();
     }
     std::sort(entry.numbers.begin(), entry.numbers.end());
@@ -75,20 +64,6 @@ CardVerdict checkCard(const std::vector<int> &numbers, const DrawBasket &draw)
     verdict.latestOnCard =
         verdict.latest && std::find(numbers.begin(), numbers.end(), *verdict.latest) != numbers.end();
     return verdict;
-}
-
-std::string CardVerdict::text() const
-{
-    std::string text = std::to_string(drawnCount) + (drawnCount > 1 ? " numéros sur " : " numéro sur ")
-                       + std::to_string(total) + (drawnCount > 1 ? " sont sortis" : " est sorti");
-    text += missing.empty() ? "\nAucun numéro ne manque" : "\nManquent : " + joined(missing);
-    if (!latest)
-        text += "\nAucun numéro n'est encore sorti";
-    else if (latestOnCard)
-        text += "\nLe dernier numéro, " + std::to_string(*latest) + ", est sur le carton";
-    else
-        text += "\nLe dernier numéro, " + std::to_string(*latest) + ", n'est pas sur le carton";
-    return text;
 }
 
 } // namespace kalvora

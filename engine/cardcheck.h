@@ -16,14 +16,30 @@ namespace kalvora {
 // A card holds at most 15 numbers.
 constexpr int CardMaxNumbers = 15;
 
+// Why a typed card is refused, with what names the fault.
+struct CardRefusal
+{
+    enum class Kind {
+        None,           // not refused
+        NotABallNumber, // `word` is no number from 1 to 90
+        NoNumber,       // nothing but separators
+        TooMany         // `count` numbers, more than a card holds
+    };
+    Kind kind = Kind::None;
+    std::string word;
+    int count = 0;
+
+    bool operator==(const CardRefusal &) const = default;
+};
+
 // What the operator typed: the numbers, ascending and each once, or the
-// reason it is refused (in French, naming the bad entry); never both.
+// reason it is refused; never both.
 struct CardEntry
 {
     std::vector<int> numbers;
-    std::string error;
+    CardRefusal refusal;
 
-    bool valid() const { return error.empty(); }
+    bool valid() const { return refusal.kind == CardRefusal::Kind::None; }
 };
 
 // 1 to 15 numbers from 1 to 90, separated by blanks or commas (any number
@@ -39,10 +55,6 @@ struct CardVerdict
     std::vector<int> missing;  // not drawn yet, ascending
     std::optional<int> latest; // the latest number drawn; none before the first
     bool latestOnCard = false; // the latest number drawn is on the card
-
-    // "5 numéros sur 5 sont sortis", then "Manquent : 34, 56" or
-    // "Aucun numéro ne manque", then the latest number's line.
-    std::string text() const;
 };
 
 // `numbers` in any order, each once.

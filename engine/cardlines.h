@@ -76,7 +76,7 @@ struct ClaimEntry
 // The card check's one entry point. Numbers are separated by blanks or
 // commas, any number of them, at either end too.
 //
-// With no partie applied, the entry is a set as it always was (parseCard:
+// With no partie applied, the entry is a set of numbers (parseCard:
 // a "/" is no number and is refused). With a partie applied, an entry with
 // "/" is lines; one without "/" is a line when it holds exactly five words,
 // and a set otherwise. Lines are refused, with the first fault found, in

@@ -10,8 +10,6 @@ namespace kalvora {
 
 namespace {
 
-constexpr const char *Unknown = "?";
-
 // One second of a countdown; true at the tick that ends it. It ends once its
 // count reaches or passes the setting as it reads now, so a setting lowered
 // below the count cannot leave it running for ever.
@@ -25,9 +23,9 @@ bool countdownEnds(Countdown &countdown, int seconds)
     return true;
 }
 
-CageCall refused(std::string why)
+CageCall refused(CageRefusal why)
 {
-    return {CageCall::Outcome::Refused, 0, std::move(why)};
+    return {.outcome = CageCall::Outcome::Refused, .refusal = std::move(why)};
 }
 
 } // namespace
@@ -64,7 +62,7 @@ void Draw::newDraw()
 {
     DrawBasket fresh;
     fresh.shuffle(m_random);
-    m_ball.showText(Unknown);
+    putOnBall(std::nullopt);
     if (!m_basket.drawn().isEmpty())
         m_discarded = DiscardedDraw{m_basket, m_calledFromCage, m_state.playEnabled};
     // Assigned in place: whoever reads the drawn list keeps reading it.
@@ -117,12 +115,18 @@ void Draw::counted()
     m_discarded.reset();
 }
 
+void Draw::putOnBall(std::optional<int> number)
+{
+    m_state.ballNumber = number;
+    m_ball.showNumber(number);
+}
+
 void Draw::startReveal()
 {
     // The new draw is being played: the one it discarded stays discarded.
     m_discarded.reset();
     m_state.ballShown = true;
-    m_ball.showText(Unknown);
+    putOnBall(std::nullopt);
     m_ball.startTurn();
     m_state.turning = true;
 }
@@ -131,7 +135,7 @@ void Draw::turnEnded(bool voiceOn)
 {
     m_state.turning = false;
     const int number = m_basket.next();
-    m_ball.showText(std::to_string(number));
+    putOnBall(number);
     if (voiceOn) {
         m_voice.prepare(number);
         m_voice.play();
@@ -190,19 +194,19 @@ CageCall Draw::call(const std::string &typed, bool voiceOn)
     const CageEntry entry = parseCageEntry(typed);
     if (entry.empty())
         return {};
-    if (!entry.error.empty())
-        return refused(entry.error);
+    if (!entry.notANumber.empty())
+        return refused({.kind = CageRefusal::Kind::NotABallNumber, .word = entry.notANumber});
     const int number = entry.number;
     if (!m_basket.basket().contains(number))
-        return refused("\u00AB\u00A0" + std::to_string(number) + "\u00A0\u00BB est déjà sorti.");
+        return refused({.kind = CageRefusal::Kind::AlreadyOut, .number = number});
     if (m_state.turning)
-        return refused("La boule tourne encore : attendez qu'elle s'arrête.");
+        return refused({.kind = CageRefusal::Kind::StillTurning});
     // The entry was opened by play with the cage chosen: that play is not
     // made a second time.
     if (!drawingFromCage())
         play(DrawMode::Cage);
     m_state.ballShown = true;
-    m_ball.showText(std::to_string(number));
+    putOnBall(number);
     if (voiceOn) {
         m_voice.prepare(number);
         m_voice.play();
@@ -214,7 +218,7 @@ CageCall Draw::call(const std::string &typed, bool voiceOn)
     // were still counting: its first second starts now.
     m_state.display = {true, 0, m_state.display.restarts + 1};
     m_state.playEnabled = m_basket.remaining() > 0;
-    return {CageCall::Outcome::Landed, number, {}};
+    return {.outcome = CageCall::Outcome::Landed, .number = number};
 }
 
 bool Draw::drawingFromCage() const

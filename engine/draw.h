@@ -14,6 +14,22 @@ namespace kalvora {
 // typing each ball as it comes out.
 enum class DrawMode { Automatic, Manual, Cage };
 
+// Why a ball typed from the cage is refused.
+struct CageRefusal
+{
+    enum class Kind {
+        None,
+        NotABallNumber, // `word`, as typed, is no number from 1 to 90
+        AlreadyOut,     // `number` is out already
+        StillTurning    // a turn is under way: it gives its number first
+    };
+    Kind kind = Kind::None;
+    int number = 0;
+    std::string word;
+
+    bool operator==(const CageRefusal &) const = default;
+};
+
 // What became of a ball typed from the cage and entered.
 struct CageCall
 {
@@ -23,8 +39,8 @@ struct CageCall
         Refused  // the draw is as it was; `refusal` says why
     };
     Outcome outcome = Outcome::Nothing;
-    int number = 0;      // the ball that landed
-    std::string refusal; // in the operator's words: « 34 » est déjà sorti.
+    int number = 0; // the ball that landed
+    CageRefusal refusal;
 };
 
 // A one-second countdown: whether its timer runs, and the seconds counted.
@@ -50,6 +66,10 @@ struct DrawState
     bool pauseEnabled = false; // the pause picture
     bool optionsShown = true;  // the options panel
     bool ballShown = true;     // the ball panel
+    // What the ball shows: the number put on it last, or none ("?") at a
+    // new draw and while a number is on its way. A number stays on it even
+    // when its call then fails, and "?" when a turn ends on an empty basket.
+    std::optional<int> ballNumber;
     bool turning = false;      // a reveal started and its turn not yet ended
     Countdown display;         // the latest number stays on the ball
     Countdown pause;           // the next reveal of an automatic draw
@@ -194,6 +214,8 @@ public:
 
 private:
     void startReveal();
+    // What the ball shows from now on.
+    void putOnBall(std::optional<int> number);
     // The basket is empty and its last display has ended.
     void endDraw();
     // A number was taken into the drawn list.

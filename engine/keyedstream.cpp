@@ -1,5 +1,7 @@
 #include "keyedstream.h"
 
+#include "errors.h"
+
 #include <openssl/core_names.h>
 #include <openssl/evp.h>
 #include <openssl/params.h>
@@ -12,7 +14,7 @@ namespace {
 
 [[noreturn]] void cryptoFailed(const char *step)
 {
-    throw std::runtime_error(std::string("HMAC-SHA-256 (libcrypto) : échec de ") + step);
+    throw std::runtime_error(cryptoFailedText(step));
 }
 
 void appendBigEndian(std::string &message, std::uint32_t value)

@@ -1,12 +1,14 @@
 #include "numberlist.h"
 
+#include "errors.h"
+
 #include <algorithm>
 #include <string>
 
 namespace kalvora {
 
 ListIndexError::ListIndexError(int index)
-    : std::out_of_range("Index de liste hors limites (" + std::to_string(index) + ")")
+    : std::out_of_range(listIndexText(index))
     , m_index(index)
 {
 }

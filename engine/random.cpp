@@ -1,5 +1,7 @@
 #include "random.h"
 
+#include "errors.h"
+
 #include <sys/random.h>
 
 #include <array>
@@ -49,7 +51,7 @@ private:
 
 [[noreturn]] void kernelRefused(const std::string &reason)
 {
-    throw std::runtime_error("Impossible de lire le hasard du noyau Linux (getrandom) : " + reason);
+    throw std::runtime_error(kernelRandomnessText(reason));
 }
 
 } // namespace
@@ -77,7 +79,7 @@ void readKernelWords(std::span<std::uint32_t> words, const GetRandomCall &call)
         // Never seen from the kernel; without this a read that gives nothing
         // would be asked again for ever.
         if (got == 0)
-            kernelRefused("aucun octet rendu");
+            kernelRefused(NoBytesReturnedText);
         at += got;
         left -= static_cast<std::size_t>(got);
     }

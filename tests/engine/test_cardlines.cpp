@@ -107,15 +107,15 @@ TEST(ClaimEntry, readsLinesAndRefusesThoseNoCartonCanHave)
             EXPECT_EQ(entry.lines, c.lines);
         } else {
             ASSERT_EQ(entry.kind, ClaimEntry::Kind::Set);
-            EXPECT_TRUE(entry.set.valid()) << entry.set.error;
+            EXPECT_TRUE(entry.set.valid());
             EXPECT_EQ(entry.set.numbers, c.set);
         }
     }
 }
 
-// With no partie applied the entry is the set it always was, five numbers
-// included, and "/" is refused as a word that is no number.
-TEST(ClaimEntry, withNoPartieIsTheSetOfNumbersAsBefore)
+// With no partie applied the entry is parseCard's set of numbers, five
+// numbers included, and "/" is refused as a word that is no number.
+TEST(ClaimEntry, withNoPartieIsParseCardsSetOfNumbers)
 {
     for (const char *text : {"3 13 24 35 46", "3 5 13 24 35", "3 13 24 35 35", "3 13 / 24 35 46", ""}) {
         SCOPED_TRACE(text);
@@ -123,7 +123,7 @@ TEST(ClaimEntry, withNoPartieIsTheSetOfNumbersAsBefore)
         ASSERT_EQ(entry.kind, ClaimEntry::Kind::Set);
         const kalvora::CardEntry today = kalvora::parseCard(text);
         EXPECT_EQ(entry.set.numbers, today.numbers);
-        EXPECT_EQ(entry.set.error, today.error);
+        EXPECT_EQ(entry.set.refusal, today.refusal);
     }
     EXPECT_FALSE(kalvora::parseClaim("3 13 / 24 35 46", false).set.valid());
 }

@@ -90,7 +90,7 @@ struct Game
     void call(int number, bool voiceOn = true)
     {
         const kalvora::CageCall result = draw.call(std::to_string(number), voiceOn);
-        EXPECT_EQ(result.outcome, kalvora::CageCall::Outcome::Landed) << number << ": " << result.refusal;
+        EXPECT_EQ(result.outcome, kalvora::CageCall::Outcome::Landed) << number << ": refused";
         EXPECT_EQ(result.number, number);
     }
 
@@ -1278,21 +1278,20 @@ TEST(Cage, aWholeDrawOfNinetyTypedNumbersLandsEachAtOnceThenEnds)
 }
 
 // What an entry in the cage's band comes to: a ball that lands, nothing for
-// an empty entry, or a refusal in the operator's words. A refusal or an
+// an empty entry, or a refusal, its kind and what it names. A refusal or an
 // empty entry changes nothing: the lists and the state stay, the ball and
 // the voice are asked nothing. The entry is read before the draw is asked:
 // text that is no number is refused as such even during a turn, and a
 // number already out is named as the basket knows it ("034" is 34).
-TEST(Cage, anEntryLandsDoesNothingOrIsRefusedWithItsMessage)
+TEST(Cage, anEntryLandsDoesNothingOrIsRefusedWithItsReason)
 {
     using Outcome = kalvora::CageCall::Outcome;
+    using Refusal = kalvora::CageRefusal;
     const auto notANumber = [](const std::string &word) {
-        return "\u00AB\u00A0" + word + "\u00A0\u00BB n'est pas un numéro de 1 à 90.";
+        return Refusal{.kind = Refusal::Kind::NotABallNumber, .word = word};
     };
-    const auto alreadyOut = [](int number) {
-        return "\u00AB\u00A0" + std::to_string(number) + "\u00A0\u00BB est déjà sorti.";
-    };
-    const std::string stillTurning = "La boule tourne encore : attendez qu'elle s'arrête.";
+    const auto alreadyOut = [](int number) { return Refusal{.kind = Refusal::Kind::AlreadyOut, .number = number}; };
+    const Refusal stillTurning{.kind = Refusal::Kind::StillTurning};
     const std::function<void(Game &)> cageOpen = [](Game &g) { openCage(g); };
     const std::function<void(Game &)> calledBefore = [](Game &g) {
         openCage(g);
@@ -1309,14 +1308,14 @@ TEST(Cage, anEntryLandsDoesNothingOrIsRefusedWithItsMessage)
         std::string typed;
         Outcome outcome;
         int number;          // the ball landed, or 0
-        std::string refusal; // empty unless refused
+        kalvora::CageRefusal refusal; // none unless refused
     };
     const Case cases[] = {
-        {"a number", cageOpen, "34", Outcome::Landed, 34, ""},
-        {"a leading zero", cageOpen, "07", Outcome::Landed, 7, ""},
-        {"blanks round it", cageOpen, " 90\t", Outcome::Landed, 90, ""},
-        {"empty", cageOpen, "", Outcome::Nothing, 0, ""},
-        {"blank", cageOpen, "  \t", Outcome::Nothing, 0, ""},
+        {"a number", cageOpen, "34", Outcome::Landed, 34, {}},
+        {"a leading zero", cageOpen, "07", Outcome::Landed, 7, {}},
+        {"blanks round it", cageOpen, " 90\t", Outcome::Landed, 90, {}},
+        {"empty", cageOpen, "", Outcome::Nothing, 0, {}},
+        {"blank", cageOpen, "  \t", Outcome::Nothing, 0, {}},
         {"above 90", cageOpen, "91", Outcome::Refused, 0, notANumber("91")},
         {"zero", cageOpen, "0", Outcome::Refused, 0, notANumber("0")},
         {"two numbers", cageOpen, " 3 4 ", Outcome::Refused, 0, notANumber("3 4")},
@@ -1331,7 +1330,7 @@ TEST(Cage, anEntryLandsDoesNothingOrIsRefusedWithItsMessage)
          }, "1", Outcome::Refused, 0, alreadyOut(1)},
         {"a turn under way", turning, "50", Outcome::Refused, 0, stillTurning},
         {"a turn under way, no number", turning, "91", Outcome::Refused, 0, notANumber("91")},
-        {"a turn under way, empty", turning, "", Outcome::Nothing, 0, ""},
+        {"a turn under way, empty", turning, "", Outcome::Nothing, 0, {}},
         {"after the 90th", [](Game &g) {
              openCage(g);
              for (int n = 1; n <= BallCount; ++n)
@@ -1806,7 +1805,10 @@ TEST(NewDrawTakenBack, bringsBackTheDiscardedDrawExactlyAsItStood)
             }
             const std::size_t mark = g.mark();
             ASSERT_TRUE(g.draw.takeBackNewDraw());
-            EXPECT_EQ(g.ui(), stood.state()) << describe(g.draw) << "\ninstead of\n" << describe(stood);
+            // The take-back touches no ball: it still shows the new draw's "?".
+            DrawState expected = stood.state();
+            expected.ballNumber = std::nullopt;
+            EXPECT_EQ(g.ui(), expected) << describe(g.draw) << "\ninstead of\n" << describe(stood);
             EXPECT_EQ(g.draw.basket().order(), order);
             EXPECT_EQ(g.draw.basket().drawn().numbers(), drawn);
             EXPECT_EQ(g.out.since(mark), Steps{}) << "the take-back asked the ball or the voice";

@@ -40,11 +40,16 @@ constexpr long DefaultEvents = 1'000'000;
 constexpr long LivenessEvery = 4096;
 constexpr int MaxSeconds = 8;
 
-// The cage's refusals of a number, as the operator reads them.
-const std::string stillTurning = "La boule tourne encore : attendez qu'elle s'arrête.";
-std::string alreadyOut(int number)
+// The cage's refusals of a number.
+const kalvora::CageRefusal stillTurning{.kind = kalvora::CageRefusal::Kind::StillTurning};
+kalvora::CageRefusal alreadyOut(int number)
 {
-    return "\u00AB\u00A0" + std::to_string(number) + "\u00A0\u00BB est déjà sorti.";
+    return {.kind = kalvora::CageRefusal::Kind::AlreadyOut, .number = number};
+}
+std::string describe(const kalvora::CageRefusal &refusal)
+{
+    return "kind " + std::to_string(static_cast<int>(refusal.kind)) + ", number " + std::to_string(refusal.number)
+           + ", word \"" + refusal.word + "\"";
 }
 
 enum class Event {
@@ -460,9 +465,9 @@ private:
         if (result.outcome == kalvora::CageCall::Outcome::Refused) {
             ++cageCallsRefused;
             if (inBasket && !turning)
-                m_fault = "a call of " + text + ", in the basket, was refused: " + result.refusal;
+                m_fault = "a call of " + text + ", in the basket, was refused: " + describe(result.refusal);
             else if (result.refusal != (inBasket ? stillTurning : alreadyOut(number)))
-                m_fault = "a call of " + text + " was refused as \"" + result.refusal + "\"";
+                m_fault = "a call of " + text + " was refused as " + describe(result.refusal);
             else if (m_draw.state().display.running != before.display.running
                      || basket.drawn().count() != static_cast<int>(m_drawn.size()))
                 m_fault = "the refused call of " + text + " changed the draw";

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -35,10 +36,10 @@ public:
         m_turning = true;
     }
 
-    void showText(const std::string &text) override
+    void showNumber(std::optional<int> number) override
     {
-        m_text = text;
-        record("show " + text);
+        m_text = number ? std::to_string(*number) : "?";
+        record("show " + m_text);
     }
 
     void prepare(int number) override

@@ -112,7 +112,7 @@ public:
     const BoardLayout &boardLayout() const { return m_layout; }
     // What the window hands the room's views (the hall's screen) at each
     // render.
-    RoomState roomState() const { return DrawWindow::roomState(m_draw.state()); }
+    RoomState roomState() const { return m_room; }
 
     // A handler run the way every event enters the window: an error is
     // reported in the error box, then the window shows the draw's state.

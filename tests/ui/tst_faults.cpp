@@ -10,7 +10,7 @@
 #include "eventloop.h"
 #include "windowdriver.h"
 
-#include <engine/settings.h>
+#include <engine/stepping.h>
 
 #include <QAbstractButton>
 #include <QApplication>

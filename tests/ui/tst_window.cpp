@@ -37,28 +37,6 @@ private:
 private slots:
     // The bottom band writes the draw's count in one form for every count,
     // and the end of the draw in words.
-    void statusText_data()
-    {
-        QTest::addColumn<int>("remaining");
-        QTest::addColumn<bool>("over");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("full basket") << 90 << false << QStringLiteral("Reste dans le panier 90 numéros");
-        QTest::newRow("one left, no singular") << 1 << false << QStringLiteral("Reste dans le panier 1 numéros");
-        QTest::newRow("empty, last number still shown") << 0 << false << QStringLiteral("Reste dans le panier 0 numéros");
-        QTest::newRow("over") << 0 << true << QStringLiteral("Tirage terminé");
-    }
-
-    void statusText()
-    {
-        QFETCH(int, remaining);
-        QFETCH(bool, over);
-        QFETCH(QString, text);
-        kalvora::DrawState state;
-        state.remaining = remaining;
-        state.over = over;
-        QCOMPARE(BottomBand::statusText(state), text);
-    }
-
     void startState_data()
     {
         QTest::addColumn<bool>("shown");

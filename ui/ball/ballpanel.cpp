@@ -46,16 +46,16 @@ void BallPanel::startTurn()
     m_rotation->start();
 }
 
-void BallPanel::showText(const std::string &text)
+void BallPanel::showNumber(std::optional<int> number)
 {
-    m_text = QString::fromStdString(text);
+    m_number = number;
 }
 
-void BallPanel::render(bool shown, const QString &number)
+void BallPanel::render(bool shown, std::optional<int> latest)
 {
     setVisible(shown);
-    m_view->setText(m_text);
-    const QString name = number.isEmpty() ? BallName : QStringLiteral("Numéro tiré : ") + number;
+    m_view->setText(m_number ? QString::number(*m_number) : QStringLiteral("?"));
+    const QString name = latest ? QStringLiteral("Numéro tiré : %1").arg(*latest) : BallName;
     // Qt tells screen readers of every setAccessibleName, even to the same
     // name: only a new number, or a new draw, is told.
     if (m_view->accessibleName() != name)

@@ -5,6 +5,8 @@
 
 #include <engine/ball.h>
 
+#include <optional>
+
 class BallRotation;
 class BallView;
 
@@ -22,13 +24,12 @@ public:
     explicit BallPanel(QWidget *parent);
 
     void startTurn() override;
-    // The draw's text for the ball, which the next render shows.
-    void showText(const std::string &text) override;
-    // What the ball shows ("?" while it turns).
-    QString text() const { return m_text; }
-    // Shown or hidden, with the draw's text; a screen reader hears the ball
-    // as the latest number taken (`latest`, empty before the first).
-    void render(bool shown, const QString &latest);
+    // The draw's number for the ball, or none for "?", which the next
+    // render shows.
+    void showNumber(std::optional<int> number) override;
+    // Shown or hidden, with the draw's number; a screen reader hears the
+    // ball as the latest number taken (none before the first).
+    void render(bool shown, std::optional<int> latest);
 
     // Its size, outline, corners and ball at the room's scale.
     void setScale(const ViewScale &scale);
@@ -44,5 +45,5 @@ signals:
 private:
     BallView *m_view;
     BallRotation *m_rotation;
-    QString m_text = QStringLiteral("?");
+    std::optional<int> m_number;
 };

@@ -226,6 +226,14 @@ void NumberBoard::updateCell(const QTableWidgetItem *cell)
         viewport()->update(visualItemRect(cell));
 }
 
+void NumberBoard::followNumbersTaken(int numbersTaken)
+{
+    if (numbersTaken == m_numbersTaken)
+        return;
+    m_numbersTaken = numbersTaken;
+    restoreFirstNumber();
+}
+
 void NumberBoard::restoreFirstNumber()
 {
     // Under an open editor too: the cell reads "1" again while the editor

@@ -41,8 +41,10 @@ public:
     // lands: its cell and the previous number's).
     void showNumbers(const QList<int> &drawn, const QSet<int> &checked);
 
-    // Brings back the top-left number if the operator edited that cell.
-    void restoreFirstNumber();
+    // The draw's count of numbers taken (DrawState::numbersTaken). Each
+    // number taken gives the top-left cell its "1" back if the operator
+    // edited it, and only a number taken: an edit lasts until the next one.
+    void followNumbersTaken(int numbersTaken);
 
     // Paints one cell whole, covering its rectangle.
     void paintCell(QPainter &painter, int column, const QRectF &bounds, int row) const;
@@ -61,7 +63,11 @@ private:
     bool isBeingEdited(const QTableWidgetItem *cell) const;
     void updateCell(const QTableWidgetItem *cell);
 
+    // Brings back the top-left number if the operator edited that cell.
+    void restoreFirstNumber();
+
     QList<int> m_drawn;
+    int m_numbersTaken = 0;
     float m_cellHeight = 0;
     QSet<int> m_checked;
     // The digits rendered for the current cell size, by look and device;

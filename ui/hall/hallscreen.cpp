@@ -44,13 +44,6 @@ HallScreen::Toggled HallScreen::toggle()
     return Toggled::Opened;
 }
 
-void HallScreen::render(const RoomState &room)
-{
-    m_room = room;
-    if (m_window)
-        m_window->render(room);
-}
-
 QScreen *HallScreen::otherScreen() const
 {
     const QScreen *operatorScreen = m_operatorWindow->screen();
@@ -63,7 +56,8 @@ QScreen *HallScreen::otherScreen() const
 void HallScreen::open(QScreen *screen)
 {
     m_window = new HallWindow(m_operatorWindow);
-    m_window->render(m_room);
+    // Shown the room as it stands at once.
+    emit opened(m_window);
     m_window->setBallAngle(m_ball->angle());
     connect(m_ball, &BallPanel::angleChanged, m_window, &HallWindow::setBallAngle);
     // A click on the hall's screen is a hand on the wrong mouse: the keys
@@ -89,6 +83,7 @@ void HallScreen::close()
 {
     // Deleted rather than hidden: with the hall's screen closed the program
     // holds no more than before it had one.
+    emit closing(m_window);
     delete m_window;
     m_window = nullptr;
 }

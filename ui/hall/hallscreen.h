@@ -1,7 +1,5 @@
 #pragma once
 
-#include "room/roomstate.h"
-
 #include <QObject>
 #include <QString>
 
@@ -14,9 +12,10 @@ class QWidget;
 // screen other than the operator's window's, and follows the screens as
 // they come and go: the projector unplugged closes it and plugged back (or
 // another screen plugged) opens it again; the operator's window moved onto
-// its screen sends it to another one. It hands the hall what the room sees
-// after every render of the operator's window, and the ball's every angle as
-// the operator's ball turns. The words the operator is told of it are
+// its screen sends it to another one. It hands the hall's window to the
+// operator's window as it opens (opened), to be shown the room as every
+// other view is, and takes it back as it closes (closing); it hands it the
+// ball's every angle as the operator's ball turns. The words the operator is told of it are
 // written here.
 class HallScreen : public QObject
 {
@@ -41,9 +40,11 @@ public:
     // The hall's window while open, else null.
     HallWindow *window() const { return m_window; }
 
-    void render(const RoomState &room);
-
 signals:
+    // The hall's window, just made and about to show; and about to go.
+    void opened(HallWindow *window);
+    void closing(HallWindow *window);
+
     // The hall's screen closed because its screen went, and opened again
     // because a screen came.
     void unplugged();
@@ -62,8 +63,6 @@ private:
     QWidget *m_operatorWindow;
     BallPanel *m_ball;
     HallWindow *m_window = nullptr;
-    // What the room saw last: a hall's screen that opens shows it at once.
-    RoomState m_room;
     // Closed by its screen's going, not by the operator: the next screen
     // that comes takes it.
     bool m_reopenOnPlug = false;

@@ -1,5 +1,7 @@
 #include "hall/hallwindow.h"
 
+#include "room/roomtexts.h"
+
 #include "ball/ballview.h"
 #include "hall/hallboard.h"
 #include "hall/halltext.h"
@@ -108,13 +110,13 @@ HallWindow::HallWindow(QWidget *operatorWindow)
     layOut();
 }
 
-void HallWindow::render(const RoomState &room)
+void HallWindow::showRoom(const RoomState &room)
 {
     m_title->setText(room.title);
     m_board->render(room.drawn, room.cardChecked ? room.cardNumbers : QSet<int>());
     // Between two balls the latest number stays on the ball, still: the
     // room always has it in view.
-    const QString latest = room.drawn.isEmpty() ? QString() : QString::number(room.drawn.last());
+    const QString latest = room.drawn.isEmpty() ? QString() : ballText(room.drawn.last());
     const QString ball = room.ballShown ? room.ballText : latest;
     if (!ball.isEmpty())
         m_ball->setText(ball);

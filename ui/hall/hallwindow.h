@@ -21,10 +21,11 @@ class RectangleShape;
 // manages, so that a click on it leaves the keys with the operator's window
 // (which it asks to be active again), and tells a screen reader nothing:
 // the operator's window announces. It has no rule, timer or
-// handler of its own: what it shows comes from render(), and its ball turns
+// handler of its own: it is one of the operator window's room views, and
+// what it shows comes from showRoom(); its ball turns
 // with the operator's ball through setBallAngle(), one animation clock for
 // both pictures.
-class HallWindow : public QWidget
+class HallWindow : public QWidget, public RoomView
 {
     Q_OBJECT
 
@@ -50,7 +51,7 @@ public:
     // of its own.
     explicit HallWindow(QWidget *operatorWindow);
 
-    void render(const RoomState &room);
+    void showRoom(const RoomState &room) override;
     void setBallAngle(qreal degrees);
 
 signals:

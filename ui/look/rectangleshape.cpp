@@ -1,6 +1,9 @@
 #include "look/rectangleshape.h"
 
+#include "look/colors.h"
+
 #include <QPainter>
+#include <QPalette>
 #include <QPen>
 
 RectangleShape::RectangleShape(QWidget *parent)
@@ -53,4 +56,14 @@ void RectangleShape::paintEvent(QPaintEvent *)
         painter.drawRoundedRect(shape, m_radius, m_radius);
     else
         painter.drawRect(shape);
+}
+
+void giveWhitePanelLook(RectangleShape *panel, qreal outline)
+{
+    panel->setFill(QColor::fromRgba(Colors::White));
+    panel->setStroke(QColor::fromRgba(Colors::OptionsOutline), outline);
+    QPalette light = panel->palette();
+    light.setColor(QPalette::Window, Qt::white);
+    light.setColor(QPalette::WindowText, Qt::black);
+    panel->setPalette(light);
 }

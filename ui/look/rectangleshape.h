@@ -33,3 +33,8 @@ private:
     qreal m_radius = 0;
     bool m_roundCaps = false;
 };
+
+// The white look of the panels over the window (the options panel and the
+// bands): white, the options panel's outline, black texts whatever the
+// platform's colours are.
+void giveWhitePanelLook(RectangleShape *panel, qreal outline);

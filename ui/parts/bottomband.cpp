@@ -5,7 +5,6 @@
 #include "look/picturebutton.h"
 #include "look/textstyle.h"
 #include "parts/lastnumbers.h"
-#include "room/roomtexts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -117,21 +116,14 @@ void BottomBand::setScale(const ViewScale &scale)
     m_lastNumbers->setScale(scale);
 }
 
-QString BottomBand::statusText(const kalvora::DrawState &state)
+void BottomBand::showRoom(const RoomState &room)
 {
-    if (state.over)
-        return drawOverText();
-    return QStringLiteral("Reste dans le panier %1 numéros").arg(state.remaining);
-}
-
-void BottomBand::showLastNumbers(const QList<int> &newestFirst)
-{
-    m_lastNumbers->showNumbers(newestFirst);
+    m_lastNumbers->showNumbers(room.lastNumbers);
+    m_statusText->setText(room.status);
 }
 
 void BottomBand::render(const kalvora::DrawState &state)
 {
     m_playPicture->setEnabled(state.playEnabled);
     m_pausePicture->setEnabled(state.pauseEnabled);
-    m_statusText->setText(statusText(state));
 }

@@ -2,6 +2,7 @@
 
 #include "look/rectangleshape.h"
 #include "look/viewscale.h"
+#include "room/roomstate.h"
 
 #include <engine/draw.h>
 
@@ -14,24 +15,20 @@ class QLabel;
 class QSpacerItem;
 
 // The bottom band: the options picture at the left, the last numbers drawn,
-// the status text, the pause and the play pictures at the right. It shows what the draw's state
-// says of them and passes on their clicks.
-class BottomBand : public RectangleShape
+// the status text, the pause and the play pictures at the right. It shows
+// what the room sees (the last numbers, the status text), enables the
+// pictures as the draw's state says and passes on their clicks.
+class BottomBand : public RectangleShape, public RoomView
 {
     Q_OBJECT
 
 public:
     explicit BottomBand(QWidget *parent);
 
-    // Play and pause enabled as the draw says, and the status text: the
-    // numbers left in the basket, or the end of the draw.
+    // Play and pause enabled as the draw says.
     void render(const kalvora::DrawState &state);
-
-    // The last numbers drawn, newest first.
-    void showLastNumbers(const QList<int> &newestFirst);
-
-    // The status text for a state.
-    static QString statusText(const kalvora::DrawState &state);
+    // The last numbers drawn and the status text.
+    void showRoom(const RoomState &room) override;
 
     // Its height, pictures and texts at the room's scale.
     void setScale(const ViewScale &scale);

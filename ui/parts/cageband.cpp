@@ -4,9 +4,16 @@
 #include <QPushButton>
 
 CageBand::CageBand(QWidget *parent)
-    : OverlayBand(parent, {"cageBand", "cage", QStringLiteral("Tirage au boulier"), QStringLiteral("Numéro de la boule"),
-                           QStringLiteral("Numéro de la boule, puis Entrée"), QStringLiteral("88"), 20, true,
-                           QStringLiteral("Fermer la saisie des boules"), "cageAnswer"})
+    : OverlayBand(parent, {.objectName = "cageBand",
+                           .prefix = "cage",
+                           .heading = QStringLiteral("Tirage au boulier"),
+                           .fieldName = QStringLiteral("Numéro de la boule"),
+                           .placeholder = QStringLiteral("Numéro de la boule, puis Entrée"),
+                           .widestEntry = QStringLiteral("88"),
+                           .fieldPixels = 20,
+                           .boldField = true,
+                           .closeName = QStringLiteral("Fermer la saisie des boules"),
+                           .answerName = "cageAnswer"})
 {
     m_takeBackButton = new QPushButton(QStringLiteral("Annuler le dernier numéro"), this);
     m_takeBackButton->setObjectName(QStringLiteral("takeBackButton"));
@@ -52,4 +59,9 @@ void CageBand::focusEntry()
 void CageBand::setTakeBackEnabled(bool enabled)
 {
     m_takeBackButton->setEnabled(enabled);
+}
+
+void CageBand::showRoom(const RoomState &room)
+{
+    showAnswer(room.cageAnswer);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "parts/overlayband.h"
+#include "room/roomstate.h"
 
 class QPushButton;
 
@@ -8,9 +9,9 @@ class QPushButton;
 // hall draws from its own cage, then Enter; its answer shows what became of
 // an entry (a refusal, a ball taken back), large enough for the room. Its
 // "Annuler le dernier numéro" takes the latest ball back, as Ctrl+Z does.
-// The window reads the entry and renders the answers; the band only hears
-// the operator.
-class CageBand : public OverlayBand
+// The window reads the entry; the band shows the answer it is handed and
+// only hears the operator.
+class CageBand : public OverlayBand, public RoomView
 {
     Q_OBJECT
 
@@ -26,6 +27,8 @@ public:
     void clearEntry() override;
     void focusEntry() override;
     void setTakeBackEnabled(bool enabled);
+    // The room's answer to the latest entry.
+    void showRoom(const RoomState &room) override;
 
 signals:
     // Enter in the field.

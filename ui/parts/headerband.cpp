@@ -69,3 +69,8 @@ QString HeaderBand::title() const
 {
     return m_title->text();
 }
+
+void HeaderBand::showRoom(const RoomState &room)
+{
+    setTitle(room.title);
+}

@@ -2,6 +2,7 @@
 
 #include "look/rectangleshape.h"
 #include "look/viewscale.h"
+#include "room/roomstate.h"
 
 class PictureButton;
 class QHBoxLayout;
@@ -10,7 +11,7 @@ class QLabel;
 // The dark red band at the top of the window: the logo on the left, and on
 // the right the title the operator types in the options panel, large enough
 // for the room.
-class HeaderBand : public RectangleShape
+class HeaderBand : public RectangleShape, public RoomView
 {
     Q_OBJECT
 
@@ -20,6 +21,8 @@ public:
     // The title shown until the operator types one.
     static QString designTitle();
     void setTitle(const QString &title);
+    // The room's title.
+    void showRoom(const RoomState &room) override;
     // Its height, logo and title at the room's scale.
     void setScale(const ViewScale &scale);
     QString title() const;

@@ -17,9 +17,6 @@ class LastNumbers : public QLabel
     Q_OBJECT
 
 public:
-    // How many are shown.
-    static constexpr int Shown = 5;
-
     explicit LastNumbers(QWidget *parent);
 
     // Newest first; nothing at all when none is drawn.

@@ -2,7 +2,6 @@
 
 #include "look/colors.h"
 #include "look/textstyle.h"
-#include "parts/overlayband.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -72,4 +71,9 @@ void NoticeBand::setScale(const ViewScale &scale)
     m_grid->setHorizontalSpacing(scale.length(ColumnSpacing));
     m_grid->setVerticalSpacing(scale.length(RowSpacing));
     m_controls.apply(scale);
+}
+
+void NoticeBand::showRoom(const RoomState &room)
+{
+    showMessage(room.notice);
 }

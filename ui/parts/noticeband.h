@@ -2,6 +2,7 @@
 
 #include "look/rectangleshape.h"
 #include "look/viewscale.h"
+#include "room/roomstate.h"
 
 class QGridLayout;
 class QLabel;
@@ -13,7 +14,7 @@ class QPushButton;
 // projector went. Its message is as large as the bands' answers, for the
 // room too when this window is its view. It takes no focus, so the keys
 // stay the window's; "Fermer" takes it away.
-class NoticeBand : public RectangleShape
+class NoticeBand : public RectangleShape, public RoomView
 {
     Q_OBJECT
 
@@ -22,6 +23,8 @@ public:
 
     void showMessage(const QString &text);
     QString message() const;
+    // The room's notice; the window shows and hides the band.
+    void showRoom(const RoomState &room) override;
 
     // Its outline, margins and controls at the room's scale; its height is
     // the header band's, which the window gives it.

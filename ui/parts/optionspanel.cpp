@@ -2,7 +2,6 @@
 
 #include "look/colors.h"
 #include "look/textstyle.h"
-#include "parts/overlayband.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -186,7 +185,9 @@ OptionsPanel::OptionsPanel(QWidget *parent)
     setTabOrder(m_pauseSecondsField, m_titleField);
     setTabOrder(m_titleField, m_soundBox);
     setTabOrder(m_soundBox, m_cardCheckButton);
-    // Added last, so that the order of the others stays as it was.
+    // The cage's radio comes after the card check, though it lies beside
+    // the other radios: the controls the operator uses every evening come
+    // first, in the order they lie in.
     setTabOrder(m_cardCheckButton, m_cageRadio);
     setTabOrder(m_cageRadio, m_hallScreenButton);
 

@@ -118,16 +118,6 @@ private:
     ViewScale m_scale;
 };
 
-void giveWhitePanelLook(RectangleShape *panel, qreal outline)
-{
-    panel->setFill(QColor::fromRgba(Colors::White));
-    panel->setStroke(QColor::fromRgba(Colors::OptionsOutline), outline);
-    QPalette light = panel->palette();
-    light.setColor(QPalette::Window, Qt::white);
-    light.setColor(QPalette::WindowText, Qt::black);
-    panel->setPalette(light);
-}
-
 OverlayBand::OverlayBand(QWidget *parent, const Design &design)
     : RectangleShape(parent)
 {

@@ -69,8 +69,3 @@ private:
     QGridLayout *m_grid;
     ScaledControls m_controls;
 };
-
-// The white look of the panels over the window (the options panel and the
-// bands): white, the options panel's outline, black texts whatever the
-// platform's colours are.
-void giveWhitePanelLook(RectangleShape *panel, qreal outline);

@@ -1,6 +1,6 @@
 #include "parts/secondsfield.h"
 
-#include <engine/settings.h>
+#include <engine/stepping.h>
 
 #include <QMouseEvent>
 

@@ -1,37 +1,101 @@
 #pragma once
 
+// What the room sees of the draw, worked out by one plain function from the
+// draw's state, its basket and the window's own view state, after every
+// event. Every view is handed the result through one interface (RoomView):
+// the operator window's parts and the hall's screen alike. Nothing here
+// reads a widget: the state is tested without one.
+
+#include <engine/basket.h>
+#include <engine/draw.h>
+
 #include <QList>
 #include <QSet>
 #include <QString>
 
-// What the room sees of the draw, worked out once in each render pass from
-// the draw's state and the window's own (the title, the card as confirmed).
-// Every view of the draw shows it as it stands: the operator's window, and
-// the hall's screen on the projector.
+#include <cstddef>
+#include <functional>
+
+// How many of the last numbers the room is shown.
+constexpr int LastNumbersShown = 5;
+
+// The band open over the header band.
+enum class Band { None, CardCheck, Cage };
+
+// What the operator's window holds of its own, beside the draw's state.
+struct ViewState
+{
+    Band band = Band::None;     // the band open over the header band
+    bool focusBand = false;     // its field takes the focus at the next render
+    bool cageUnderCard = false; // the cage's entry waits under the card check, as typed
+    QString title;              // the header's title, as last typed
+    QString cardTyped;          // the card check's entry, as typed
+    QString cardConfirmed;      // the card check's entry, as last confirmed with Enter
+    QString cageAnswer;         // the cage band's answer: a refusal or a correction
+    int answers = 0;            // answers given so far: each is said once
+    QString notice;             // the notice band's: what became of the hall's screen
+    QString noticeSaid;         // what a screen reader hears of it
+    int notices = 0;            // notices given so far: each is said once
+    int takenBack = 0;          // the ball last taken back, until the next one shows
+    std::size_t takenBackAt = 0; // the drawn list's length just after it was
+};
+
 struct RoomState
 {
     QList<int> drawn;         // oldest first; the last is the latest number
+    int numbersTaken = 0;     // the draw's count of numbers taken: one more at each
+    bool over = false;        // the draw is over
     bool ballShown = false;   // the ball over the board
-    QString ballText;         // as the ball shows it: "?" while it turns, else the latest number
+    QString ballText;         // as the ball shows it: "?" while a number is on its way, else the number
     QString title;            // the header band's title
     QList<int> lastNumbers;   // the last numbers drawn, newest first (five at most)
     QString status;           // "Reste dans le panier 89 numéros", or "Tirage terminé"
     bool cardChecked = false; // a claimed card is being checked
+    QSet<int> cardTyped;      // that card's numbers as typed, outlined on the operator's board
+    QString cardAnswer;       // the check band's answer to the entry as typed: its verdict, or why it is refused
     QSet<int> cardNumbers;    // that card's numbers, as last confirmed with Enter
     QString verdict;          // the verdict on that card, as last confirmed
+    QString cageAnswer;       // the cage band's answer: a refusal, or a ball taken back
+    QString notice;           // the notice band's: what became of the hall's screen
     // A ball just taken back, "Numéro 21 retiré", until the next ball shows:
     // the room is told of a correction, not shown a new ball.
     QString correction;
+    // What a screen reader is told of the changes since the room before, in
+    // one announcement; empty when nothing is to be said.
+    QString announcement;
+
+    // What was told so far, for the next room to tell only what changed.
+    int answersTold = 0;
+    int noticesTold = 0;
+    QString verdictTold; // the last verdict told while the check stays open
 
     bool operator==(const RoomState &) const = default;
 };
 
-// A view of the draw that shows the room what it sees, beside the window's
-// own parts: the hall's screen. The window's render pass shows it every room
-// as it stands; it has no handler, timer or rule of its own.
+// What the room sees now, after `before`, the room of the previous render
+// (a default RoomState before the first).
+RoomState roomState(const kalvora::DrawState &draw, const kalvora::DrawBasket &basket, const ViewState &view,
+                    const RoomState &before);
+
+// A view of the draw that shows the room what it sees: each part of the
+// operator's window, and the hall's screen. The window's render pass hands
+// every view the room as it stands; a view has no handler, timer or rule of
+// its own.
 class RoomView
 {
 public:
     virtual ~RoomView() = default;
     virtual void showRoom(const RoomState &room) = 0;
+};
+
+// A view made of one function: the window's parts that lie below the room
+// (the board, the ball) are shown through it.
+class RoomViewFunction final : public RoomView
+{
+public:
+    explicit RoomViewFunction(std::function<void(const RoomState &)> show) : m_show(std::move(show)) {}
+    void showRoom(const RoomState &room) override { m_show(room); }
+
+private:
+    std::function<void(const RoomState &)> m_show;
 };

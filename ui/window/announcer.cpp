@@ -1,12 +1,7 @@
 #include "window/announcer.h"
 
-#include "room/roomtexts.h"
-
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QStringList>
-
-#include <utility>
 
 Announcer::Announcer(QWidget *parent)
     : QWidget(parent)
@@ -18,48 +13,11 @@ Announcer::Announcer(QWidget *parent)
     hide();
 }
 
-void Announcer::follow(const QString &latest, bool over, const QString &verdict)
+void Announcer::showRoom(const RoomState &room)
 {
-    // A number is taken at the end of its turn: nothing is said while the
-    // ball turns. A new draw empties the list and says nothing.
-    QStringList said = std::exchange(m_pending, {});
-    if (latest != m_latest) {
-        m_latest = latest;
-        if (!latest.isEmpty())
-            said << numberAnnouncement(latest);
-    }
-    if (over != m_over) {
-        m_over = over;
-        if (over)
-            said << drawOverText();
-    }
-    if (!verdict.isEmpty() && verdict != m_verdict) {
-        m_verdict = verdict;
-        said << QString(verdict).replace(QLatin1Char('\n'), QStringLiteral(". "));
-    }
-    if (!said.isEmpty())
-        announce(said.join(QStringLiteral(". ")));
-}
-
-void Announcer::forgetVerdict()
-{
-    m_verdict.clear();
-}
-
-void Announcer::sayAlso(const QString &text)
-{
-    m_pending << text;
-}
-
-void Announcer::takenBack(const QString &latestNow, const QString &said)
-{
-    m_latest = latestNow;
-    m_pending << said;
-}
-
-void Announcer::announce(const QString &text)
-{
-    setAccessibleName(text);
+    if (room.announcement.isEmpty())
+        return;
+    setAccessibleName(room.announcement);
     // Showing again what is already shown tells nothing: hidden first.
     hide();
     show();

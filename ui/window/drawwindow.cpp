@@ -3,6 +3,7 @@
 #include "ball/ballpanel.h"
 #include "board/numberboard.h"
 #include "hall/hallscreen.h"
+#include "hall/hallwindow.h"
 #include "look/colors.h"
 #include "look/rectangleshape.h"
 #include "parts/bottomband.h"
@@ -28,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -52,6 +54,14 @@ DrawWindow::DrawWindow(std::unique_ptr<kalvora::RandomSource> random, std::uniqu
     , m_ballPanel(new BallPanel(m_boardArea))
     , m_voice(voice ? std::move(voice) : std::make_unique<NumberSound>(QCoreApplication::applicationDirPath()))
     , m_draw(*m_random, *m_ballPanel, *m_voice)
+    , m_boardView([this](const RoomState &room) {
+        m_board->followNumbersTaken(room.numbersTaken);
+        m_board->showNumbers(room.drawn, room.cardTyped);
+    })
+    , m_ballView([this](const RoomState &room) {
+        m_ballPanel->render(room.ballShown,
+                            room.drawn.isEmpty() ? std::nullopt : std::optional<int>(room.drawn.last()));
+    })
 {
     // Before any of the window's widgets is made: a screen reader sees the
     // window as a frame and the announcer as a notification. The
@@ -101,6 +111,8 @@ DrawWindow::DrawWindow(std::unique_ptr<kalvora::RandomSource> random, std::uniqu
     m_optionsPanel = new OptionsPanel(this);
     m_pointerHider = new PointerHider(this);
     m_hallScreen = new HallScreen(this, m_ballPanel);
+    m_roomViews = {&m_boardView, m_headerBand, m_bottomBand, &m_ballView, m_cageBand, m_cardPanel, m_noticeBand,
+                   m_announcer};
     m_displayCountdown = countdown(this, "displayCountdown");
     m_pauseCountdown = countdown(this, "pauseCountdown");
 
@@ -114,6 +126,8 @@ DrawWindow::DrawWindow(std::unique_ptr<kalvora::RandomSource> random, std::uniqu
 
 DrawWindow::~DrawWindow()
 {
+    // The parts go with the window: no render reaches them now.
+    m_roomViews.clear();
     // A cell still being edited commits its text as the board goes: it goes
     // now, while the window is whole, not with its other children after it.
     delete m_board;
@@ -157,13 +171,19 @@ void DrawWindow::connectHandlers()
     connect(m_optionsPanel, &OptionsPanel::modeChosen, this,
             [this](kalvora::DrawMode mode) { runGuarded([this, mode] { m_draw.choose(mode); }); });
     connect(m_cardPanel, &CardCheckPanel::closeClicked, this, guarded(&DrawWindow::closeCardCheck));
-    connect(m_cardPanel, &CardCheckPanel::entryChanged, this, [this] { runGuarded([] {}); });
+    connect(m_cardPanel, &CardCheckPanel::entryEdited, this,
+            [this](const QString &entry) { runGuarded([this, &entry] { cardEntryEdited(entry); }); });
+    connect(m_cardPanel, &CardCheckPanel::entryConfirmed, this,
+            [this](const QString &entry) { runGuarded([this, &entry] { cardEntryConfirmed(entry); }); });
     connect(m_cageBand, &CageBand::entered, this, guarded(&DrawWindow::cageCallEntered));
     connect(m_cageBand, &CageBand::takeBackClicked, this, guarded(&DrawWindow::takeBackPressed));
     connect(m_cageBand, &CageBand::closeClicked, this, guarded(&DrawWindow::closeCageBand));
     connect(m_noticeBand, &NoticeBand::closeClicked, this, [this] { runGuarded([this] { tell({}); }); });
     connect(m_hallScreen, &HallScreen::unplugged, this, guarded(&DrawWindow::hallScreenUnplugged));
     connect(m_hallScreen, &HallScreen::pluggedBack, this, guarded(&DrawWindow::hallScreenPluggedBack));
+    // The hall's window is one more view of the room while it is open.
+    connect(m_hallScreen, &HallScreen::opened, this, [this](HallWindow *hall) { addRoomView(hall); });
+    connect(m_hallScreen, &HallScreen::closing, this, [this](HallWindow *hall) { removeRoomView(hall); });
     connect(m_displayCountdown, &QTimer::timeout, this, guarded(&DrawWindow::displayTick));
     connect(m_pauseCountdown, &QTimer::timeout, this, guarded(&DrawWindow::pauseTick));
     connect(m_ballPanel, &BallPanel::turnEnded, this, guarded(&DrawWindow::turnEnded));
@@ -269,6 +289,16 @@ void DrawWindow::closeCardCheck()
     m_view.cageUnderCard = false;
 }
 
+void DrawWindow::cardEntryEdited(const QString &entry)
+{
+    m_view.cardTyped = entry;
+}
+
+void DrawWindow::cardEntryConfirmed(const QString &entry)
+{
+    m_view.cardConfirmed = entry;
+}
+
 void DrawWindow::repeatPressed()
 {
     m_draw.repeatLatest(m_optionsPanel->soundOn());
@@ -294,7 +324,7 @@ void DrawWindow::cageCallEntered()
     const kalvora::CageCall call = m_draw.call(m_cageBand->entry().toStdString(), m_optionsPanel->soundOn());
     if (call.outcome == kalvora::CageCall::Outcome::Refused) {
         m_cageBand->markRefused();
-        answerInCageBand(QString::fromStdString(call.refusal));
+        answerInCageBand(cageRefusalText(call.refusal));
     }
     // Landed: a screen reader hears it as any number that lands, and the
     // band closes so that the room sees the title between two balls.

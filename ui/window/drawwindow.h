@@ -20,8 +20,8 @@
 //   boulier"), in the same place and look: the operator types each ball the
 //   hall has drawn, and Enter lands it at once.
 // - the hall's screen (HallScreen, "Écran de salle"): a second window, full
-//   screen on the projector, that shows the room what render() hands it
-//   (RoomState) and turns its ball with this window's; what becomes of it
+//   screen on the projector (HallWindow), one more view of the room, that
+//   turns its ball with this window's; what becomes of it
 //   when it cannot open or its projector goes is told in a band over the
 //   header (NoticeBand).
 // Beside them: the voice (NumberSound unless another is handed in), the
@@ -34,7 +34,10 @@
 // presses and keys, its two countdown timers' ticks and the ball's turn
 // ends, with the settings as the options panel reads them at that moment;
 // then it renders the draw's state: what is shown and enabled, the timers
-// running, the board, the status text, what a screen reader is told.
+// running; and what the room sees (RoomState, worked out by roomState() in
+// room/roomstate.h from the draw's state and the window's own, ViewState),
+// handed to every view of the room (RoomView): the board, the ball, the
+// bands, the announcer, the hall's screen.
 //
 // Every event enters through runGuarded(): an error ends the handler at the
 // failing step and is shown in the "Erreur" box; the program goes on.
@@ -84,8 +87,9 @@ public:
                         std::unique_ptr<kalvora::Voice> voice = {}, QWidget *parent = nullptr);
     ~DrawWindow() override;
 
-    // Another view of the same draw, shown the room at every render from
-    // now on; it outlives its place here or is removed first.
+    // A view of the same draw, shown the room at every render from now on,
+    // after the window's own parts; it outlives its place here or is
+    // removed first.
     void addRoomView(RoomView *view);
     void removeRoomView(RoomView *view);
 
@@ -134,6 +138,9 @@ private:
     void cardCheckPressed();
     // Escape or the check's "Fermer": the outlines go too.
     void closeCardCheck();
+    // The claimed card as typed, and as confirmed with Enter.
+    void cardEntryEdited(const QString &entry);
+    void cardEntryConfirmed(const QString &entry);
     // R: the latest number's call again.
     void repeatPressed();
     // A draw from the cage: a digit or play opens the entry; Enter calls the
@@ -162,34 +169,13 @@ private:
     // The one render pass: every part drawn from the draw's state and the
     // window's own (m_view), after every event.
     void render();
-    // What the room sees of the draw in this state.
-    RoomState roomState(const kalvora::DrawState &state) const;
     // The band over the header as m_view says, the focus with it.
     void renderBands();
-    // What a screen reader is told of the changes since the last render.
-    void announce(const RoomState &room, bool over, const QString &verdict);
 
     bool windowKeyPressed(const QKeyEvent &event);
     // What a key of the program's does now; empty when it cannot act.
     std::function<void()> keyAction(WindowKey key, const QKeyEvent &event, const kalvora::DrawState &state);
     void reportError(std::exception_ptr error);
-
-    // What the window shows of its own, beside the draw's state.
-    enum class Band { None, CardCheck, Cage };
-    struct ViewState
-    {
-        Band band = Band::None;  // the band open over the header band
-        bool focusBand = false;  // its field takes the focus at the next render
-        bool cageUnderCard = false; // the cage's entry waits under the card check, as typed
-        QString title;           // the header's title, as last typed
-        QString cageAnswer;      // the cage band's answer: a refusal or a correction
-        int answers = 0;         // answers given so far: each is said once
-        QString notice;          // the notice band's: what became of the hall's screen
-        QString noticeSaid;      // what a screen reader hears of it
-        int notices = 0;         // notices given so far: each is said once
-        int takenBack = 0;       // the ball last taken back, until the next one shows
-        std::size_t takenBackAt = 0; // the drawn list's length just after it was
-    };
 
     // Declared in the order they are made: the draw drives the ball panel
     // and the voice from its start.
@@ -218,12 +204,13 @@ private:
     ViewScale m_scale;
     bool m_firstFrameShown = false;
     ViewState m_view;
+    // What the room saw at the last render.
+    RoomState m_room;
+    // The board and the ball, shown the room as the bands are.
+    RoomViewFunction m_boardView;
+    RoomViewFunction m_ballView;
+    // The window's parts first, then the views added.
     QList<RoomView *> m_roomViews;
-    // What the last render showed, to tell what changed since.
-    Band m_renderedBand = Band::None;
-    QList<int> m_renderedDrawn;
-    int m_answersSaid = 0;
-    int m_noticesSaid = 0;
     int m_keyTaken = 0; // the key whose latest press the window took: its repeats do nothing
     int m_displayRestarts = 0; // the display countdown's restarts the timer has followed
 };

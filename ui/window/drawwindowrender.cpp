@@ -1,6 +1,5 @@
-// The window's one render pass: every part drawn from the draw's state and
-// the window's own, after every event, and the room's other views shown the
-// same room.
+// The window's one render pass: the controls from the draw's state, then
+// what the room sees, worked out once and handed to every view of it.
 
 #include "window/drawwindow.h"
 
@@ -10,12 +9,8 @@
 #include "parts/bottomband.h"
 #include "parts/cageband.h"
 #include "parts/cardcheckpanel.h"
-#include "parts/headerband.h"
-#include "parts/lastnumbers.h"
 #include "parts/noticeband.h"
 #include "parts/optionspanel.h"
-#include "room/roomtexts.h"
-#include "window/announcer.h"
 
 #include <QSignalBlocker>
 #include <QTimer>
@@ -50,28 +45,13 @@ void DrawWindow::render()
 {
     const kalvora::DrawState state = m_draw.state();
     renderBands();
-    CardCheckPanel::Verdict verdict;
-    if (m_view.band == Band::CardCheck)
-        verdict = m_cardPanel->render(m_draw.basket());
-    const RoomState room = roomState(state);
-    // The draw has always given the top-left cell its "1" back after each
-    // number it takes, and only then: an operator's edit lasts until the
-    // next number.
-    if (!room.drawn.isEmpty() && room.drawn.size() > m_renderedDrawn.size())
-        m_board->restoreFirstNumber();
-    m_board->showNumbers(room.drawn, verdict.outlined);
-    m_headerBand->setTitle(room.title);
+    m_room = roomState(state, m_draw.basket(), m_view, m_room);
     m_bottomBand->render(state);
-    m_bottomBand->showLastNumbers(room.lastNumbers);
     m_optionsPanel->setVisible(state.optionsShown);
-    m_ballPanel->render(room.ballShown, room.drawn.isEmpty() ? QString() : QString::number(room.drawn.last()));
     m_cageBand->setTakeBackEnabled(state.canTakeBack);
-    m_cageBand->showAnswer(m_view.cageAnswer);
-    announce(room, state.over, verdict.text);
     m_optionsPanel->showHallScreenOpen(m_hallScreen->isOpen());
-    m_hallScreen->render(room);
     for (RoomView *view : std::as_const(m_roomViews))
-        view->showRoom(room);
+        view->showRoom(m_room);
     // A ball called from the cage starts its display seconds anew: the
     // timer's second too.
     if (state.display.restarts != m_displayRestarts) {
@@ -80,33 +60,6 @@ void DrawWindow::render()
     }
     setTimerRunning(m_displayCountdown, state.display.running);
     setTimerRunning(m_pauseCountdown, state.pause.running);
-    m_renderedBand = m_view.band;
-    m_renderedDrawn = room.drawn;
-}
-
-RoomState DrawWindow::roomState(const kalvora::DrawState &state) const
-{
-    RoomState room;
-    for (int number : m_draw.basket().drawn().numbers())
-        room.drawn << number;
-    room.ballShown = state.ballShown;
-    room.ballText = m_ballPanel->text();
-    room.title = m_view.title;
-    for (int number : m_draw.basket().lastDrawn(LastNumbers::Shown))
-        room.lastNumbers << number;
-    room.status = BottomBand::statusText(state);
-    // Told until the next ball shows, or lands from the cage.
-    if (m_view.takenBack != 0 && !state.ballShown && m_draw.basket().drawn().numbers().size() == m_view.takenBackAt)
-        room.correction = takenBackText(m_view.takenBack);
-    // The room sees the card as last confirmed with Enter, never the
-    // numbers as they are typed.
-    room.cardChecked = m_view.band == Band::CardCheck;
-    if (room.cardChecked) {
-        const CardCheckPanel::Verdict confirmed = m_cardPanel->confirmed(m_draw.basket());
-        room.cardNumbers = confirmed.outlined;
-        room.verdict = confirmed.text;
-    }
-    return room;
 }
 
 void DrawWindow::renderBands()
@@ -126,6 +79,10 @@ void DrawWindow::renderBands()
             continue;
         const QSignalBlocker quiet(band);
         band->clearEntry();
+        if (band == m_cardPanel) {
+            m_view.cardTyped.clear();
+            m_view.cardConfirmed.clear();
+        }
     }
     const bool opened = open && open->isHidden();
     if (opened) {
@@ -136,34 +93,10 @@ void DrawWindow::renderBands()
         open->focusEntry();
     m_view.focusBand = false;
     // The notice lies over whichever band is open.
-    m_noticeBand->showMessage(m_view.notice);
     if (m_view.notice.isEmpty()) {
         m_noticeBand->hide();
     } else if (m_noticeBand->isHidden() || opened) {
         m_noticeBand->show();
         m_noticeBand->raise();
     }
-}
-
-void DrawWindow::announce(const RoomState &room, bool over, const QString &verdict)
-{
-    const QString latest = room.drawn.isEmpty() ? QString() : QString::number(room.drawn.last());
-    // A card checked again after the check closed is told again.
-    if (m_renderedBand == Band::CardCheck && m_view.band != Band::CardCheck)
-        m_announcer->forgetVerdict();
-    if (m_view.notices != m_noticesSaid) {
-        m_noticesSaid = m_view.notices;
-        if (!m_view.noticeSaid.isEmpty())
-            m_announcer->sayAlso(m_view.noticeSaid);
-    }
-    if (m_view.answers != m_answersSaid) {
-        m_answersSaid = m_view.answers;
-        // A ball taken back: the one before is the latest again without
-        // landing, and only the correction is said.
-        if (room.drawn.size() < m_renderedDrawn.size())
-            m_announcer->takenBack(latest, m_view.cageAnswer);
-        else
-            m_announcer->sayAlso(m_view.cageAnswer);
-    }
-    m_announcer->follow(latest, over, verdict);
 }

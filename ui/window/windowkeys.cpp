@@ -89,7 +89,7 @@ constexpr const char *AgitDansLesChamps = "Agit aussi dans un champ de saisie.";
 
 } // namespace
 
-const std::array<KeyRule, 14> &keyTable()
+std::span<const KeyRule> keyTable()
 {
     using enum WindowKey;
     static const std::string blankFait = std::string(
@@ -107,7 +107,7 @@ const std::array<KeyRule, 14> &keyTable()
         std::string("Ouvre ou referme « Écran de salle » ; avec un seul écran, rien ne s'ouvre et la bande au-dessus "
                     "de l'en-tête dit pourquoi. ")
         + EcritDansLesChamps;
-    static const std::array<KeyRule, 14> table = {{
+    static const KeyRule table[] = {
         {.key = Next,
          .keys = "Page Down (a remote's \"next\")",
          .does = "Play: the next number. With the options panel open and play disabled (the start of the "
@@ -264,14 +264,14 @@ const std::array<KeyRule, 14> &keyTable()
          .idle = WhenIdle::Swallowed,
          .inTextFields = false,
          .cageOnly = false},
-    }};
+    };
     return table;
 }
 
 const KeyRule &ruleOf(WindowKey key)
 {
-    const auto &table = keyTable();
-    const auto *rule = std::find_if(table.begin(), table.end(), [key](const KeyRule &r) { return r.key == key; });
+    const std::span<const KeyRule> table = keyTable();
+    const auto rule = std::find_if(table.begin(), table.end(), [key](const KeyRule &r) { return r.key == key; });
     Q_ASSERT(rule != table.end());
     return *rule;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <array>
+#include <span>
 
 class QKeyEvent;
 class QString;
@@ -76,7 +76,7 @@ struct KeyRule
 };
 
 // The whole table, in the order the README and the manual page show it.
-const std::array<KeyRule, 14> &keyTable();
+std::span<const KeyRule> keyTable();
 const KeyRule &ruleOf(WindowKey key);
 
 // The table as the README shows it (Markdown).

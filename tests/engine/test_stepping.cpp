@@ -1,4 +1,4 @@
-#include <engine/settings.h>
+#include <engine/stepping.h>
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "errors.h"
+
 #include <stdexcept>
 #include <string>
 
 namespace kalvora {
-
-// The message of the error raised when a step would leave the integer range.
-inline constexpr const char *IntegerOverflowText = "Dépassement de capacité d'un entier";
 
 class IntegerOverflowError : public std::overflow_error
 {
@@ -24,7 +23,7 @@ public:
 // else. Throws ConversionError on anything else or out of range.
 int toInteger(const std::string &text);
 
-// The "+" and "-" of the seconds settings. "+" has no limit below the
+// The "+" and "-" of the seconds fields. "+" has no limit below the
 // integer range and throws IntegerOverflowError past it; "-" never goes
 // below 1.
 int stepUp(int value);

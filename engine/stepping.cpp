@@ -1,11 +1,11 @@
-#include "settings.h"
+#include "stepping.h"
 
 #include <charconv>
 
 namespace kalvora {
 
 ConversionError::ConversionError(const std::string &text)
-    : std::invalid_argument("'" + text + "' n'est pas une valeur entière correcte")
+    : std::invalid_argument(notAnIntegerText(text))
 {
 }
 
