@@ -88,14 +88,19 @@ private:
 } // namespace
 
 NumberBoard::NumberBoard(QWidget *parent)
-    : QTableWidget(Rows, Columns, parent)
+    : QTableWidget(parent)
 {
     setObjectName(QStringLiteral("numberBoard"));
     setAccessibleName(QStringLiteral("Tableau des numéros"));
+    // The headers are hidden before the board has its rows and columns: a
+    // shown header measures every section's title in a bold font of its own
+    // as the sections come, a font the board never shows.
     horizontalHeader()->hide();
     verticalHeader()->hide();
     horizontalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setMinimumSectionSize(1);
+    setRowCount(Rows);
+    setColumnCount(Columns);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);

@@ -107,6 +107,13 @@ void ScaledControls::remember(QWidget *root, const QWidget *except)
     }
 }
 
+void ScaledControls::rememberDesignFont(const QWidget *control, const QFont &design)
+{
+    for (auto &[remembered, font] : m_designFonts)
+        if (remembered == control)
+            font = design;
+}
+
 void ScaledControls::apply(const ViewScale &scale)
 {
     if (scale == m_scale)

@@ -70,6 +70,9 @@ public:
     // `root` and every control inside it but `except` (which scales itself),
     // as they are now: at the design size.
     void remember(QWidget *root, const QWidget *except = nullptr);
+    // `control`, already remembered, is designed in `design` though it does
+    // not hold it yet.
+    void rememberDesignFont(const QWidget *control, const QFont &design);
     void apply(const ViewScale &scale);
 
 private:

@@ -33,7 +33,10 @@ void LastNumbers::showNumbers(const QList<int> &newestFirst)
         numbers.isEmpty() ? QString() : QStringLiteral("Derniers numéros : ") + numbers.join(QStringLiteral(" \u00B7 "));
     if (text == this->text())
         return;
+    const bool sized = m_prepared || !this->text().isEmpty();
     setText(text);
+    if (!sized)
+        fitText();
     // Qt gives a label no text of its own for a screen reader, only a name
     // and a description: the numbers go in the description, as they are
     // spoken. The name stays, so that a screen reader is not told of a
@@ -41,10 +44,17 @@ void LastNumbers::showNumbers(const QList<int> &newestFirst)
     setAccessibleDescription(numbers.join(QStringLiteral(", ")));
 }
 
+QSize LastNumbers::sizeHint() const
+{
+    // Empty, it asks for no room, and so loads no font to measure nothing:
+    // the bottom band's height is fixed and this takes the width it leaves.
+    return text().isEmpty() ? QSize(0, 0) : QLabel::sizeHint();
+}
+
 QSize LastNumbers::minimumSizeHint() const
 {
     // Any width will do: the text shrinks to it.
-    return {0, QLabel::minimumSizeHint().height()};
+    return {0, text().isEmpty() ? 0 : QLabel::minimumSizeHint().height()};
 }
 
 void LastNumbers::resizeEvent(QResizeEvent *event)
@@ -61,11 +71,19 @@ void LastNumbers::setScale(const ViewScale &scale)
     fitText();
 }
 
+void LastNumbers::prepare()
+{
+    m_prepared = true;
+    fitText();
+}
+
 void LastNumbers::fitText()
 {
     // Sized for the widest the text can get, so that it keeps its size from
     // one number to the next.
     static const QString widest = QStringLiteral("Derniers numéros : 88 \u00B7 88 \u00B7 88 \u00B7 88 \u00B7 88");
+    if (!m_prepared && text().isEmpty())
+        return;
     QFont font = this->font();
     setPixelSize(font, fittingPixels(font, widest, contentsRect().size(), static_cast<int>(alignment()),
                                      LargestPixels * m_scale.factor(), SmallestPixels * m_scale.factor()));

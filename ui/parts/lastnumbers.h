@@ -22,10 +22,16 @@ public:
     // Newest first; nothing at all when none is drawn.
     void showNumbers(const QList<int> &newestFirst);
 
+    QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
     // The largest its text gets grows with the room's scale.
     void setScale(const ViewScale &scale);
+    // Sizes the text for the room it has, which start-up leaves until just
+    // after the window's first frame (the window calls this then): before
+    // the first number there is nothing to show, and each measure loads
+    // the font at one more size. The first number sizes it if this has not.
+    void prepare();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -34,4 +40,5 @@ private:
     void fitText();
 
     ViewScale m_scale;
+    bool m_prepared = false;
 };

@@ -133,8 +133,8 @@ OverlayBand::OverlayBand(QWidget *parent, const Design &design)
     m_field->setAccessibleName(design.fieldName);
     m_field->setPlaceholderText(design.placeholder);
     // Arial, narrower than most styles' fonts: a whole card fits beside the
-    // answer, which then reads on as few lines as it can.
-    m_field->setFont(arial(design.fieldPixels, design.boldField ? QFont::Bold : QFont::Normal));
+    // answer, which then reads on as few lines as it can. Given by prepare().
+    m_fieldFont = arial(design.fieldPixels, design.boldField ? QFont::Bold : QFont::Normal);
 
     m_closeButton = new QPushButton(QStringLiteral("Fermer"), this);
     m_closeButton->setObjectName(QLatin1String(named(design.prefix, "CloseButton", name)));
@@ -180,6 +180,31 @@ void OverlayBand::layOut(const QList<QPushButton *> &buttons)
     m_grid->setColumnStretch(answerColumn, 1);
     // The answer sizes its own text.
     m_controls.remember(this, m_answer);
+    m_controls.rememberDesignFont(m_field, m_fieldFont);
+}
+
+void OverlayBand::setVisible(bool visible)
+{
+    // Before Qt shows it: its layout and its first paint see the font.
+    if (visible)
+        prepare();
+    RectangleShape::setVisible(visible);
+}
+
+void OverlayBand::showEvent(QShowEvent *event)
+{
+    // A band never hidden is shown with its window, without setVisible.
+    prepare();
+    RectangleShape::showEvent(event);
+}
+
+void OverlayBand::prepare()
+{
+    // As the room's scale gives it (ScaledControls::apply), so that giving
+    // it again changes nothing.
+    const QFont font = m_scale.font(m_fieldFont);
+    if (m_field->font() != font)
+        m_field->setFont(font);
 }
 
 QLineEdit *OverlayBand::field() const
@@ -218,6 +243,7 @@ void OverlayBand::setScale(const ViewScale &scale)
     m_grid->setContentsMargins(scale.margins(GridMargins));
     m_grid->setHorizontalSpacing(scale.length(ColumnSpacing));
     m_grid->setVerticalSpacing(scale.length(RowSpacing));
+    m_scale = scale;
     m_controls.apply(scale);
     m_answer->setScale(scale);
 }

@@ -48,10 +48,19 @@ public:
     // the header band's, which the window gives it.
     void setScale(const ViewScale &scale);
 
+    // The field's font, which start-up leaves until just after the
+    // window's first frame (the window calls this for every band then):
+    // a line edit lays its text out in a new font at once, loading the
+    // font, hidden or not. Grown at the room's scale, or shown, the band
+    // gets it at once.
+    void prepare();
+    void setVisible(bool visible) override;
+
 signals:
     void closeClicked();
 
 protected:
+    void showEvent(QShowEvent *event) override;
     OverlayBand(QWidget *parent, const Design &design);
     // The heading, then `buttons` and "Fermer" on the first row, the field
     // under them; the answer at the right.
@@ -60,6 +69,8 @@ protected:
     QLineEdit *field() const;
 
 private:
+    QFont m_fieldFont;
+    ViewScale m_scale;
     QLabel *m_heading;
     class Field;
     Field *m_field;

@@ -197,7 +197,18 @@ void DrawWindow::paintEvent(QPaintEvent *event)
     // every voice starts as promptly.
     if (!m_firstFrameShown) {
         m_firstFrameShown = true;
-        QTimer::singleShot(0, this, [this] { m_voice->getReady(); });
+        QTimer::singleShot(0, this, [this] {
+            m_voice->getReady();
+            // What nothing on the first frame needs: the hidden bands'
+            // fonts (every band over the header, whichever), the last
+            // numbers' size.
+            runGuarded([this] {
+                for (OverlayBand *band : findChildren<OverlayBand *>())
+                    band->prepare();
+                for (LastNumbers *lastNumbers : findChildren<LastNumbers *>())
+                    lastNumbers->prepare();
+            });
+        });
     }
 }
 
