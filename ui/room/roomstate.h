@@ -23,6 +23,15 @@ struct RoomState
     // the room is told of a correction, not shown a new ball.
     QString correction;
 
+    // The game being played, once the operator has applied a partie (the
+    // partie band); all empty or false until then.
+    QString partie;           // "Partie 2 · Quine · Un jambon"
+    QString lotDrawn;         // "Tirage au sort : 3 sur 5", while the partie band shows it
+    bool drawOrderShown = false; // the drawn numbers in their order, over the board (H)
+    // The draw a new draw had discarded, brought back (Ctrl+Z), until the
+    // next number is taken: "Tirage précédent rétabli".
+    QString restored;
+
     bool operator==(const RoomState &) const = default;
 };
 

@@ -19,6 +19,11 @@
 // - the entry of a draw from the hall's own cage (CageBand, "Tirage au
 //   boulier"), in the same place and look: the operator types each ball the
 //   hall has drawn, and Enter lands it at once.
+// - the partie (PartieBand, "Partie"), in the same place and look: the
+//   partie's number, the phase played and its lots, which the header shows
+//   once applied (kalvora::Evening, engine/partie.h, holds them), and a lot
+//   drawn among players who claim at once; the drawn numbers in their order
+//   (DrawOrderView) over the board.
 // - the hall's screen (HallScreen, "Écran de salle"): a second window, full
 //   screen on the projector, that shows the room what render() hands it
 //   (RoomState) and turns its ball with this window's; what becomes of it
@@ -45,6 +50,7 @@
 #include "window/windowkeys.h"
 
 #include <engine/draw.h>
+#include <engine/partie.h>
 #include <engine/random.h>
 #include <engine/voice.h>
 
@@ -61,11 +67,13 @@ class BallPanel;
 class BottomBand;
 class CageBand;
 class CardCheckPanel;
+class DrawOrderView;
 class HallScreen;
 class HeaderBand;
 class NoticeBand;
 class NumberBoard;
 class OptionsPanel;
+class PartieBand;
 class PictureButton;
 class PointerHider;
 class QLabel;
@@ -166,6 +174,19 @@ private:
     RoomState roomState(const kalvora::DrawState &state) const;
     // The band over the header as m_view says, the focus with it.
     void renderBands();
+    // The game being played: P or the options panel's "Partie" opens its
+    // band, Enter applies it, Escape closes it; the band's lot among the
+    // claimants; H shows the drawn numbers in order or hides them; Ctrl+Z
+    // after "Nouveau tirage" brings back the draw it discarded.
+    void partiePressed();
+    void applyPartie();
+    void closePartieBand();
+    void lotPressed();
+    void drawOrderPressed();
+    void restoreDiscardedDraw();
+    // The partie's part of the room: its line, the lot, the order, the
+    // draw restored.
+    void addPartie(RoomState &room, const kalvora::DrawState &state) const;
     // What a screen reader is told of the changes since the last render.
     void announce(const RoomState &room, bool over, const QString &verdict);
 
@@ -175,7 +196,7 @@ private:
     void reportError(std::exception_ptr error);
 
     // What the window shows of its own, beside the draw's state.
-    enum class Band { None, CardCheck, Cage };
+    enum class Band { None, CardCheck, Cage, Partie };
     struct ViewState
     {
         Band band = Band::None;  // the band open over the header band
@@ -189,6 +210,13 @@ private:
         int notices = 0;         // notices given so far: each is said once
         int takenBack = 0;       // the ball last taken back, until the next one shows
         std::size_t takenBackAt = 0; // the drawn list's length just after it was
+        // The game being played.
+        QString lotDrawn;        // the lot's winner, while the partie band is open
+        int lots = 0;            // lots drawn so far: each is said once
+        bool drawOrderShown = false; // H: the drawn numbers in order over the board
+        bool restored = false;   // Ctrl+Z brought back the draw a new draw discarded...
+        int restoredAt = 0;      // ...and no number was taken since (DrawState::numbersTaken)
+        int restores = 0;        // draws brought back so far: each is said once
     };
 
     // Declared in the order they are made: the draw drives the ball panel
@@ -213,6 +241,10 @@ private:
     CageBand *m_cageBand = nullptr;
     NoticeBand *m_noticeBand = nullptr;
     HallScreen *m_hallScreen = nullptr;
+    PartieBand *m_partieBand = nullptr;
+    DrawOrderView *m_drawOrder = nullptr;
+    // The parties of the evening; nothing of it shows until one is applied.
+    kalvora::Evening m_evening;
 
     BoardLayout m_layout;
     ViewScale m_scale;
@@ -224,6 +256,10 @@ private:
     QList<int> m_renderedDrawn;
     int m_answersSaid = 0;
     int m_noticesSaid = 0;
+    QString m_partieSaid;
+    int m_lotsSaid = 0;
+    int m_restoresSaid = 0;
+    bool m_drawOrderSaid = false;
     int m_keyTaken = 0; // the key whose latest press the window took: its repeats do nothing
     int m_displayRestarts = 0; // the display countdown's restarts the timer has followed
 };

@@ -14,6 +14,9 @@
 #include "parts/lastnumbers.h"
 #include "parts/noticeband.h"
 #include "parts/optionspanel.h"
+#include "parts/draworderview.h"
+#include "parts/partieband.h"
+#include "room/partietexts.h"
 #include "room/roomtexts.h"
 #include "window/announcer.h"
 
@@ -61,6 +64,11 @@ void DrawWindow::render()
         m_board->restoreFirstNumber();
     m_board->showNumbers(room.drawn, verdict.outlined);
     m_headerBand->setTitle(room.title);
+    // The game being played, or for a while the draw brought back.
+    m_headerBand->setPartie(room.restored.isEmpty() ? room.partie : room.restored);
+    m_partieBand->showAnswer(room.lotDrawn);
+    m_drawOrder->showNumbers(room.drawn);
+    m_drawOrder->setVisible(room.drawOrderShown);
     m_bottomBand->render(state);
     m_bottomBand->showLastNumbers(room.lastNumbers);
     m_optionsPanel->setVisible(state.optionsShown);
@@ -106,6 +114,7 @@ RoomState DrawWindow::roomState(const kalvora::DrawState &state) const
         room.cardNumbers = confirmed.outlined;
         room.verdict = confirmed.text;
     }
+    addPartie(room, state);
     return room;
 }
 
@@ -126,6 +135,19 @@ void DrawWindow::renderBands()
             continue;
         const QSignalBlocker quiet(band);
         band->clearEntry();
+    }
+    // The partie band, which has fields of its own, in the same place.
+    if (m_view.band != Band::Partie && !m_partieBand->isHidden()) {
+        if (m_partieBand->isAncestorOf(focusWidget()))
+            m_board->setFocus(Qt::OtherFocusReason);
+        m_partieBand->hide();
+    } else if (m_view.band == Band::Partie) {
+        if (m_partieBand->isHidden()) {
+            m_partieBand->show();
+            m_partieBand->raise();
+        }
+        if (m_view.focusBand)
+            m_partieBand->focusEntry();
     }
     const bool opened = open && open->isHidden();
     if (opened) {
@@ -165,5 +187,22 @@ void DrawWindow::announce(const RoomState &room, bool over, const QString &verdi
         else
             m_announcer->sayAlso(m_view.cageAnswer);
     }
+    // The game being played: each change of it said once.
+    if (room.partie != m_partieSaid) {
+        m_partieSaid = room.partie;
+        m_announcer->sayAlso(room.partie);
+    }
+    if (m_view.lots != m_lotsSaid) {
+        m_lotsSaid = m_view.lots;
+        m_announcer->sayAlso(m_view.lotDrawn);
+    }
+    if (m_view.restores != m_restoresSaid) {
+        m_restoresSaid = m_view.restores;
+        // The numbers come back without landing: only the restore is said.
+        m_announcer->takenBack(latest, drawRestoredText());
+    }
+    if (room.drawOrderShown && !m_drawOrderSaid)
+        m_announcer->sayAlso(drawOrderText(room.drawn));
+    m_drawOrderSaid = room.drawOrderShown;
     m_announcer->follow(latest, over, verdict);
 }
