@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -94,7 +95,7 @@ PartieBand::PartieBand(QWidget *parent)
     m_claimantsField->setRange(FewestClaimants, MostClaimants);
     m_claimantsField->setSuffix(QStringLiteral(" joueurs"));
 
-    m_lotButton = new QPushButton(QStringLiteral("&Tirer au sort"), this);
+    m_lotButton = new QPushButton(QStringLiteral("Tirer au sort"), this);
     m_lotButton->setObjectName(QStringLiteral("lotButton"));
     m_lotButton->setAccessibleName(QStringLiteral("Tirer au sort"));
     m_lotButton->setToolTip(QStringLiteral("Désigne un gagnant parmi les joueurs à départager (Alt+T)."));
@@ -149,6 +150,11 @@ PartieBand::PartieBand(QWidget *parent)
     m_controls.remember(this);
 
     connect(m_lotButton, &QPushButton::clicked, this, &PartieBand::lotRequested);
+    // Alt+T from any of the band's controls draws at once (a button's
+    // mnemonic would click it a moment later).
+    auto *lotKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_T), this);
+    lotKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(lotKey, &QShortcut::activated, this, &PartieBand::lotRequested);
     connect(m_closeButton, &QPushButton::clicked, this, &PartieBand::closeClicked);
 }
 
