@@ -111,9 +111,9 @@ def test_a_partie_a_new_draw_taken_back_and_the_draws_order(desk, launch):
         board = Rect(PROJECTOR.x, 110, PROJECTOR.w * 58 // 100, PROJECTOR.h - 200)
         text = ocr(kalvora.screen.shot().crop(board), kalvora.folder, ["-resize", "50%", "-colorspace", "gray",
                                                                         "-resize", "200%"], ["-l", "fra", "--psm", "6"])
-        # tesseract may lose the dot after the place: "1. 77" read "177".
+        # tesseract may lose the dot after the place, or read it as a comma: "1. 77" read "177" or "1,77".
         unread = [f"{place}. {number}" for place, number in enumerate(before, 1)
-                  if not re.search(rf"(^|\s){place}\s*\.?\s*{number}(\s|$)", text)]
+                  if not re.search(rf"(^|\s){place}\s*[.,]?\s*{number}(\s|$)", text)]
         assert not unread, f'the hall\'s screen reads "{text}", not {unread}'
         return True
 
