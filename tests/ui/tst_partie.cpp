@@ -309,10 +309,19 @@ private slots:
         QCOMPARE(drawOrder()->geometry(), w().numberBoard->geometry());
         QVERIFY(drawOrder()->accessibleDescription().startsWith(QStringLiteral("Ordre du tirage : 1. 1, 2. 2, 3. 3")));
         QCOMPARE(m_said->saying(QStringLiteral("Ordre du tirage : 1. 1")), 1);
-        // All 90 places fit, large in the hall.
-        for (DrawOrderView *view : {drawOrder(), hallDrawOrder()})
-            QVERIFY(QRectF(view->rect()).contains(view->entryRect(kalvora::BallCount)));
-        QVERIFY2(hallDrawOrder()->entryPixels() >= 30, qPrintable(QString::number(hallDrawOrder()->entryPixels())));
+        // Twelve fit large in the hall, and so do all 90 at the end of a draw.
+        QVERIFY2(hallDrawOrder()->entryPixels() >= 50, qPrintable(QString::number(hallDrawOrder()->entryPixels())));
+        QList<int> everyNumber;
+        for (int number = 1; number <= kalvora::BallCount; ++number)
+            everyNumber << number;
+        for (DrawOrderView *view : {drawOrder(), hallDrawOrder()}) {
+            QVERIFY(QRectF(view->rect()).contains(view->entryRect(12)));
+            DrawOrderView whole(nullptr);
+            whole.resize(view->size());
+            whole.showNumbers(everyNumber);
+            QVERIFY(QRectF(whole.rect()).contains(whole.entryRect(kalvora::BallCount)));
+            QVERIFY(whole.entryPixels() >= (view == hallDrawOrder() ? 30 : 10));
+        }
         // A number taken meanwhile joins the list.
         STEP(d->click(w().playPicture));
         STEP(d->finishTurn());

@@ -13,8 +13,10 @@
 
 namespace {
 
-// Every number of a draw has its place, the latest included.
+// Every number of a draw has its place, the latest included; the fewer are
+// out, the larger they are shown, never larger than ten would be.
 constexpr int Places = kalvora::BallCount;
+constexpr int FewestPlaces = 10;
 // Of an entry's row, what its text takes.
 constexpr qreal TextOfRow = 0.72;
 // The heading's height, in entries' rows.
@@ -41,8 +43,11 @@ void DrawOrderView::showNumbers(const QList<int> &drawn)
 {
     if (drawn == m_drawn)
         return;
+    const bool reflow = std::max<qsizetype>(drawn.size(), FewestPlaces) != std::max<qsizetype>(m_drawn.size(), FewestPlaces);
     m_drawn = drawn;
     setAccessibleDescription(drawOrderText(drawn));
+    if (reflow)
+        layOut();
     update();
 }
 
@@ -58,9 +63,10 @@ void DrawOrderView::layOut()
     const qreal widest = QFontMetricsF(entryFont(100)).horizontalAdvance(drawOrderEntry(Places, 88) + QLatin1String("  "));
     const QRectF inside = QRectF(rect()).adjusted(width() * 0.01, 0, -width() * 0.01, 0);
     // The columns that give the largest text, the heading above them.
+    const int places = static_cast<int>(std::clamp<qsizetype>(m_drawn.size(), FewestPlaces, Places));
     qreal best = 0;
-    for (int columns = 1; columns <= Places; ++columns) {
-        const int rows = (Places + columns - 1) / columns;
+    for (int columns = 1; columns <= places; ++columns) {
+        const int rows = (places + columns - 1) / columns;
         const qreal rowHeight = inside.height() / (rows + HeadingRows);
         const qreal pixels = std::min(rowHeight * TextOfRow, inside.width() / columns * 100 / widest);
         if (pixels > best) {

@@ -5,8 +5,8 @@
 
 // The drawn numbers in the order they came out, numbered (1. 34, 2. 7, …),
 // laid over the board when a claim is disputed ("was 34 out before 12?"):
-// under a heading, down columns so that all 90 fit at once, each as large as
-// the room allows. The operator's window and the hall's screen both show it;
+// under a heading, down columns so that all of them fit at once, all 90 at
+// the end of a draw, each as large as the room allows. The operator's window and the hall's screen both show it;
 // it is painted and takes no focus: the keys stay the window's.
 class DrawOrderView : public QWidget
 {
