@@ -106,6 +106,9 @@ public:
     const kalvora::NumberList &basket;
 
     const kalvora::Draw &draw() const { return m_draw; }
+    // The parties of the evening, as the window holds them: a winner
+    // confirmed here moves them on as the card check's G will.
+    kalvora::Evening &evening() { return m_evening; }
     // The latest number drawn, as the ball shows it; empty before the first.
     QString latestNumber() const;
     kalvora::DrawState state() const { return m_draw.state(); }

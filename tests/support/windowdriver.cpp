@@ -271,11 +271,25 @@ void WindowDriver::verifyNoErrorBox()
     SUPPORT_CHECK(!box, QStringLiteral("unexpected error box: ") + (box ? box->text() : QString()));
 }
 
+std::vector<int> WindowDriver::dealtOrder() const
+{
+    Q_ASSERT(m_random);
+    if (m_dealBroughtBackAt == m_random->reseeds())
+        return m_dealBroughtBack;
+    return m_random->dealtOrder();
+}
+
+void WindowDriver::dealBroughtBack(std::vector<int> deal)
+{
+    m_dealBroughtBack = std::move(deal);
+    m_dealBroughtBackAt = m_random->reseeds();
+}
+
 QString WindowDriver::broken(Reported reported) const
 {
     const kalvora::DrawState state = w.state();
     const std::vector<int> order = w.draw().basket().order();
-    const std::vector<int> expected = m_random ? m_random->dealtOrder() : std::vector<int>();
+    const std::vector<int> expected = m_random ? dealtOrder() : std::vector<int>();
 
     std::vector<int> sorted = order;
     std::sort(sorted.begin(), sorted.end());

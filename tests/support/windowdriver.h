@@ -84,6 +84,8 @@ private:
     ListeningVoice *m_voice;                           // owned by the window
     std::unique_ptr<TestingDrawWindow> m_window;
     bool m_sounds = false;
+    std::vector<int> m_dealBroughtBack;
+    int m_dealBroughtBackAt = -1; // the source's reseeds when it came back
 
 public:
     TestingDrawWindow &w;
@@ -160,6 +162,12 @@ public:
     void drawManually(int count);
 
     QStringList drawn() const;
+
+    // The order the basket's draw was dealt in: the latest deal's, or the
+    // one a Ctrl+Z after "Nouveau tirage" brought back (dealBroughtBack),
+    // until the next deal.
+    std::vector<int> dealtOrder() const;
+    void dealBroughtBack(std::vector<int> deal);
 
     QMessageBox *errorBox() const;
     // The one error box the test expects, whatever it says; it is gone

@@ -34,6 +34,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -118,6 +119,15 @@ struct FuzzRun
         bool cageUnderCard = false; // the cage's entry waits under the card check, as typed
         kalvora::DrawMode chosen = kalvora::DrawMode::Automatic;
         int calledFromCage = 0; // the latest numbers called from the cage, none of the program's after them
+        // The draw the latest new draw discarded, while Ctrl+Z may bring it
+        // back: until the new draw takes a number or starts a reveal.
+        struct Discarded
+        {
+            QStringList drawn;
+            int calledFromCage = 0;
+            std::vector<int> deal;
+        };
+        std::optional<Discarded> discarded;
 
         bool cageLive() const { return chosen == kalvora::DrawMode::Cage && !options; }
         void closeBand()
@@ -168,7 +178,18 @@ struct FuzzRun
             model.openBand();
         } else {
             expectTurnStarted = true;
+            model.discarded.reset();
         }
+    }
+
+    // "Nouveau tirage": a draw with numbers out is kept for Ctrl+Z.
+    void modelNewDraw()
+    {
+        if (!model.drawn.isEmpty())
+            model.discarded = Model::Discarded{model.drawn, model.calledFromCage, driver.dealtOrder()};
+        model.drawn.clear();
+        model.card = false;
+        model.calledFromCage = 0;
     }
 
     // Enter on the cage's entry: the typed ball lands unless it is not a
@@ -186,6 +207,7 @@ struct FuzzRun
         }
         model.drawn << QString::number(number);
         ++model.calledFromCage;
+        model.discarded.reset();
         model.closeBand();
         ++cageLanded;
     }
@@ -299,6 +321,12 @@ struct FuzzRun
                 model.card = false;
                 model.openBand();
                 ++takenBack;
+            } else if (model.discarded) {
+                // Right after a new draw: the draw it discarded, as it stood.
+                model.drawn = model.discarded->drawn;
+                model.calledFromCage = model.discarded->calledFromCage;
+                driver.dealBroughtBack(model.discarded->deal);
+                model.discarded.reset();
             }
         } else if (key == "Enter") {
             if (model.cageLive() && model.band)
@@ -338,11 +366,9 @@ struct FuzzRun
                   }},
             Event{"Nouveau tirage", [this] { return reachable(w.newDrawButton) ? 0.3 : 0.0; },
                   [this] {
+                      modelNewDraw();
                       click(w.newDrawButton, [this] { w.newDrawButton->click(); });
-                      model.drawn.clear();
-                      model.card = false;
                       model.closeBand();
-                      model.calledFromCage = 0;
                   }},
             Event{"Tirage automatique", [this] { return reachable(w.automaticRadio) ? 0.7 : 0.0; },
                   [this] {
@@ -446,7 +472,7 @@ struct FuzzRun
 
     QString nextOfTheDeal()
     {
-        for (int number : driver.random().dealtOrder())
+        for (int number : driver.dealtOrder())
             if (!model.drawn.contains(QString::number(number)))
                 return QString::number(number);
         return {};
@@ -462,6 +488,7 @@ struct FuzzRun
             && drawn.last() == nextOfTheDeal()) {
             model.drawn = drawn;
             model.calledFromCage = 0;
+            model.discarded.reset();
         }
         programMayLand = false;
         if (drawn != model.drawn)
@@ -531,14 +558,15 @@ struct FuzzRun
             broken = check();
         }
         if (broken.isEmpty() && w.basket.isEmpty()) {
-            model.drawn.clear();
-            model.card = false;
-            model.calledFromCage = 0;
+            modelNewDraw();
             broken = step(w.newDrawButton, "\"Nouveau tirage\"");
         }
         model.options = false;
         if (broken.isEmpty())
             broken = step(w.closeButton, "\"Fermer\"");
+        // The reveal it starts plays the new draw: the one it discarded
+        // stays discarded.
+        model.discarded.reset();
         if (broken.isEmpty())
             broken = step(w.playPicture, "the play picture");
         if (broken.isEmpty() && !w.ballRotation->isRunning())

@@ -7,6 +7,7 @@
 #include "hall/halltext.h"
 #include "look/colors.h"
 #include "look/rectangleshape.h"
+#include "parts/draworderview.h"
 
 #include <QMouseEvent>
 #include <QStringList>
@@ -89,8 +90,14 @@ HallWindow::HallWindow(QWidget *operatorWindow)
     m_header = panel(this, Colors::DarkRed, Colors::White, 0, "hallHeader");
     m_title = new HallText(QStringLiteral("Titre"), Qt::white, m_header);
     m_title->setObjectName(QStringLiteral("hallTitle"));
+    m_partie = new HallText(QStringLiteral("Partie"), QColor::fromRgba(Colors::Gold), m_header);
+    m_partie->setObjectName(QStringLiteral("hallPartie"));
+    m_partie->hide();
     m_boardFrame = panel(this, Colors::White, Colors::Gold, 0, "hallBoardFrame");
     m_board = new HallBoard(m_boardFrame);
+    m_drawOrder = new DrawOrderView(m_boardFrame);
+    m_drawOrder->setObjectName(QStringLiteral("hallDrawOrder"));
+    m_drawOrder->hide();
     m_ballPanel = panel(this, Colors::White, Colors::Gold, 4, "hallBallPanel");
     m_ballPanel->setCornerRadius(20);
     m_ball = new BallView(m_ballPanel);
@@ -113,6 +120,12 @@ HallWindow::HallWindow(QWidget *operatorWindow)
 void HallWindow::showRoom(const RoomState &room)
 {
     m_title->setText(room.title);
+    // The game being played, or for a while the draw brought back.
+    const QString partie = room.restored.isEmpty() ? room.partie : room.restored;
+    m_partie->setText(partie);
+    m_partie->setVisible(!partie.isEmpty());
+    m_drawOrder->showNumbers(room.drawn);
+    m_drawOrder->setVisible(room.drawOrderShown);
     m_board->render(room.drawn, room.cardChecked ? room.cardNumbers : QSet<int>());
     // Between two balls the latest number stays on the ball, still: the
     // room always has it in view.
@@ -132,7 +145,9 @@ void HallWindow::showRoom(const RoomState &room)
     // The last numbers, or the count until there are any: never an empty
     // panel.
     QString side = room.status;
-    if (room.cardChecked && !room.verdict.isEmpty()) {
+    if (!room.lotDrawn.isEmpty()) {
+        side = room.lotDrawn;
+    } else if (room.cardChecked && !room.verdict.isEmpty()) {
         side = room.verdict;
     } else if (!room.lastNumbers.isEmpty()) {
         QStringList numbers;
@@ -143,9 +158,11 @@ void HallWindow::showRoom(const RoomState &room)
     m_side->setText(side);
     m_status->setText(room.status);
     const bool captionOverBall = !caption.isEmpty() && !ball.isEmpty();
-    if (room.cardChecked != m_cardChecked || captionOverBall != m_captionOverBall) {
+    if (room.cardChecked != m_cardChecked || captionOverBall != m_captionOverBall
+        || partie.isEmpty() == m_partieShown) {
         m_cardChecked = room.cardChecked;
         m_captionOverBall = captionOverBall;
+        m_partieShown = !partie.isEmpty();
         layOut();
     }
 }
@@ -173,13 +190,26 @@ void HallWindow::layOut()
     const qreal s = layout.scale;
     const int inset = scaled(6, s);
     m_header->setGeometry(layout.header);
-    m_title->setGeometry(layout.header.adjusted(scaled(30, s), 0, -scaled(30, s), 0).translated(-layout.header.topLeft()));
-    m_title->setLook(64 * s, Qt::AlignCenter);
+    const QRect headerInside =
+        layout.header.adjusted(scaled(30, s), 0, -scaled(30, s), 0).translated(-layout.header.topLeft());
+    if (m_partieShown) {
+        // The title on the left, what is played in the larger part on the
+        // right: both read from the back of the hall.
+        const int titleWidth = headerInside.width() * 2 / 5;
+        m_title->setGeometry(headerInside.adjusted(0, 0, titleWidth - headerInside.width(), 0));
+        m_title->setLook(56 * s, Qt::AlignLeft | Qt::AlignVCenter);
+        m_partie->setGeometry(headerInside.adjusted(titleWidth + scaled(20, s), 0, 0, 0));
+        m_partie->setLook(64 * s, Qt::AlignRight | Qt::AlignVCenter);
+    } else {
+        m_title->setGeometry(headerInside);
+        m_title->setLook(64 * s, Qt::AlignCenter);
+    }
     m_boardFrame->setGeometry(layout.board);
     m_boardFrame->setStroke(QColor::fromRgba(Colors::Gold), inset);
     // The cells leave their gap right and below them: the board starts a
     // gap further in.
     m_board->setGeometry(QRect(QPoint(), layout.board.size()).adjusted(2 * inset, 2 * inset, -inset, -inset));
+    m_drawOrder->setGeometry(QRect(QPoint(), layout.board.size()));
     m_ballPanel->setGeometry(layout.ballPanel);
     const int margin = scaled(14, s);
     const QRect inside = QRect(QPoint(), layout.ballPanel.size()).adjusted(margin, margin, -margin, -margin);

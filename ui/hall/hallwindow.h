@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class BallView;
+class DrawOrderView;
 class HallBoard;
 class HallText;
 class RectangleShape;
@@ -67,9 +68,14 @@ private:
 
     bool m_cardChecked = false;
     bool m_captionOverBall = false;
+    bool m_partieShown = false;
 
     RectangleShape *m_header;
     HallText *m_title;
+    // Beside the title once a partie is applied: what is being played.
+    HallText *m_partie;
+    // Over the board, on H: the drawn numbers in their order.
+    DrawOrderView *m_drawOrder;
     RectangleShape *m_boardFrame;
     HallBoard *m_board;
     RectangleShape *m_ballPanel;

@@ -6,6 +6,7 @@
 #include "look/textstyle.h"
 
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 
 namespace {
@@ -29,6 +30,14 @@ HeaderBand::HeaderBand(QWidget *parent)
     m_title->setMinimumWidth(1);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
 
+    m_partie = plainLabel(QString(), this, "headerPartie");
+    m_partie->setFont(fontOf(m_partie, 24, QFont::Bold));
+    setTextColor(m_partie, Colors::Gold);
+    m_partie->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_partie->setMinimumWidth(1);
+    m_partie->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_partie->hide();
+
     m_logo = new PictureButton(QStringLiteral(":/pictures/logo.svg"), QSizeF(LogoWidth, BoardLayout::HeaderHeight),
                                PictureButton::Fit::ScaleToFit, this);
     m_logo->setObjectName(QStringLiteral("logo"));
@@ -40,7 +49,12 @@ HeaderBand::HeaderBand(QWidget *parent)
     m_row->setContentsMargins(RowMargins);
     m_row->setSpacing(0);
     m_row->addWidget(m_logo);
-    m_row->addWidget(m_title, 1);
+    // The partie, hidden until one is applied, takes no room from the title.
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    texts->addWidget(m_title, 1);
+    texts->addWidget(m_partie);
+    m_row->addLayout(texts, 1);
 
     m_controls.remember(this);
 }
@@ -65,6 +79,18 @@ void HeaderBand::setTitle(const QString &title)
         m_title->setText(title);
 }
 
+void HeaderBand::setPartie(const QString &partie)
+{
+    if (m_partie->text() != partie)
+        m_partie->setText(partie);
+    m_partie->setVisible(!partie.isEmpty());
+}
+
+QString HeaderBand::partie() const
+{
+    return m_partie->text();
+}
+
 QString HeaderBand::title() const
 {
     return m_title->text();
@@ -72,5 +98,7 @@ QString HeaderBand::title() const
 
 void HeaderBand::showRoom(const RoomState &room)
 {
+    // The game being played, or for a while the draw brought back.
+    setPartie(room.restored.isEmpty() ? room.partie : room.restored);
     setTitle(room.title);
 }

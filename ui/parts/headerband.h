@@ -23,6 +23,10 @@ public:
     void setTitle(const QString &title);
     // The room's title.
     void showRoom(const RoomState &room) override;
+    // The game being played under the title, "Partie 2 · Quine · Un
+    // jambon"; empty: none, and the title alone as designed.
+    void setPartie(const QString &partie);
+    QString partie() const;
     // Its height, logo and title at the room's scale.
     void setScale(const ViewScale &scale);
     QString title() const;
@@ -30,6 +34,7 @@ public:
 private:
     PictureButton *m_logo;
     QLabel *m_title;
+    QLabel *m_partie;
     QHBoxLayout *m_row;
     ScaledControls m_controls;
 };

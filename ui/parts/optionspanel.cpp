@@ -43,6 +43,8 @@ constexpr Place Places[] = {
     // The top right corner, beside the new draw's heading, is free; as wide
     // as "Nouveau tirage", for "Fermer l'écran de salle" to be read whole.
     {"hallScreenButton", {394, 8, 153, 25}},
+    // The bottom row's free left end, under the sound's box.
+    {"partieButton", {24, 323, 150, 22}},
 };
 constexpr qreal Outline = 3;
 
@@ -173,6 +175,10 @@ OptionsPanel::OptionsPanel(QWidget *parent)
     m_hallScreenButton->setCursor(Qt::PointingHandCursor);
     m_hallScreenButton->setToolTip(
         QStringLiteral("Le tirage en plein écran sur le projecteur ; la fenêtre reste sur cet écran."));
+    m_partieButton = new QPushButton(QStringLiteral("Partie"), this);
+    m_partieButton->setObjectName(QStringLiteral("partieButton"));
+    m_partieButton->setCursor(Qt::PointingHandCursor);
+    m_partieButton->setToolTip(QStringLiteral("La partie jouée, sa phase et ses lots, et un tirage au sort (P)."));
     for (const Place &place : Places)
         findChild<QWidget *>(QLatin1String(place.name), Qt::FindDirectChildrenOnly)->setGeometry(place.rect);
     m_controls.remember(this);
@@ -190,11 +196,13 @@ OptionsPanel::OptionsPanel(QWidget *parent)
     // first, in the order they lie in.
     setTabOrder(m_cardCheckButton, m_cageRadio);
     setTabOrder(m_cageRadio, m_hallScreenButton);
+    setTabOrder(m_hallScreenButton, m_partieButton);
 
     connect(m_newDrawButton, &QPushButton::clicked, this, &OptionsPanel::newDrawClicked);
     connect(m_closeButton, &QPushButton::clicked, this, &OptionsPanel::closeClicked);
     connect(m_cardCheckButton, &QPushButton::clicked, this, &OptionsPanel::cardCheckClicked);
     connect(m_hallScreenButton, &QPushButton::clicked, this, &OptionsPanel::hallScreenClicked);
+    connect(m_partieButton, &QPushButton::clicked, this, &OptionsPanel::partieClicked);
     // The pause seconds count only in an automatic draw.
     connect(m_automaticRadio, &QRadioButton::clicked, this, [this] { choosePauseSetting(true); });
     connect(m_manualRadio, &QRadioButton::clicked, this, [this] { choosePauseSetting(false); });

@@ -15,7 +15,7 @@ class QRadioButton;
 // The options panel over the board: a new draw, the header's title, the draw
 // mode (automatic, manual, or from the hall's own cage), the display and
 // pause seconds, the sound, "Fermer", "Vérifier un carton" and "Écran de
-// salle" (or, while it is open, "Fermer l'écran de salle"). It keeps its
+// salle" (or, while it is open, "Fermer l'écran de salle"), and "Partie". It keeps its
 // own controls' looks (the pause seconds dim while a manual draw is chosen);
 // the window asks it for the settings when it needs them and hears its
 // buttons through its signals.
@@ -53,6 +53,8 @@ signals:
     void closeClicked();
     void cardCheckClicked();
     void hallScreenClicked();
+    // "Partie": the partie band.
+    void partieClicked();
     // A radio chosen, by a click or the keyboard.
     void modeChosen(kalvora::DrawMode mode);
     // The title field's text, after each edit of it and each key released
@@ -81,4 +83,5 @@ private:
     QCheckBox *m_soundBox;
     ScaledControls m_controls;
     QPushButton *m_hallScreenButton;
+    QPushButton *m_partieButton;
 };

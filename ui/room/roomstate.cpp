@@ -1,5 +1,6 @@
 #include "room/roomstate.h"
 
+#include "room/partietexts.h"
 #include "room/roomtexts.h"
 
 #include <engine/cardcheck.h>
@@ -59,6 +60,14 @@ RoomState roomState(const kalvora::DrawState &draw, const kalvora::DrawBasket &b
         room.cardNumbers = confirmed.numbers;
         room.verdict = confirmed.verdict;
     }
+    // The game being played, and for a while the draw brought back.
+    if (view.partie)
+        room.partie = partieText(*view.partie);
+    if (view.band == Band::Partie)
+        room.lotDrawn = view.lotDrawn;
+    room.drawOrderShown = view.drawOrderShown;
+    if (view.restored && draw.numbersTaken == view.restoredAt)
+        room.restored = drawRestoredText();
 
     // What changed since the room before, said in one announcement: a
     // screen reader may cut one short with the next.
@@ -69,12 +78,19 @@ RoomState roomState(const kalvora::DrawState &draw, const kalvora::DrawBasket &b
     if (view.answers != before.answersTold && !view.cageAnswer.isEmpty())
         said << view.cageAnswer;
     room.answersTold = view.answers;
+    // A draw brought back: its numbers come back without landing, and only
+    // the restore is said.
+    const bool restoredNow = view.restores != before.restoresTold;
+    if (restoredNow)
+        said << drawRestoredText();
+    room.restoresTold = view.restores;
     // A number is said once it is taken, at its turn's end: nothing while
     // the ball turns. A ball taken back makes the one before the latest
     // again without landing: only the correction is said. A new draw
     // empties the list and says nothing.
     const bool shrank = room.drawn.size() < before.drawn.size();
-    if (!room.drawn.isEmpty() && !shrank && (before.drawn.isEmpty() || before.drawn.last() != room.drawn.last()))
+    if (!restoredNow && !room.drawn.isEmpty() && !shrank
+        && (before.drawn.isEmpty() || before.drawn.last() != room.drawn.last()))
         said << numberAnnouncement(room.drawn.last());
     if (room.over && !before.over)
         said << drawOverText();
@@ -87,6 +103,14 @@ RoomState roomState(const kalvora::DrawState &draw, const kalvora::DrawBasket &b
             said << typed.verdict;
         }
     }
+    // The game being played: each change of it said once.
+    if (room.partie != before.partie && !room.partie.isEmpty())
+        said << room.partie;
+    if (view.lots != before.lotsTold && !view.lotDrawn.isEmpty())
+        said << view.lotDrawn;
+    room.lotsTold = view.lots;
+    if (room.drawOrderShown && !before.drawOrderShown)
+        said << drawOrderText(room.drawn);
     if (!said.isEmpty())
         room.announcement = announcementOf(said);
     return room;

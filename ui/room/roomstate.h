@@ -8,6 +8,7 @@
 
 #include <engine/basket.h>
 #include <engine/draw.h>
+#include <engine/partie.h>
 
 #include <QList>
 #include <QSet>
@@ -15,12 +16,13 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 
 // How many of the last numbers the room is shown.
 constexpr int LastNumbersShown = 5;
 
 // The band open over the header band.
-enum class Band { None, CardCheck, Cage };
+enum class Band { None, CardCheck, Cage, Partie };
 
 // What the operator's window holds of its own, beside the draw's state.
 struct ViewState
@@ -38,6 +40,14 @@ struct ViewState
     int notices = 0;            // notices given so far: each is said once
     int takenBack = 0;          // the ball last taken back, until the next one shows
     std::size_t takenBackAt = 0; // the drawn list's length just after it was
+    // The game being played.
+    std::optional<kalvora::Partie> partie; // the partie applied, none until the operator applies one
+    QString lotDrawn;           // the lot's winner, while the partie band is open
+    int lots = 0;               // lots drawn so far: each is said once
+    bool drawOrderShown = false; // H: the drawn numbers in order over the board
+    bool restored = false;      // Ctrl+Z brought back the draw a new draw discarded...
+    int restoredAt = 0;         // ...and no number was taken since (DrawState::numbersTaken)
+    int restores = 0;           // draws brought back so far: each is said once
 };
 
 struct RoomState
@@ -60,6 +70,14 @@ struct RoomState
     // A ball just taken back, "Numéro 21 retiré", until the next ball shows:
     // the room is told of a correction, not shown a new ball.
     QString correction;
+    // The game being played, once the operator has applied a partie (the
+    // partie band); all empty or false until then.
+    QString partie;           // "Partie 2 · Quine · Un jambon"
+    QString lotDrawn;         // "Tirage au sort : 3 sur 5", while the partie band shows it
+    bool drawOrderShown = false; // the drawn numbers in their order, over the board (H)
+    // The draw a new draw had discarded, brought back (Ctrl+Z), until the
+    // next number is taken: "Tirage précédent rétabli".
+    QString restored;
     // What a screen reader is told of the changes since the room before, in
     // one announcement; empty when nothing is to be said.
     QString announcement;
@@ -68,6 +86,9 @@ struct RoomState
     int answersTold = 0;
     int noticesTold = 0;
     QString verdictTold; // the last verdict told while the check stays open
+    int lotsTold = 0;
+    int restoresTold = 0;
+
 
     bool operator==(const RoomState &) const = default;
 };

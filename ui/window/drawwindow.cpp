@@ -13,6 +13,8 @@
 #include "parts/lastnumbers.h"
 #include "parts/noticeband.h"
 #include "parts/optionspanel.h"
+#include "parts/draworderview.h"
+#include "parts/partieband.h"
 #include "room/roomtexts.h"
 #include "sound/numbersound.h"
 #include "window/announcer.h"
@@ -106,6 +108,8 @@ DrawWindow::DrawWindow(std::unique_ptr<kalvora::RandomSource> random, std::uniqu
     m_cardPanel->hide();
     m_cageBand = new CageBand(this);
     m_cageBand->hide();
+    m_partieBand = new PartieBand(this);
+    m_partieBand->hide();
     m_noticeBand = new NoticeBand(this);
     m_noticeBand->hide();
     m_optionsPanel = new OptionsPanel(this);
@@ -150,6 +154,8 @@ void DrawWindow::createBoardArea()
     m_boardFrame->setCornerRadius(3);
 
     m_board = new NumberBoard(m_boardArea);
+    m_drawOrder = new DrawOrderView(m_boardArea);
+    m_drawOrder->hide();
     // The ball panel lies over the board.
     m_ballPanel->raise();
 }
@@ -175,6 +181,10 @@ void DrawWindow::connectHandlers()
             [this](const QString &entry) { runGuarded([this, &entry] { cardEntryEdited(entry); }); });
     connect(m_cardPanel, &CardCheckPanel::entryConfirmed, this,
             [this](const QString &entry) { runGuarded([this, &entry] { cardEntryConfirmed(entry); }); });
+    connect(m_optionsPanel, &OptionsPanel::partieClicked, this, guarded(&DrawWindow::partiePressed));
+    connect(m_partieBand, &PartieBand::applied, this, guarded(&DrawWindow::applyPartie));
+    connect(m_partieBand, &PartieBand::closeClicked, this, guarded(&DrawWindow::closePartieBand));
+    connect(m_partieBand, &PartieBand::lotRequested, this, guarded(&DrawWindow::lotPressed));
     connect(m_cageBand, &CageBand::entered, this, guarded(&DrawWindow::cageCallEntered));
     connect(m_cageBand, &CageBand::takeBackClicked, this, guarded(&DrawWindow::takeBackPressed));
     connect(m_cageBand, &CageBand::closeClicked, this, guarded(&DrawWindow::closeCageBand));
@@ -252,6 +262,7 @@ void DrawWindow::newDrawPressed()
 {
     m_draw.newDraw();
     m_view.takenBack = 0;
+    m_view.restored = false;
     closeCardCheck();
     closeCageBand();
 }
@@ -419,6 +430,7 @@ void DrawWindow::layOut()
         m_cardPanel->setScale(scale);
         m_cageBand->setScale(scale);
         m_noticeBand->setScale(scale);
+        m_partieBand->setScale(scale);
         // The bands' new heights, and so the board area's, at once.
         layout()->activate();
     }
@@ -429,11 +441,13 @@ void DrawWindow::layOut()
     m_cardPanel->setGeometry(0, 0, this->width(), headerHeight);
     m_cageBand->setGeometry(m_cardPanel->geometry());
     m_noticeBand->setGeometry(m_cardPanel->geometry());
+    m_partieBand->setGeometry(m_cardPanel->geometry());
     m_layout = BoardLayout::compute(width, height, QSizeF(m_ballPanel->size()), QSizeF(m_optionsPanel->size()),
                                     static_cast<float>(headerHeight));
 
     m_boardBackground->setGeometry(m_layout.background.toRect());
     m_board->setGeometry(m_layout.board.toRect());
+    m_drawOrder->setGeometry(m_layout.board.toRect());
     m_boardFrame->setGeometry(m_layout.frame.toRect());
     m_board->setCellSize(m_layout.columnWidth, m_layout.cellHeight);
     m_ballPanel->move(m_layout.ballPanel.toPoint());

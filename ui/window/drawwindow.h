@@ -19,6 +19,11 @@
 // - the entry of a draw from the hall's own cage (CageBand, "Tirage au
 //   boulier"), in the same place and look: the operator types each ball the
 //   hall has drawn, and Enter lands it at once.
+// - the partie (PartieBand, "Partie"), in the same place and look: the
+//   partie's number, the phase played and its lots, which the header shows
+//   once applied (kalvora::Evening, engine/partie.h, holds them), and a lot
+//   drawn among players who claim at once; the drawn numbers in their order
+//   (DrawOrderView) over the board.
 // - the hall's screen (HallScreen, "Écran de salle"): a second window, full
 //   screen on the projector (HallWindow), one more view of the room, that
 //   turns its ball with this window's; what becomes of it
@@ -48,6 +53,7 @@
 #include "window/windowkeys.h"
 
 #include <engine/draw.h>
+#include <engine/partie.h>
 #include <engine/random.h>
 #include <engine/voice.h>
 
@@ -64,11 +70,13 @@ class BallPanel;
 class BottomBand;
 class CageBand;
 class CardCheckPanel;
+class DrawOrderView;
 class HallScreen;
 class HeaderBand;
 class NoticeBand;
 class NumberBoard;
 class OptionsPanel;
+class PartieBand;
 class PictureButton;
 class PointerHider;
 class QLabel;
@@ -171,6 +179,16 @@ private:
     void render();
     // The band over the header as m_view says, the focus with it.
     void renderBands();
+    // The game being played: P or the options panel's "Partie" opens its
+    // band, Enter applies it, Escape closes it; the band's lot among the
+    // claimants; H shows the drawn numbers in order or hides them; Ctrl+Z
+    // after "Nouveau tirage" brings back the draw it discarded.
+    void partiePressed();
+    void applyPartie();
+    void closePartieBand();
+    void lotPressed();
+    void drawOrderPressed();
+    void restoreDiscardedDraw();
 
     bool windowKeyPressed(const QKeyEvent &event);
     // What a key of the program's does now; empty when it cannot act.
@@ -199,6 +217,10 @@ private:
     CageBand *m_cageBand = nullptr;
     NoticeBand *m_noticeBand = nullptr;
     HallScreen *m_hallScreen = nullptr;
+    PartieBand *m_partieBand = nullptr;
+    DrawOrderView *m_drawOrder = nullptr;
+    // The parties of the evening; nothing of it shows until one is applied.
+    kalvora::Evening m_evening;
 
     BoardLayout m_layout;
     ViewScale m_scale;

@@ -6,6 +6,7 @@
 #include "parts/cageband.h"
 #include "parts/cardcheckpanel.h"
 #include "parts/optionspanel.h"
+#include "parts/partieband.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -40,7 +41,11 @@ bool DrawWindow::windowKeyPressed(const QKeyEvent &event)
         return true;
     m_keyTaken = 0;
     const kalvora::DrawState state = m_draw.state();
-    const KeyFocus focus = keyFocusOf(focusWidget(), m_cageBand->entryField(), m_cardPanel->entryField());
+    KeyFocus focus = keyFocusOf(focusWidget(), m_cageBand->entryField(), m_cardPanel->entryField());
+    // The partie band's number, phase and lots are typed as text: their
+    // characters are theirs.
+    if (m_partieBand->isVisible() && m_partieBand->isAncestorOf(focusWidget()))
+        focus = KeyFocus::TextField;
     switch (keyOwnerOf(event, focus, state.cageKeysLive)) {
     case KeyOwner::Focus:
         return false;
@@ -98,10 +103,14 @@ std::function<void()> DrawWindow::keyAction(WindowKey key, const QKeyEvent &even
             return [this] { setWindowState(windowState() | Qt::WindowFullScreen); };
         return {};
     case WindowKey::Escape:
+        if (m_partieBand->isVisible())
+            return [this] { closePartieBand(); };
         if (m_cardPanel->isVisible())
             return [this] { closeCardCheck(); };
         if (m_cageBand->isVisible())
             return [this] { closeCageBand(); };
+        if (m_view.drawOrderShown)
+            return [this] { drawOrderPressed(); };
         if (isFullScreen())
             return [this] { setWindowState(windowState() & ~Qt::WindowFullScreen); };
         return {};
@@ -120,9 +129,15 @@ std::function<void()> DrawWindow::keyAction(WindowKey key, const QKeyEvent &even
     case WindowKey::TakeBack:
         if (state.canTakeBack)
             return [this] { takeBackPressed(); };
+        if (state.canTakeBackNewDraw)
+            return [this] { restoreDiscardedDraw(); };
         return {};
     case WindowKey::HallScreen:
         return [this] { hallScreenPressed(); };
+    case WindowKey::Partie:
+        return [this] { partiePressed(); };
+    case WindowKey::DrawOrder:
+        return [this] { drawOrderPressed(); };
     case WindowKey::None:
         break;
     }

@@ -11,6 +11,8 @@
 #include "parts/cardcheckpanel.h"
 #include "parts/noticeband.h"
 #include "parts/optionspanel.h"
+#include "parts/draworderview.h"
+#include "parts/partieband.h"
 
 #include <QSignalBlocker>
 #include <QTimer>
@@ -46,6 +48,9 @@ void DrawWindow::render()
     const kalvora::DrawState state = m_draw.state();
     renderBands();
     m_room = roomState(state, m_draw.basket(), m_view, m_room);
+    m_partieBand->showAnswer(m_room.lotDrawn);
+    m_drawOrder->showNumbers(m_room.drawn);
+    m_drawOrder->setVisible(m_room.drawOrderShown);
     m_bottomBand->render(state);
     m_optionsPanel->setVisible(state.optionsShown);
     m_cageBand->setTakeBackEnabled(state.canTakeBack);
@@ -83,6 +88,19 @@ void DrawWindow::renderBands()
             m_view.cardTyped.clear();
             m_view.cardConfirmed.clear();
         }
+    }
+    // The partie band, which has fields of its own, in the same place.
+    if (m_view.band != Band::Partie && !m_partieBand->isHidden()) {
+        if (m_partieBand->isAncestorOf(focusWidget()))
+            m_board->setFocus(Qt::OtherFocusReason);
+        m_partieBand->hide();
+    } else if (m_view.band == Band::Partie) {
+        if (m_partieBand->isHidden()) {
+            m_partieBand->show();
+            m_partieBand->raise();
+        }
+        if (m_view.focusBand)
+            m_partieBand->focusEntry();
     }
     const bool opened = open && open->isHidden();
     if (opened) {

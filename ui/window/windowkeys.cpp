@@ -29,6 +29,10 @@ WindowKey windowKeyOf(const QKeyEvent &event)
         return plainOrShifted ? WindowKey::Repeat : WindowKey::None;
     case Qt::Key_S:
         return plainOrShifted ? WindowKey::HallScreen : WindowKey::None;
+    case Qt::Key_P:
+        return plainOrShifted ? WindowKey::Partie : WindowKey::None;
+    case Qt::Key_H:
+        return plainOrShifted ? WindowKey::DrawOrder : WindowKey::None;
     case Qt::Key_Pause:
         return plain ? WindowKey::Pause : WindowKey::None;
     case Qt::Key_F11:
@@ -79,12 +83,12 @@ bool takesKey(const Qt::Key (&keys)[N], const QKeyEvent &event)
 // What a field does with a key that types a character, and is none of the
 // card's or the ball's.
 constexpr const char *LetterInFields =
-    "Typed in the title and in a board cell being edited; the window's in the card check's field and "
-    "the cage's entry";
+    "Typed in the title, a board cell being edited and the partie band's fields; the window's in the card "
+    "check's field and the cage's entry";
 constexpr const char *ActsInFields = "Acts in every field too";
 constexpr const char *EcritDansLesChamps =
-    "Dans le titre et une case en cours de modification, elle s'écrit ; dans le champ du carton et la "
-    "saisie du boulier, elle reste à la fenêtre.";
+    "Dans le titre, une case en cours de modification et les champs de la partie, elle s'écrit ; dans le "
+    "champ du carton et la saisie du boulier, elle reste à la fenêtre.";
 constexpr const char *AgitDansLesChamps = "Agit aussi dans un champ de saisie.";
 
 } // namespace
@@ -94,8 +98,8 @@ std::span<const KeyRule> keyTable()
     using enum WindowKey;
     static const std::string blankFait = std::string(
         "Pause, comme le bouton pause, quand celui-ci est actif. "
-        "Dans le titre et une case en cours de modification, elles s'écrivent ; dans le champ du carton et la "
-        "saisie du boulier, elles restent à la fenêtre.");
+        "Dans le titre, une case en cours de modification et les champs de la partie, elles s'écrivent ; dans "
+        "le champ du carton et la saisie du boulier, elles restent à la fenêtre.");
     static const std::string cardFait = std::string("Ouvre « Vérifier un carton » ; un numéro commencé dans la "
                                                     "saisie du boulier y reste pour la fermeture. ")
         + EcritDansLesChamps;
@@ -106,6 +110,15 @@ std::span<const KeyRule> keyTable()
     static const std::string hallFait =
         std::string("Ouvre ou referme « Écran de salle » ; avec un seul écran, rien ne s'ouvre et la bande au-dessus "
                     "de l'en-tête dit pourquoi. ")
+        + EcritDansLesChamps;
+    static const std::string partieFait =
+        std::string("Ouvre la bande « Partie » sur le lot de la phase jouée : numéro de la partie, phase (Quine, "
+                    "Double quine, Carton plein), un lot par phase et un tirage au sort entre joueurs (Alt+T) ; "
+                    "Entrée l'applique, Échap la ferme sans rien changer. ")
+        + EcritDansLesChamps;
+    static const std::string drawOrderFait =
+        std::string("Montre ou cache, sur les deux écrans, tous les numéros sortis dans leur ordre "
+                    "(1. 34, 2. 7…) par-dessus le tableau ; Échap le cache aussi. ")
         + EcritDansLesChamps;
     static const KeyRule table[] = {
         {.key = Next,
@@ -174,14 +187,16 @@ std::span<const KeyRule> keyTable()
          .cageOnly = false},
         {.key = Escape,
          .keys = "Escape",
-         .does = "Closes the card check (the cage's entry it lay over comes back as it was), else the cage's "
-                 "entry, else leaves full screen",
+         .does = "Closes the partie band (applying nothing), else the card check (the cage's entry it lay over "
+                 "comes back as it was), else the cage's entry, else hides the drawn order, else leaves full "
+                 "screen",
          .otherwise = "Nothing to close: nothing",
          .inFields = "A board cell being edited takes it first, back to its old text; in the other fields it acts",
          .touches = "Échap",
-         .fait = "Ferme « Vérifier un carton » (la saisie du boulier qu'elle recouvrait revient telle quelle), "
-                 "sinon la bande du tirage au boulier, sinon quitte le plein écran. Une case en cours de "
-                 "modification la prend d'abord : elle reprend son ancien texte.",
+         .fait = "Ferme la bande « Partie » sans rien appliquer, sinon « Vérifier un carton » (la saisie du "
+                 "boulier qu'elle recouvrait revient telle quelle), sinon la bande du tirage au boulier, sinon "
+                 "cache l'ordre du tirage, sinon quitte le plein écran. Une case en cours de modification la "
+                 "prend d'abord : elle reprend son ancien texte.",
          .idle = WhenIdle::Swallowed,
          .inTextFields = false,
          .cageOnly = false},
@@ -243,13 +258,16 @@ std::span<const KeyRule> keyTable()
          .cageOnly = true},
         {.key = TakeBack,
          .keys = "Ctrl+Z",
-         .does = "Takes the latest ball called from the cage back into the basket",
-         .otherwise = "No ball called from the cage to take back, or a ball turning: nothing",
+         .does = "Takes the latest ball called from the cage back into the basket; right after \"Nouveau "
+                 "tirage\", brings back the draw it discarded as it stood",
+         .otherwise = "No ball called from the cage to take back and no draw to bring back, or a ball turning: "
+                      "nothing",
          .inFields = "The title's and a board cell's own (undo); the window's in the card check's field and the "
                      "cage's entry",
          .touches = "Ctrl+Z",
-         .fait = "En tirage au boulier, retire le dernier numéro appelé ; ailleurs, rien. Dans le titre et une "
-                 "case en cours de modification, elle annule la frappe.",
+         .fait = "En tirage au boulier, retire le dernier numéro appelé ; juste après « Nouveau tirage », "
+                 "rétablit le tirage effacé tel qu'il était ; ailleurs, rien. Dans le titre et une case en cours "
+                 "de modification, elle annule la frappe.",
          .idle = WhenIdle::Swallowed,
          .inTextFields = false,
          .cageOnly = false},
@@ -261,6 +279,29 @@ std::span<const KeyRule> keyTable()
          .inFields = LetterInFields,
          .touches = "S",
          .fait = hallFait.c_str(),
+         .idle = WhenIdle::Swallowed,
+         .inTextFields = false,
+         .cageOnly = false},
+        {.key = Partie,
+         .keys = "P",
+         .does = "\"Partie\": opens the partie band on the lot of the phase played (the partie's number, the "
+                 "phase, a lot for each phase, a lot drawn among claimants with Alt+T); Enter applies it, Escape "
+                 "closes it",
+         .otherwise = "Always acts",
+         .inFields = LetterInFields,
+         .touches = "P",
+         .fait = partieFait.c_str(),
+         .idle = WhenIdle::Swallowed,
+         .inTextFields = false,
+         .cageOnly = false},
+        {.key = DrawOrder,
+         .keys = "H",
+         .does = "Shows every number drawn so far in its order (1. 34, 2. 7, …) over the board, on both screens, "
+                 "or hides it",
+         .otherwise = "Always acts",
+         .inFields = LetterInFields,
+         .touches = "H",
+         .fait = drawOrderFait.c_str(),
          .idle = WhenIdle::Swallowed,
          .inTextFields = false,
          .cageOnly = false},

@@ -16,18 +16,20 @@ enum class WindowKey {
     Pause,      // the Pause key: the pause picture
     FullScreen, // F11: into full screen and out again
     Present,    // F5 or Shift+F5 (a remote's "slideshow"): into full screen
-    Escape,     // the card check or the cage's entry closed, else out of full screen
+    Escape,     // the partie band, the card check or the cage's entry closed, else the drawn order, else out of full screen
     CardCheck,  // V: "Vérifier un carton"
     Repeat,     // R: the latest number's voice again
     Previous,   // Page Up (a remote's "previous"): the latest number's voice again
     Digit,      // 0 to 9, on the keyboard's row or the keypad: a ball from the hall's cage
     Enter,      // Enter or the keypad's Enter: the ball typed in the cage's entry called
-    TakeBack,   // Ctrl+Z: the latest ball called from the cage taken back
+    TakeBack,   // Ctrl+Z: the latest ball called from the cage taken back, or the draw a new draw discarded brought back
     HallScreen, // S: "Écran de salle", the hall's screen opened or closed
+    Partie,     // P: the partie band
+    DrawOrder,  // H: the drawn numbers in their order, shown or hidden
 };
 
 // Which of those keys a key press is. Remotes send the plain keys. Shift is
-// allowed on V, R, S, B, ".", F5 and the digits (a French keyboard types "."
+// allowed on V, R, S, P, H, B, ".", F5 and the digits (a French keyboard types "."
 // and the digits of its top row with Shift), and the keypad's keys count as
 // the others (its arrows, its ".", its digits, its Enter). With Ctrl, Alt or
 // Meta it is another key: Ctrl+B is not B; Ctrl+Z is the one key with Ctrl.

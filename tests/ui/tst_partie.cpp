@@ -1,0 +1,468 @@
+// The game being played, on two screens (the offscreen platform made to
+// show a laptop and a projector, as for the hall's screen): the partie band
+// run with the keys only, what both views show of the partie once applied
+// and nothing of it before, a lot drawn among claimants, the drawn numbers
+// in their order (H), and the draw a new draw discarded brought back with
+// Ctrl+Z. The keys P, H and Ctrl+Z are checked where their meaning changes
+// with the focus.
+
+#include "windowdriver.h"
+
+#include "hall/halltext.h"
+#include "parts/draworderview.h"
+#include "parts/partieband.h"
+#include "window/announcer.h"
+
+#include <engine/cardlines.h>
+
+#include <QGuiApplication>
+#include <QSpinBox>
+
+using support::WindowDriver;
+
+namespace {
+
+// Every announcement the screen reader is handed, in order.
+class AnnouncementLog : public QObject
+{
+public:
+    explicit AnnouncementLog(QWidget *announcer)
+        : QObject(announcer)
+        , m_announcer(announcer)
+    {
+        announcer->installEventFilter(this);
+    }
+
+    // How many announcements said `text`.
+    qsizetype saying(const QString &text) const
+    {
+        return std::count_if(m_said.begin(), m_said.end(), [&](const QString &said) { return said.contains(text); });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_announcer && event->type() == QEvent::Show)
+            m_said << m_announcer->accessibleName();
+        return false;
+    }
+
+private:
+    QWidget *m_announcer;
+    QStringList m_said;
+};
+
+// What the operator and the room see of one draw: the numbers in order, the
+// basket's order, the board as painted, the last numbers and the count.
+struct DrawSeen
+{
+    QStringList drawn;
+    QList<int> basket;
+    QImage board;
+    QString lastNumbers;
+    QString status;
+    QString hallStatus;
+
+    bool operator==(const DrawSeen &) const = default;
+};
+
+enum class Focus { Board, TitleField, PartieLot, CardField };
+enum class Effect { OpensPartie, ShowsOrder, Typed };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Focus)
+Q_DECLARE_METATYPE(Effect)
+
+class PartieTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<WindowDriver> d;
+    AnnouncementLog *m_said = nullptr;
+
+    TestingDrawWindow &w() { return d->w; }
+
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(w().windowHandle(), key, modifiers);
+    }
+
+    void type(const QString &text)
+    {
+        // As the keyboard types it: each character's key goes through the
+        // window's keys first.
+        for (const QChar c : text)
+            QTest::keyClick(w().windowHandle(), c.toLatin1());
+    }
+
+    PartieBand *band() { return w().findChild<PartieBand *>(QStringLiteral("partieBand")); }
+    QWidget *bandControl(const char *name) { return band()->findChild<QWidget *>(QLatin1String(name)); }
+    QLineEdit *lotField(const char *name) { return band()->findChild<QLineEdit *>(QLatin1String(name)); }
+    QLabel *headerPartie() { return w().headerBand->findChild<QLabel *>(QStringLiteral("headerPartie")); }
+    HallWindow *hall() { return w().hallScreen->window(); }
+    HallText *hallText(const char *name) { return hall()->findChild<HallText *>(QLatin1String(name)); }
+    DrawOrderView *drawOrder() { return w().findChild<DrawOrderView *>(QStringLiteral("drawOrderView")); }
+    DrawOrderView *hallDrawOrder() { return hall()->findChild<DrawOrderView *>(QStringLiteral("hallDrawOrder")); }
+
+    // What each screen shows of the partie: the operator's header and the
+    // hall's; empty where none shows.
+    QString operatorPartie() { return headerPartie()->isVisible() ? headerPartie()->text() : QString(); }
+    QString hallPartie() { return hallText("hallPartie")->isVisible() ? hallText("hallPartie")->text() : QString(); }
+
+    void openHall()
+    {
+        STEP(d->click(w().hallScreenButton));
+        QTRY_VERIFY(hall() && hall()->isVisible());
+    }
+
+    // P, then the lot typed and Enter, all from the keyboard.
+    void applyWithLot(const QString &lot)
+    {
+        press(Qt::Key_P);
+        QTRY_COMPARE(QApplication::focusWidget(), lotField("quineLotField"));
+        type(lot);
+        press(Qt::Key_Return);
+        QVERIFY(band()->isHidden());
+    }
+
+    DrawSeen seen()
+    {
+        DrawSeen s{d->drawn(), {}, w().numberBoard->viewport()->grab().toImage(), w().lastNumbers->text(),
+                   w().statusText->text(), hallText("hallStatus")->text()};
+        for (int number : w().basket.numbers())
+            s.basket << number;
+        return s;
+    }
+
+    void newDrawFromTheOptions()
+    {
+        STEP(d->click(w().optionsPicture));
+        STEP(d->click(w().newDrawButton));
+        QCOMPARE(w().basket.count(), kalvora::BallCount);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::screens().size(), 2);
+    }
+
+    void init()
+    {
+        // The deal from the smallest up; a lot among five is its third.
+        d = std::make_unique<WindowDriver>(WindowDriver::Setup{
+            .deal = [](int pass, int n) { return pass == 0 && n <= PartieBand::MostClaimants ? 2 : 0; }});
+        d->soundOff();
+        QVERIFY(d->showActive());
+        m_said = new AnnouncementLog(w().findChild<QWidget *>(QStringLiteral("announcer")));
+        STEP(openHall());
+    }
+
+    void cleanup()
+    {
+        const auto done = std::move(d);
+        done->verifyNoErrorBox();
+    }
+
+    // Until a partie is applied nothing of it shows, on either screen; the
+    // band closed with Escape applies nothing.
+    void nothingShowsUntilAPartieIsApplied()
+    {
+        QVERIFY(band()->isHidden());
+        QCOMPARE(operatorPartie(), QString());
+        QCOMPARE(hallPartie(), QString());
+        const QRect title = w().headerTitle->geometry();
+        press(Qt::Key_P);
+        QVERIFY(band()->isVisible());
+        QCOMPARE(band()->geometry(), w().headerBand->geometry());
+        QTRY_COMPARE(QApplication::focusWidget(), lotField("quineLotField"));
+        type(QStringLiteral("Un jambon"));
+        press(Qt::Key_Escape);
+        QVERIFY(band()->isHidden());
+        QCOMPARE(operatorPartie(), QString());
+        QCOMPARE(hallPartie(), QString());
+        QCOMPARE(w().headerTitle->geometry(), title);
+        QCOMPARE(w().headerTitle->text(), HeaderBand::designTitle());
+        QCOMPARE(m_said->saying(QStringLiteral("Partie")), 0);
+        // Opened again, nothing of the text typed then is kept.
+        press(Qt::Key_P);
+        QCOMPARE(lotField("quineLotField")->text(), QString());
+    }
+
+    // P, the lot, Enter: both screens show what is played, and a screen
+    // reader hears it once; the band opens again on the partie as it
+    // stands, and a change of phase is shown and said in turn.
+    void thePartieAppliedWithTheKeysShowsOnBothScreens()
+    {
+        STEP(applyWithLot(QStringLiteral("Un jambon")));
+        const QString played = QStringLiteral("Partie 1 \u00B7 Quine \u00B7 Un jambon");
+        QCOMPARE(operatorPartie(), played);
+        QCOMPARE(hallPartie(), operatorPartie());
+        QCOMPARE(w().roomState().partie, played);
+        QCOMPARE(m_said->saying(played), 1);
+        // Anything else that happens says it no more.
+        STEP(d->startDraw());
+        STEP(d->finishTurn());
+        QCOMPARE(m_said->saying(played), 1);
+
+        // The phase changed: Shift+Tab to it, Down, and its own lot.
+        press(Qt::Key_P);
+        QTRY_COMPARE(QApplication::focusWidget(), lotField("quineLotField"));
+        QCOMPARE(lotField("quineLotField")->text(), QStringLiteral("Un jambon"));
+        press(Qt::Key_Backtab);
+        press(Qt::Key_Down);
+        press(Qt::Key_Tab);
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), lotField("doubleQuineLotField"));
+        type(QStringLiteral("Un bon"));
+        press(Qt::Key_Return);
+        const QString next = QStringLiteral("Partie 1 \u00B7 Double quine \u00B7 Un bon");
+        QCOMPARE(operatorPartie(), next);
+        QCOMPARE(hallPartie(), next);
+        QCOMPARE(m_said->saying(next), 1);
+        // No lot: the partie and its phase alone.
+        press(Qt::Key_P);
+        QTRY_COMPARE(QApplication::focusWidget(), lotField("doubleQuineLotField"));
+        press(Qt::Key_Backspace);
+        press(Qt::Key_Return);
+        QCOMPARE(operatorPartie(), QStringLiteral("Partie 1 \u00B7 Double quine"));
+        QCOMPARE(hallPartie(), operatorPartie());
+        // Full screen, the partie grows with the title.
+        const int designPixels = headerPartie()->fontInfo().pixelSize();
+        press(Qt::Key_F11);
+        QTRY_VERIFY(w().isFullScreen());
+        QTRY_VERIFY(headerPartie()->fontInfo().pixelSize() > designPixels);
+        QVERIFY(headerPartie()->isVisible());
+    }
+
+    // The partie's number: typed over, or counted by itself once the
+    // partie has ended.
+    void thePartiesNumberIsCounted()
+    {
+        // Typed: from the lot, Shift+Tab twice to the number, Up.
+        press(Qt::Key_P);
+        QTRY_COMPARE(QApplication::focusWidget(), lotField("quineLotField"));
+        press(Qt::Key_Backtab);
+        press(Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), bandControl("partieNumberField"));
+        press(Qt::Key_Up);
+        press(Qt::Key_Return);
+        QCOMPARE(operatorPartie(), QStringLiteral("Partie 2 \u00B7 Quine"));
+
+        // Its three phases won: the next P proposes partie 3, at its quine,
+        // with no lots.
+        for (kalvora::Phase phase : {kalvora::Phase::Quine, kalvora::Phase::DoubleQuine, kalvora::Phase::CartonPlein}) {
+            kalvora::PhaseVerdict won;
+            won.phase = phase;
+            won.won = true;
+            QVERIFY(w().evening().confirmWinner(won).confirmed);
+        }
+        press(Qt::Key_P);
+        QCOMPARE(qobject_cast<QSpinBox *>(bandControl("partieNumberField"))->value(), 3);
+        QTRY_COMPARE(QApplication::focusWidget(), lotField("quineLotField"));
+        press(Qt::Key_Return);
+        QCOMPARE(operatorPartie(), QStringLiteral("Partie 3 \u00B7 Quine"));
+        QCOMPARE(hallPartie(), operatorPartie());
+    }
+
+    // Five players claim at once: Tab to their number, 5, Alt+T: the lot
+    // from the window's source, newly seeded, on both screens and said.
+    void aLotIsDrawnAmongTheClaimants()
+    {
+        press(Qt::Key_P);
+        QTRY_COMPARE(QApplication::focusWidget(), lotField("quineLotField"));
+        for (int i = 0; i < 3; ++i)
+            press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), bandControl("claimantsField"));
+        type(QStringLiteral("5"));
+        const int reseeds = d->random().reseeds();
+        press(Qt::Key_T, Qt::AltModifier);
+        const QString lot = QStringLiteral("Tirage au sort : 3 sur 5");
+        QCOMPARE(d->random().reseeds(), reseeds + 1);
+        QCOMPARE(band()->answer(), lot);
+        QCOMPARE(w().roomState().lotDrawn, lot);
+        QCOMPARE(hallText("hallSide")->text(), lot);
+        QCOMPARE(m_said->saying(lot), 1);
+        // The draw is as it was, and the band closed takes the lot away.
+        QCOMPARE(w().basket.count(), kalvora::BallCount);
+        press(Qt::Key_Escape);
+        QCOMPARE(w().roomState().lotDrawn, QString());
+        QVERIFY(hallText("hallSide")->text() != lot);
+        QCOMPARE(operatorPartie(), QString());
+    }
+
+    // H: every number drawn, in order and numbered, over the board on both
+    // screens; H or Escape hides it.
+    void theDrawOrderShowsOnBothScreens()
+    {
+        STEP(d->drawManually(12));
+        QVERIFY(drawOrder()->isHidden());
+        press(Qt::Key_H);
+        QList<int> drawn;
+        for (int number : w().drawnList.numbers())
+            drawn << number;
+        QVERIFY(drawOrder()->isVisible());
+        QVERIFY(hallDrawOrder()->isVisible());
+        QCOMPARE(drawOrder()->numbers(), drawn);
+        QCOMPARE(hallDrawOrder()->numbers(), drawn);
+        QCOMPARE(drawOrder()->geometry(), w().numberBoard->geometry());
+        QVERIFY(drawOrder()->accessibleDescription().startsWith(QStringLiteral("Ordre du tirage : 1. 1, 2. 2, 3. 3")));
+        QCOMPARE(m_said->saying(QStringLiteral("Ordre du tirage : 1. 1")), 1);
+        // Twelve fit large in the hall, and so do all 90 at the end of a draw.
+        QVERIFY2(hallDrawOrder()->entryPixels() >= 50, qPrintable(QString::number(hallDrawOrder()->entryPixels())));
+        QList<int> everyNumber;
+        for (int number = 1; number <= kalvora::BallCount; ++number)
+            everyNumber << number;
+        for (DrawOrderView *view : {drawOrder(), hallDrawOrder()}) {
+            QVERIFY(QRectF(view->rect()).contains(view->entryRect(12)));
+            DrawOrderView whole(nullptr);
+            whole.resize(view->size());
+            whole.showNumbers(everyNumber);
+            QVERIFY(QRectF(whole.rect()).contains(whole.entryRect(kalvora::BallCount)));
+            QVERIFY(whole.entryPixels() >= (view == hallDrawOrder() ? 30 : 10));
+        }
+        // A number taken meanwhile joins the list.
+        STEP(d->click(w().playPicture));
+        STEP(d->finishTurn());
+        QCOMPARE(hallDrawOrder()->numbers().size(), 13);
+        press(Qt::Key_H);
+        QVERIFY(drawOrder()->isHidden());
+        QVERIFY(hallDrawOrder()->isHidden());
+        press(Qt::Key_H);
+        press(Qt::Key_Escape);
+        QVERIFY(drawOrder()->isHidden());
+        QVERIFY(hallDrawOrder()->isHidden());
+    }
+
+    // Ctrl+Z right after "Nouveau tirage": the draw it discarded as it
+    // stood, on both screens, told once; an ended draw stays ended.
+    void aNewDrawIsTakenBack_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addRow("12 numbers out") << 12;
+        QTest::addRow("the draw ended") << kalvora::BallCount;
+    }
+
+    void aNewDrawIsTakenBack()
+    {
+        QFETCH(int, count);
+        STEP(d->drawManually(count));
+        const DrawSeen before = seen();
+        STEP(newDrawFromTheOptions());
+        QVERIFY(seen() != before);
+        const qsizetype numbersSaid = m_said->saying(QStringLiteral("Numéro "));
+        press(Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(w().optionsPanel->isVisible());
+        const DrawSeen after = seen();
+        QCOMPARE(after.drawn, before.drawn);
+        QCOMPARE(after.basket, before.basket);
+        QCOMPARE(after.lastNumbers, before.lastNumbers);
+        QCOMPARE(after.status, before.status);
+        QCOMPARE(after.hallStatus, before.hallStatus);
+        QVERIFY(after.board == before.board);
+        QCOMPARE(operatorPartie(), QStringLiteral("Tirage précédent rétabli"));
+        QCOMPARE(hallPartie(), operatorPartie());
+        QCOMPARE(m_said->saying(QStringLiteral("Tirage précédent rétabli")), 1);
+        // No number lands: none is said.
+        QCOMPARE(m_said->saying(QStringLiteral("Numéro ")), numbersSaid);
+        STEP(d->click(w().closeButton));
+        QCOMPARE(w().playPicture->isEnabled(), count < kalvora::BallCount);
+        if (count == kalvora::BallCount) {
+            QCOMPARE(w().statusText->text(), QStringLiteral("Tirage terminé"));
+            return;
+        }
+        // Once the next number is taken, the restore is past.
+        STEP(d->click(w().playPicture));
+        STEP(d->finishTurn());
+        QCOMPARE(operatorPartie(), QString());
+        QCOMPARE(hallPartie(), QString());
+        QCOMPARE(d->drawn().mid(0, 12), before.drawn);
+    }
+
+    // Ctrl+Z keeps its meanings elsewhere: the title field's undo, and
+    // nothing once the new draw has taken a number.
+    void ctrlZElsewhere()
+    {
+        STEP(d->drawManually(5));
+        STEP(newDrawFromTheOptions());
+        w().titleField->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), w().titleField);
+        QTest::keyClicks(w().titleField, QStringLiteral("Loto"));
+        press(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w().titleField->text(), QString());
+        QCOMPARE(d->drawn(), QStringList());
+        // A number of the new draw out: the discarded draw is gone for good.
+        STEP(d->click(w().closeButton));
+        STEP(d->click(w().playPicture));
+        STEP(d->finishTurn());
+        STEP(d->showNumberToTheEnd());
+        w().numberBoard->setFocus(Qt::OtherFocusReason);
+        press(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(d->drawn().size(), 1);
+    }
+
+    // P and H act wherever the focus is, but are typed in a text field.
+    void partieAndOrderKeysByFocus_data()
+    {
+        QTest::addColumn<Focus>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Effect>("effect");
+        QTest::addRow("board, P") << Focus::Board << int(Qt::Key_P) << Effect::OpensPartie;
+        QTest::addRow("board, H") << Focus::Board << int(Qt::Key_H) << Effect::ShowsOrder;
+        QTest::addRow("card field, P") << Focus::CardField << int(Qt::Key_P) << Effect::OpensPartie;
+        QTest::addRow("card field, H") << Focus::CardField << int(Qt::Key_H) << Effect::ShowsOrder;
+        QTest::addRow("title field, P") << Focus::TitleField << int(Qt::Key_P) << Effect::Typed;
+        QTest::addRow("title field, H") << Focus::TitleField << int(Qt::Key_H) << Effect::Typed;
+        QTest::addRow("partie's lot, P") << Focus::PartieLot << int(Qt::Key_P) << Effect::Typed;
+        QTest::addRow("partie's lot, H") << Focus::PartieLot << int(Qt::Key_H) << Effect::Typed;
+    }
+
+    void partieAndOrderKeysByFocus()
+    {
+        QFETCH(Focus, focus);
+        QFETCH(int, key);
+        QFETCH(Effect, effect);
+        QWidget *focused = w().numberBoard;
+        switch (focus) {
+        case Focus::Board:
+            STEP(d->click(w().closeButton));
+            break;
+        case Focus::TitleField:
+            focused = w().titleField;
+            break;
+        case Focus::PartieLot:
+            press(Qt::Key_P);
+            focused = lotField("quineLotField");
+            break;
+        case Focus::CardField:
+            press(Qt::Key_V);
+            focused = w().cardField;
+            break;
+        }
+        focused->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), focused);
+        press(static_cast<Qt::Key>(key));
+        switch (effect) {
+        case Effect::OpensPartie:
+            QVERIFY(band()->isVisible());
+            QVERIFY(w().cardCheckPanel->isHidden());
+            QTRY_COMPARE(QApplication::focusWidget(), lotField("quineLotField"));
+            break;
+        case Effect::ShowsOrder:
+            QVERIFY(drawOrder()->isVisible());
+            QVERIFY(hallDrawOrder()->isVisible());
+            QCOMPARE(QApplication::focusWidget(), focused);
+            break;
+        case Effect::Typed:
+            QCOMPARE(qobject_cast<QLineEdit *>(focused)->text(),
+                     key == Qt::Key_P ? QStringLiteral("p") : QStringLiteral("h"));
+            QVERIFY(drawOrder()->isHidden());
+            QCOMPARE(band()->isVisible(), focus == Focus::PartieLot);
+            break;
+        }
+    }
+};
+
+QTEST_MAIN(PartieTest)
+#include "tst_partie.moc"
