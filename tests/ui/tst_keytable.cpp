@@ -154,6 +154,7 @@ struct Snapshot
 
 Q_DECLARE_METATYPE(State)
 Q_DECLARE_METATYPE(Effect)
+Q_DECLARE_METATYPE(KeyTableDetail)
 
 class KeyTableTest : public QObject
 {
@@ -539,19 +540,34 @@ private slots:
         QCOMPARE(held.current.column(), once.current.column());
     }
 
-    // The README shows the table the window reads, row for row.
-    void theReadmeShowsTheKeyTable()
+    // The README shows the operator the keys and what they do; the
+    // developers' document every rule of each.
+    void theDocumentsShowTheKeyTable_data()
     {
-        QFile readme(QStringLiteral(KALVORA_README));
-        QVERIFY(readme.open(QIODevice::ReadOnly));
-        const QString text = QString::fromUtf8(readme.readAll());
-        if (text.contains(keyTableMarkdown()))
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<KeyTableDetail>("detail");
+        QTest::addColumn<QString>("pasteInto");
+        QTest::newRow("README") << QStringLiteral(KALVORA_README) << KeyTableDetail::Operator
+                                << QStringLiteral("keytable.md");
+        QTest::newRow("developers") << QStringLiteral(KALVORA_DEVELOPERS) << KeyTableDetail::Rules
+                                    << QStringLiteral("keyrules.md");
+    }
+
+    void theDocumentsShowTheKeyTable()
+    {
+        QFETCH(QString, document);
+        QFETCH(KeyTableDetail, detail);
+        QFETCH(QString, pasteInto);
+        QFile file(document);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        if (text.contains(keyTableMarkdown(detail)))
             return;
-        // The table as it should stand, to paste into the README.
-        QFile table(QStringLiteral("keytable.md"));
+        // The table as it should stand, to paste into the document.
+        QFile table(pasteInto);
         QVERIFY(table.open(QIODevice::WriteOnly));
-        table.write(keyTableMarkdown().toUtf8());
-        QFAIL(qPrintable(QStringLiteral("README.md lacks the key table as the window reads it; it is in ")
+        table.write(keyTableMarkdown(detail).toUtf8());
+        QFAIL(qPrintable(document + QStringLiteral(" lacks the key table as the window reads it; it is in ")
                          + QFileInfo(table).absoluteFilePath()));
     }
 

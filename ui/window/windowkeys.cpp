@@ -317,14 +317,19 @@ const KeyRule &ruleOf(WindowKey key)
     return *rule;
 }
 
-QString keyTableMarkdown()
+QString keyTableMarkdown(KeyTableDetail detail)
 {
-    QStringList lines{QStringLiteral("| Keys | What they do | Otherwise | In a field |"),
-                      QStringLiteral("|---|---|---|---|")};
-    for (const KeyRule &rule : keyTable())
-        lines << QStringLiteral("| %1 | %2 | %3 | %4 |")
-                     .arg(QString::fromUtf8(rule.keys), QString::fromUtf8(rule.does), QString::fromUtf8(rule.otherwise),
-                          QString::fromUtf8(rule.inFields));
+    const bool rules = detail == KeyTableDetail::Rules;
+    QStringList lines{rules ? QStringLiteral("| Keys | What they do | Otherwise | In a field |")
+                            : QStringLiteral("| Keys | What they do |"),
+                      rules ? QStringLiteral("|---|---|---|---|") : QStringLiteral("|---|---|")};
+    for (const KeyRule &rule : keyTable()) {
+        const QString keys = QString::fromUtf8(rule.keys);
+        const QString does = QString::fromUtf8(rule.does);
+        lines << (rules ? QStringLiteral("| %1 | %2 | %3 | %4 |")
+                              .arg(keys, does, QString::fromUtf8(rule.otherwise), QString::fromUtf8(rule.inFields))
+                        : QStringLiteral("| %1 | %2 |").arg(keys, does));
+    }
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 

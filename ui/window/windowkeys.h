@@ -81,8 +81,12 @@ struct KeyRule
 std::span<const KeyRule> keyTable();
 const KeyRule &ruleOf(WindowKey key);
 
-// The table as the README shows it (Markdown).
-QString keyTableMarkdown();
+// How much of each row a Markdown table shows: the keys and what they do,
+// for the operator's guide (the README), or every column of the rules, for
+// the developers' document.
+enum class KeyTableDetail { Operator, Rules };
+// The table as Markdown.
+QString keyTableMarkdown(KeyTableDetail detail);
 // The table as the manual page shows it (man(7) source, French).
 QString keyTableManual();
 
