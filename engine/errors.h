@@ -32,10 +32,10 @@ inline std::string kernelRandomnessText(const std::string &reason)
 // A read of the kernel's randomness that gave nothing.
 inline constexpr const char *NoBytesReturnedText = "aucun octet rendu";
 
-// A step of libcrypto's HMAC-SHA-256 that failed, named by its function.
+// A step of libgcrypt's HMAC-SHA-256 that failed, named by its function.
 inline std::string cryptoFailedText(const char *step)
 {
-    return std::string("HMAC-SHA-256 (libcrypto) : échec de ") + step;
+    return std::string("HMAC-SHA-256 (libgcrypt) : échec de ") + step;
 }
 
 } // namespace kalvora

@@ -2,10 +2,9 @@
 
 #include "errors.h"
 
-#include <openssl/core_names.h>
-#include <openssl/evp.h>
-#include <openssl/params.h>
+#include <gcrypt.h>
 
+#include <cstring>
 #include <stdexcept>
 
 namespace kalvora {
@@ -27,41 +26,41 @@ void appendBigEndian(std::string &message, std::uint32_t value)
 
 SeriesKey::SeriesKey(std::string_view key)
 {
-    EVP_MAC *hmac = EVP_MAC_fetch(nullptr, OSSL_MAC_NAME_HMAC, nullptr);
-    if (!hmac)
-        cryptoFailed("EVP_MAC_fetch");
-    m_keyed = EVP_MAC_CTX_new(hmac);
-    EVP_MAC_free(hmac); // the context keeps its own reference
-    if (!m_keyed)
-        cryptoFailed("EVP_MAC_CTX_new");
-    char digestName[] = "SHA256";
-    const OSSL_PARAM params[] = {
-        OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digestName, 0),
-        OSSL_PARAM_construct_end(),
-    };
-    if (EVP_MAC_init(m_keyed, reinterpret_cast<const unsigned char *>(key.data()), key.size(), params) != 1) {
-        EVP_MAC_CTX_free(m_keyed);
-        cryptoFailed("EVP_MAC_init");
+    // The library is set up once per process, by whoever comes first (the
+    // desktop libraries may have done it); no secure memory is needed for
+    // a key the operator types in the open.
+    if (!gcry_control(GCRYCTL_INITIALIZATION_FINISHED_P)) {
+        if (!gcry_check_version(GCRYPT_VERSION))
+            cryptoFailed("gcry_check_version");
+        gcry_control(GCRYCTL_DISABLE_SECMEM, 0);
+        gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
+    }
+    if (gcry_md_open(&m_keyed, GCRY_MD_SHA256, GCRY_MD_FLAG_HMAC) != 0)
+        cryptoFailed("gcry_md_open");
+    if (gcry_md_setkey(m_keyed, key.data(), key.size()) != 0) {
+        gcry_md_close(m_keyed);
+        cryptoFailed("gcry_md_setkey");
     }
 }
 
 SeriesKey::~SeriesKey()
 {
-    EVP_MAC_CTX_free(m_keyed);
+    gcry_md_close(m_keyed);
 }
 
 void SeriesKey::mac(std::string_view message, unsigned char (&digest)[32]) const
 {
     // A copy of the keyed context: the key's set-up is done once.
-    EVP_MAC_CTX *context = EVP_MAC_CTX_dup(m_keyed);
-    if (!context)
-        cryptoFailed("EVP_MAC_CTX_dup");
-    std::size_t length = 0;
-    const bool done = EVP_MAC_update(context, reinterpret_cast<const unsigned char *>(message.data()), message.size()) == 1
-        && EVP_MAC_final(context, digest, &length, sizeof digest) == 1 && length == sizeof digest;
-    EVP_MAC_CTX_free(context);
-    if (!done)
-        cryptoFailed("EVP_MAC_final");
+    gcry_md_hd_t context = nullptr;
+    if (gcry_md_copy(&context, m_keyed) != 0)
+        cryptoFailed("gcry_md_copy");
+    gcry_md_write(context, message.data(), message.size());
+    const unsigned char *result = gcry_md_read(context, GCRY_MD_SHA256);
+    if (result)
+        std::memcpy(digest, result, sizeof digest);
+    gcry_md_close(context);
+    if (!result)
+        cryptoFailed("gcry_md_read");
 }
 
 KeyedStream::KeyedStream(const SeriesKey &key, std::string label) : m_key(key), m_label(std::move(label))

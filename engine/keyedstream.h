@@ -1,7 +1,7 @@
 #pragma once
 
-// The deterministic randomness of a card series: HMAC-SHA-256 (OpenSSL's
-// libcrypto) keyed by the series code, read as a stream of 32-bit words.
+// The deterministic randomness of a card series: HMAC-SHA-256 (libgcrypt)
+// keyed by the series code, read as a stream of 32-bit words.
 // Without the code nobody can work out a card; with it, every machine gets
 // the same words, and the choices made from them are plain integer
 // arithmetic (no library distribution whose output may change between
@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-struct evp_mac_ctx_st;
+struct gcry_md_handle;
 
 namespace kalvora {
 
@@ -40,7 +40,7 @@ public:
     void mac(std::string_view message, unsigned char (&digest)[32]) const;
 
 private:
-    evp_mac_ctx_st *m_keyed = nullptr;
+    gcry_md_handle *m_keyed = nullptr;
 };
 
 // Block i of the stream is HMAC(key, label, i) for i = 0, 1, ...: 8 words

@@ -10,7 +10,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-private-dev qt6-multimedia-dev qt6-svg-dev qt6-translations-l10n libqt6svg6
-  libmpg123-dev libssl-dev pulseaudio pulseaudio-utils
+  libmpg123-dev libgcrypt20-dev pulseaudio pulseaudio-utils
   fonts-liberation fonts-dejavu-core
   espeak-ng lame sox
   libgtest-dev libgmock-dev libbenchmark-dev
