@@ -38,4 +38,23 @@ inline std::string cryptoFailedText(const char *step)
     return std::string("HMAC-SHA-256 (libgcrypt) : échec de ") + step;
 }
 
+// The cards of a series asked for what no series holds: a choice among
+// none, a planche or a card past the series' end, a code or a check digit
+// made of other characters. The window never asks for them: each is a
+// fault of the program, shown as such.
+inline constexpr const char *ChoiceAmongNoneText = "Choix parmi aucune possibilité";
+inline constexpr const char *PlancheOddsTooLargeText = "Chances d'une planche au-delà de 128 bits";
+inline constexpr const char *NoPlancheForCountsText = "Aucune planche ne complète ces comptes";
+inline std::string plancheOutsideSeriesText(int number)
+{
+    return "La planche " + std::to_string(number) + " n'est pas dans une série";
+}
+inline std::string cardOutsideSeriesText(int number)
+{
+    return "Le carton " + std::to_string(number) + " n'est pas dans une série";
+}
+inline constexpr const char *CodeCharacterOutsideAlphabetText = "Caractère hors de l'alphabet des codes de série";
+inline constexpr const char *CardPlaceFromOneText = "La place d'un carton dans sa série commence à 1";
+inline constexpr const char *CheckDigitOfDigitsText = "Un chiffre de contrôle se calcule sur des chiffres";
+
 } // namespace kalvora

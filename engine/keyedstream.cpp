@@ -86,7 +86,7 @@ std::uint32_t KeyedStream::word()
 std::uint32_t KeyedStream::below(std::uint32_t n)
 {
     if (n == 0)
-        throw std::invalid_argument("below(0)");
+        throw std::invalid_argument(ChoiceAmongNoneText);
     // 2^32 mod n words are left over after sharing 2^32 evenly among n.
     const std::uint32_t leftOver = static_cast<std::uint32_t>((std::uint64_t{1} << 32) % n);
     const std::uint32_t limit = static_cast<std::uint32_t>((std::uint64_t{1} << 32) - leftOver - 1);
@@ -100,7 +100,7 @@ std::uint32_t KeyedStream::below(std::uint32_t n)
 WideCount KeyedStream::belowWide(WideCount n)
 {
     if (n == 0)
-        throw std::invalid_argument("belowWide(0)");
+        throw std::invalid_argument(ChoiceAmongNoneText);
     WideCount mask = n - 1;
     for (int shift = 1; shift < 128; shift <<= 1)
         mask |= mask >> shift;

@@ -1,5 +1,7 @@
 #include "planche.h"
 
+#include "errors.h"
+
 #include <algorithm>
 #include <numeric>
 #include <stdexcept>
@@ -81,7 +83,7 @@ public:
         WideCount total = 0;
         forEachChoice(cards, sortedLeft, [&](std::size_t, WideCount weight) {
             if (__builtin_add_overflow(total, weight, &total))
-                throw std::logic_error("planche odds overflow 128 bits");
+                throw std::logic_error(PlancheOddsTooLargeText);
         });
         m_ways.emplace(key, total);
         return total;
@@ -132,7 +134,7 @@ private:
                 continue;
             WideCount weight = 0;
             if (__builtin_mul_overflow(completions, static_cast<WideCount>(CardWeights[static_cast<std::size_t>(fullColumns(counts))]), &weight))
-                throw std::logic_error("planche odds overflow 128 bits");
+                throw std::logic_error(PlancheOddsTooLargeText);
             take(index, weight);
         }
     }
@@ -170,7 +172,7 @@ std::array<Counts, PlancheCards> drawCounts(ChoiceSource &choices)
             sorted[i] = left[static_cast<std::size_t>(order[i])];
         const auto &list = odds.choices(PlancheCards - card, sorted);
         if (list.empty())
-            throw std::logic_error("no planche completes these counts");
+            throw std::logic_error(NoPlancheForCountsText);
         const WideCount pick = list.size() == 1 ? 0 : choices.belowWide(list.back().cumulative);
         const auto chosen = std::upper_bound(list.begin(), list.end(), pick,
             [](WideCount value, const CountsOdds::Choice &choice) { return value < choice.cumulative; });

@@ -1,5 +1,7 @@
 #include "series.h"
 
+#include "errors.h"
+
 #include <stdexcept>
 
 namespace kalvora {
@@ -45,7 +47,7 @@ Series::~Series() = default;
 const Planche &Series::planche(int number)
 {
     if (number < 1 || number > SeriesMaxPlanches)
-        throw std::out_of_range("planche " + std::to_string(number) + " is not in a series");
+        throw std::out_of_range(plancheOutsideSeriesText(number));
     while (static_cast<int>(m_planches.size()) < number) {
         const int next = static_cast<int>(m_planches.size()) + 1;
         for (int attempt = 0;; ++attempt) {
@@ -72,7 +74,7 @@ const Card &Series::card(const CardNumber &number)
 std::array<Card::Line, CardLines> seriesCardLines(const SeriesCode &code, const CardNumber &number)
 {
     if (number.place() > SeriesMaxCards)
-        throw std::out_of_range("card " + std::to_string(number.place()) + " is not in a series");
+        throw std::out_of_range(cardOutsideSeriesText(number.place()));
     Series series(code);
     return series.card(number).lines();
 }

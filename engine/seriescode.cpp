@@ -1,5 +1,7 @@
 #include "seriescode.h"
 
+#include "errors.h"
+
 #include "random.h"
 
 #include <array>
@@ -35,7 +37,7 @@ int runSeries(std::string_view characters)
     for (char character : characters) {
         const int element = alphabetIndex(character);
         if (element < 0)
-            throw std::invalid_argument("series code character outside the alphabet");
+            throw std::invalid_argument(CodeCharacterOutsideAlphabetText);
         running = timesTwo(running) ^ element;
     }
     return running;
@@ -133,7 +135,7 @@ SeriesCodeEntry parseSeriesCode(std::string_view typed)
 CardNumber::CardNumber(int place) : m_place(place)
 {
     if (place < 1)
-        throw std::invalid_argument("a card's place in its series starts at 1");
+        throw std::invalid_argument(CardPlaceFromOneText);
 }
 
 std::string CardNumber::text() const
@@ -146,7 +148,7 @@ std::string CardNumber::text() const
 int dammCheckDigit(std::string_view digits)
 {
     if (!allDigits(digits))
-        throw std::invalid_argument("a check digit is made of decimal digits");
+        throw std::invalid_argument(CheckDigitOfDigitsText);
     return runDamm(digits);
 }
 
