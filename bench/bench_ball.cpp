@@ -18,6 +18,8 @@
 
 #include <cstdio>
 
+using namespace kalvora::ui;
+
 namespace {
 
 constexpr QRgb WindowBackground = Colors::ViewBackground;

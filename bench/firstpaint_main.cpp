@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
+using namespace kalvora::ui;
+
 int main(int argc, char *argv[])
 {
     QElapsedTimer sinceMain;

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace kalvora::ui;
+
 namespace support {
 
 CellLook expectedLook(const QString &text, const QStringList &drawn)

@@ -10,7 +10,11 @@
 #include <QString>
 #include <QStringList>
 
+namespace kalvora::ui {
 class NumberBoard;
+} // namespace kalvora::ui
+using namespace kalvora::ui;
+
 
 namespace support {
 

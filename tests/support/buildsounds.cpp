@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+using namespace kalvora::ui;
+
 namespace support {
 
 QString buildSoundFolder()

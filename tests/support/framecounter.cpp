@@ -6,6 +6,8 @@
 
 #include <QEvent>
 
+using namespace kalvora::ui;
+
 namespace support {
 
 FrameCounter::FrameCounter(QWidget *widget)

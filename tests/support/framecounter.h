@@ -8,8 +8,12 @@
 
 #include <vector>
 
-class BallView;
 class QWidget;
+
+namespace kalvora::ui {
+class BallView;
+} // namespace kalvora::ui
+using namespace kalvora::ui;
 
 namespace support {
 

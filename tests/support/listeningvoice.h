@@ -8,6 +8,8 @@
 
 #include <QString>
 
+using namespace kalvora::ui;
+
 namespace support {
 
 class ListeningVoice final : public kalvora::Voice

@@ -22,7 +22,11 @@
 #include <QTemporaryDir>
 #include <QVector>
 
+namespace kalvora::ui {
 struct DecodedSound;
+} // namespace kalvora::ui
+using namespace kalvora::ui;
+
 
 namespace support {
 

@@ -36,6 +36,8 @@
 #include <functional>
 #include <memory>
 
+using namespace kalvora::ui;
+
 class TestingDrawWindow : public DrawWindow
 {
 public:

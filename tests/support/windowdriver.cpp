@@ -28,6 +28,8 @@
 #include <cstdlib>
 #include <vector>
 
+using namespace kalvora::ui;
+
 namespace support {
 
 using kalvora::test::ScriptedRandom;

@@ -41,6 +41,8 @@
 
 #include <memory>
 
+using namespace kalvora::ui;
+
 namespace support {
 
 enum class Sounds {

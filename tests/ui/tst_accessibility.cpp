@@ -21,6 +21,8 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
+using namespace kalvora::ui;
+
 using support::WindowDriver;
 
 namespace {

@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+using namespace kalvora::ui;
+
 namespace {
 
 using Colors::Blue;

@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QSignalSpy>
 
+using namespace kalvora::ui;
+
 using support::WindowDriver;
 
 namespace {

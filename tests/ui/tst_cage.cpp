@@ -10,6 +10,8 @@
 
 #include "window/announcer.h"
 
+using namespace kalvora::ui;
+
 using support::WindowDriver;
 
 class CageTest : public support::WindowTestCase

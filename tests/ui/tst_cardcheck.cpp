@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace kalvora::ui;
+
 using support::WindowDriver;
 
 namespace {

@@ -7,6 +7,8 @@
 
 #include <QDir>
 
+using namespace kalvora::ui;
+
 using support::WindowDriver;
 
 class ErrorReportTest : public QObject

@@ -37,6 +37,8 @@
 #include <optional>
 #include <string_view>
 
+using namespace kalvora::ui;
+
 namespace {
 
 constexpr int DefaultEvents = 50000;

@@ -23,6 +23,8 @@
 #include <QStyleOptionButton>
 #include <qpa/qplatformnativeinterface.h>
 
+using namespace kalvora::ui;
+
 using support::WindowDriver;
 
 namespace {

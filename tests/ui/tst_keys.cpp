@@ -25,6 +25,8 @@
 
 #include <stdexcept>
 
+using namespace kalvora::ui;
+
 using support::WindowDriver;
 
 namespace {

@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QTableWidget>
 
+using namespace kalvora::ui;
+
 using support::WindowDriver;
 
 namespace {

@@ -20,6 +20,8 @@
 
 #include <stdexcept>
 
+using namespace kalvora::ui;
+
 namespace {
 
 using support::openFiles;

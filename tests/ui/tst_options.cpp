@@ -9,6 +9,8 @@
 #include <QClipboard>
 #include <QMimeData>
 
+using namespace kalvora::ui;
+
 using support::WindowDriver;
 
 namespace {

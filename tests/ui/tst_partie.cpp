@@ -18,6 +18,8 @@
 #include <QGuiApplication>
 #include <QSpinBox>
 
+using namespace kalvora::ui;
+
 using support::WindowDriver;
 
 namespace {

@@ -13,6 +13,8 @@
 
 #include <array>
 
+using namespace kalvora::ui;
+
 namespace {
 
 struct PictureFile

@@ -14,6 +14,8 @@
 #include <functional>
 #include <stdexcept>
 
+using namespace kalvora::ui;
+
 namespace {
 
 using kalvora::DrawMode;

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace kalvora::ui {
+
 namespace BallGeometry {
 
 namespace {
@@ -120,3 +122,5 @@ bool Projection::capTransform(qreal z, const QRectF &rect, QTransform *transform
 }
 
 } // namespace BallGeometry
+
+} // namespace kalvora::ui

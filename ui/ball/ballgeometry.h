@@ -8,6 +8,8 @@
 #include <QString>
 #include <QTransform>
 
+namespace kalvora::ui {
+
 // The ball's shape and the camera that sees it, in scene units, shared by the
 // view, its tests and its benchmark.
 //
@@ -71,3 +73,5 @@ private:
 };
 
 } // namespace BallGeometry
+
+} // namespace kalvora::ui

@@ -4,6 +4,8 @@
 #include "ball/ballview.h"
 #include "look/colors.h"
 
+namespace kalvora::ui {
+
 namespace {
 // What a screen reader calls the ball until a number of the draw lands on it.
 const QString BallName = QStringLiteral("Boule");
@@ -66,3 +68,5 @@ qreal BallPanel::angle() const
 {
     return m_view->angle();
 }
+
+} // namespace kalvora::ui

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace kalvora::ui {
+
 class BallRotation;
 class BallView;
 
@@ -47,3 +49,5 @@ private:
     BallRotation *m_rotation;
     std::optional<int> m_number;
 };
+
+} // namespace kalvora::ui

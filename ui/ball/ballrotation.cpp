@@ -4,6 +4,8 @@
 
 #include <QAbstractAnimation>
 
+namespace kalvora::ui {
+
 namespace {
 constexpr int DelayMs = BallRotation::DelayMs;
 constexpr int TurnMs = BallRotation::TurnMs;
@@ -89,3 +91,5 @@ void BallRotation::runEnded()
 {
     emit finished();
 }
+
+} // namespace kalvora::ui

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+namespace kalvora::ui {
+
 class BallView;
 class RotationRun;
 
@@ -35,3 +37,5 @@ private:
 
     RotationRun *m_run;
 };
+
+} // namespace kalvora::ui

@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+namespace kalvora::ui {
+
 namespace {
 
 qreal cross(const QPointF &u, const QPointF &v)
@@ -194,3 +196,5 @@ void BallView::render(QPainter &painter, const QRectF &rect) const
 
     painter.restore();
 }
+
+} // namespace kalvora::ui

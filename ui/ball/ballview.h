@@ -10,6 +10,8 @@
 #include <QString>
 #include <QWidget>
 
+namespace kalvora::ui {
+
 // The 3D view of the ball panel: one piece of extruded text ("?" or a number)
 // seen by a perspective camera, turned about its vertical axis by the
 // rotation. Drawn with QPainter alone: the caps are projective images of the
@@ -57,3 +59,5 @@ private:
     mutable QRectF m_capBounds;          // their bounds, whose corners fix each cap's projective map
     mutable qreal m_outlineArea = 0;     // their signed area, which tells how they run
 };
+
+} // namespace kalvora::ui

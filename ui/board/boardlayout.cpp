@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace kalvora::ui {
+
 BoardLayout BoardLayout::compute(float width, float height, QSizeF ballPanelSize, QSizeF optionsPanelSize,
                                  float headerHeight)
 {
@@ -41,3 +43,5 @@ float clampTextSize(float size)
 {
     return std::clamp(size, 1.0f, 512.0f);
 }
+
+} // namespace kalvora::ui

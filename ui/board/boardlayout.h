@@ -4,6 +4,8 @@
 #include <QRectF>
 #include <QSizeF>
 
+namespace kalvora::ui {
+
 // The places and sizes of everything over the board area, computed from the
 // area's size alone. All values are single precision, as the board's
 // painting and the window both read them.
@@ -35,3 +37,5 @@ struct BoardLayout
 
 // Text sizes are kept within 1 to 512.
 float clampTextSize(float size);
+
+} // namespace kalvora::ui

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace kalvora::ui {
+
 namespace {
 
 // A checked number's frame lies inside its cell and grows with it: at the
@@ -81,3 +83,4 @@ void paintCheckFrame(QPainter &painter, const QRect &cell, bool drawn)
     }
 }
 
+} // namespace kalvora::ui

@@ -5,6 +5,8 @@
 class QPainter;
 class QRect;
 
+namespace kalvora::ui {
+
 // How a cell of the board looks by what its number is in the draw: the
 // operator's board and the hall's screen paint their cells alike.
 enum class CellState { NotDrawn, Drawn, Latest };
@@ -25,3 +27,5 @@ CellLook cellLook(CellState state);
 // frame grows with the cell, and every piece of it is edged in black, so
 // that it stands out from the cell's grey, blue or gold.
 void paintCheckFrame(QPainter &painter, const QRect &cell, bool drawn);
+
+} // namespace kalvora::ui

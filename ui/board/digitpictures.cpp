@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+namespace kalvora::ui {
+
 DigitPictures::DigitPictures(const Look &look)
     : m_look(look)
 {
@@ -136,3 +138,5 @@ DigitPictures &digitPicturesFor(DigitPicturesCache &cache, const QPainter &paint
         DigitPictures::Look{resolved, QColor::fromRgba(ink), QColor::fromRgba(background), ratio}));
     return *cache.back();
 }
+
+} // namespace kalvora::ui

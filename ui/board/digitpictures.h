@@ -12,6 +12,8 @@ class QPainter;
 class QRectF;
 class QString;
 
+namespace kalvora::ui {
+
 // Any text centred in `bounds`, wrapped at its words, filled from its glyph
 // outlines in `font` and `ink`: what a cell shows when the operator typed
 // something else than digits. Slower than the pictures, and as sure.
@@ -77,3 +79,5 @@ using DigitPicturesCache = std::vector<std::unique_ptr<DigitPictures>>;
 // change size.
 DigitPictures &digitPicturesFor(DigitPicturesCache &cache, const QPainter &painter, const QFont &font, QRgb ink,
                                 QRgb background);
+
+} // namespace kalvora::ui

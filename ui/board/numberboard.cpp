@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace kalvora::ui {
+
 namespace {
 
 constexpr int Columns = BoardLayout::Columns;
@@ -296,3 +298,5 @@ void NumberBoard::paintCell(QPainter &painter, int column, const QRectF &bounds,
     if (const int checked = numberOf(cell); checked != 0 && m_checked.contains(checked))
         paintCheckFrame(painter, bounds.toAlignedRect(), state != CellState::NotDrawn);
 }
+
+} // namespace kalvora::ui

@@ -7,9 +7,12 @@
 #include <memory>
 #include <vector>
 
+class QPainter;
+
+namespace kalvora::ui {
+
 class DigitPictures;
 
-class QPainter;
 
 // The board of the 90 numbers, nine rows of ten: column c holds c+1, 1(c+1),
 // ..., 8(c+1) and the last column the tens 10 to 90. Each cell is painted in
@@ -74,3 +77,5 @@ private:
     // a few at most.
     mutable std::vector<std::unique_ptr<DigitPictures>> m_digitPictures;
 };
+
+} // namespace kalvora::ui

@@ -9,6 +9,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+namespace kalvora::ui {
+
 namespace {
 
 constexpr int Columns = BoardLayout::Columns;
@@ -103,3 +105,5 @@ void HallBoard::paintEvent(QPaintEvent *event)
         if (event->region().intersects(cellRect(number)))
             paintCell(painter, number);
 }
+
+} // namespace kalvora::ui

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+namespace kalvora::ui {
+
 class DigitPictures;
 
 // The board as the hall's screen shows it: the 90 numbers in nine rows of
@@ -50,3 +52,5 @@ private:
     std::array<Cell, 90> m_cells{};
     std::vector<std::unique_ptr<DigitPictures>> m_digitPictures;
 };
+
+} // namespace kalvora::ui

@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <QWindow>
 
+namespace kalvora::ui {
+
 const QString HallScreen::OneScreenMessage =
     QStringLiteral("Un seul écran : branchez le projecteur, ou passez en plein écran avec F11.");
 const QString HallScreen::OneScreenInFullScreenMessage =
@@ -122,3 +124,5 @@ void HallScreen::operatorScreenChanged(QScreen *screen)
     else
         close();
 }
+
+} // namespace kalvora::ui

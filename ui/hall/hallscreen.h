@@ -3,10 +3,13 @@
 #include <QObject>
 #include <QString>
 
-class BallPanel;
-class HallWindow;
 class QScreen;
 class QWidget;
+
+namespace kalvora::ui {
+
+class BallPanel;
+class HallWindow;
 
 // "Écran de salle": opens the hall's screen (HallWindow) full screen on a
 // screen other than the operator's window's, and follows the screens as
@@ -67,3 +70,5 @@ private:
     // that comes takes it.
     bool m_reopenOnPlug = false;
 };
+
+} // namespace kalvora::ui

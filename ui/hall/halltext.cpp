@@ -5,6 +5,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+namespace kalvora::ui {
+
 HallText::HallText(const QString &name, QColor ink, QWidget *parent)
     : QWidget(parent)
     , m_ink(ink)
@@ -54,3 +56,5 @@ void HallText::paintEvent(QPaintEvent *)
     painter.setPen(m_ink);
     painter.drawText(rect(), flags, m_text);
 }
+
+} // namespace kalvora::ui

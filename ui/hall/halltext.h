@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+namespace kalvora::ui {
+
 // A text of the hall's screen (the title, the count, the last numbers, a
 // card's verdict), painted as large as its box allows up to a largest size,
 // wrapped at its words. It is painted, not a label: it tells a screen
@@ -32,3 +34,5 @@ private:
     qreal m_largest = 40;
     Qt::Alignment m_alignment = Qt::AlignCenter;
 };
+
+} // namespace kalvora::ui

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace kalvora::ui {
+
 namespace {
 
 // The ball's view keeps the operator's ball's proportions (217 x 193).
@@ -235,3 +237,5 @@ void HallWindow::layOut()
     m_status->setGeometry(QRect(QPoint(), layout.bottom.size()).adjusted(scaled(30, s), 0, -scaled(30, s), 0));
     m_status->setLook(52 * s, Qt::AlignCenter);
 }
+
+} // namespace kalvora::ui

@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QWidget>
 
+namespace kalvora::ui {
+
 class BallView;
 class DrawOrderView;
 class HallBoard;
@@ -88,3 +90,5 @@ private:
     RectangleShape *m_bottom;
     HallText *m_status;
 };
+
+} // namespace kalvora::ui

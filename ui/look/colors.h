@@ -5,6 +5,8 @@
 
 #include <QRgb>
 
+namespace kalvora::ui {
+
 namespace Colors {
 constexpr QRgb White = 0xFFFFFFFF;
 constexpr QRgb Black = 0xFF000000;
@@ -34,3 +36,5 @@ constexpr QRgb CheckMissing = 0xFFE0102A;
 // A disabled control (a picture, a dimmed setting) is drawn at this opacity.
 constexpr qreal DisabledOpacity = 0.6;
 } // namespace Colors
+
+} // namespace kalvora::ui

@@ -10,6 +10,8 @@
 #include <QtDebug>
 #include <QtMath>
 
+namespace kalvora::ui {
+
 namespace {
 
 // Screen readers see the picture as a push button with a press action, so
@@ -156,3 +158,5 @@ void PictureButton::changeEvent(QEvent *event)
         m_pressed = false;
     QWidget::changeEvent(event);
 }
+
+} // namespace kalvora::ui

@@ -6,6 +6,8 @@
 #include <QSvgRenderer>
 #include <QWidget>
 
+namespace kalvora::ui {
+
 // A picture that acts as a button: the play, pause and options pictures of
 // the bottom band, and (never clicked) the logo of the header band.
 // The SVG is rendered at the screen's pixel ratio, so it stays sharp on a
@@ -58,3 +60,5 @@ private:
     QSize m_cacheSize;
     qreal m_cacheRatio = 0;
 };
+
+} // namespace kalvora::ui

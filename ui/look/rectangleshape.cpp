@@ -6,6 +6,8 @@
 #include <QPalette>
 #include <QPen>
 
+namespace kalvora::ui {
+
 RectangleShape::RectangleShape(QWidget *parent)
     : QWidget(parent)
 {
@@ -67,3 +69,5 @@ void giveWhitePanelLook(RectangleShape *panel, qreal outline)
     light.setColor(QPalette::WindowText, Qt::black);
     panel->setPalette(light);
 }
+
+} // namespace kalvora::ui

@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QWidget>
 
+namespace kalvora::ui {
+
 // A filled rectangle with an optional outline and rounded corners: the
 // bands, the board's background and frame, the ball panel and the options
 // panel are all one of these.
@@ -38,3 +40,5 @@ private:
 // bands): white, the options panel's outline, black texts whatever the
 // platform's colours are.
 void giveWhitePanelLook(RectangleShape *panel, qreal outline);
+
+} // namespace kalvora::ui

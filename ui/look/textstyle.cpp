@@ -7,6 +7,8 @@
 #include <QPalette>
 #include <QWidget>
 
+namespace kalvora::ui {
+
 void setPixelSize(QFont &font, qreal pixels)
 {
     font.setPointSizeF(pixels * 72.0 / 96.0);
@@ -79,3 +81,5 @@ QLabel *headingLabel(const QString &text, QWidget *parent, const char *objectNam
     setTextColor(label, Colors::Blue);
     return label;
 }
+
+} // namespace kalvora::ui

@@ -10,6 +10,8 @@ class QLabel;
 class QString;
 class QWidget;
 
+namespace kalvora::ui {
+
 // The answers of the bands over the header (the card check's verdict, the
 // cage's refusals) and, at the largest, the last numbers in the bottom band:
 // the verdict is never smaller than the last numbers. Both shrink, at the
@@ -34,3 +36,5 @@ QLabel *plainLabel(const QString &text, QWidget *parent, const char *objectName)
 // A heading of the options panel and of the bands over the header: blue,
 // bold, italic and underlined.
 QLabel *headingLabel(const QString &text, QWidget *parent, const char *objectName);
+
+} // namespace kalvora::ui

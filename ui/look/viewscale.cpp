@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace kalvora::ui {
+
 namespace {
 
 // The application's style with every measure grown by the factor.
@@ -132,3 +134,5 @@ void ScaledControls::apply(const ViewScale &scale)
     }
     m_style = std::move(style);
 }
+
+} // namespace kalvora::ui

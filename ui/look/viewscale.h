@@ -13,6 +13,8 @@
 class QStyle;
 class QWidget;
 
+namespace kalvora::ui {
+
 // The room's view. In full screen the parts that have a fixed design size
 // (the header and bottom bands, the ball panel, the options panel, the bands
 // over the header) grow with the screen, as a slide does on a projector, by
@@ -80,3 +82,5 @@ private:
     std::unique_ptr<QStyle> m_style;
     ViewScale m_scale;
 };
+
+} // namespace kalvora::ui

@@ -9,6 +9,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+namespace kalvora::ui {
+
 namespace {
 
 // The design sizes of the band's pictures: the picture, and the width it is
@@ -127,3 +129,5 @@ void BottomBand::render(const kalvora::DrawState &state)
     m_playPicture->setEnabled(state.playEnabled);
     m_pausePicture->setEnabled(state.pauseEnabled);
 }
+
+} // namespace kalvora::ui

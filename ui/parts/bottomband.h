@@ -8,11 +8,14 @@
 
 #include <QList>
 
-class LastNumbers;
-class PictureButton;
 class QHBoxLayout;
 class QLabel;
 class QSpacerItem;
+
+namespace kalvora::ui {
+
+class LastNumbers;
+class PictureButton;
 
 // The bottom band: the options picture at the left, the last numbers drawn,
 // the status text, the pause and the play pictures at the right. It shows
@@ -49,3 +52,5 @@ private:
     QList<std::pair<QSpacerItem *, int>> m_gaps;
     ScaledControls m_controls;
 };
+
+} // namespace kalvora::ui

@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace kalvora::ui {
+
 CageBand::CageBand(QWidget *parent)
     : OverlayBand(parent, {.objectName = "cageBand",
                            .prefix = "cage",
@@ -65,3 +67,5 @@ void CageBand::showRoom(const RoomState &room)
 {
     showAnswer(room.cageAnswer);
 }
+
+} // namespace kalvora::ui

@@ -5,6 +5,8 @@
 
 class QPushButton;
 
+namespace kalvora::ui {
+
 // "Tirage au boulier": the band where the operator types each ball the
 // hall draws from its own cage, then Enter; its answer shows what became of
 // an entry (a refusal, a ball taken back), large enough for the room. Its
@@ -40,3 +42,5 @@ private:
     // The field holds a refused entry, which the next digit replaces.
     bool m_holdsRefused = false;
 };
+
+} // namespace kalvora::ui

@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+namespace kalvora::ui {
+
 CardCheckPanel::CardCheckPanel(QWidget *parent)
     : OverlayBand(parent,
                   {.objectName = "cardCheckPanel",
@@ -26,3 +28,5 @@ void CardCheckPanel::showRoom(const RoomState &room)
     if (room.cardChecked)
         showAnswer(room.cardAnswer);
 }
+
+} // namespace kalvora::ui

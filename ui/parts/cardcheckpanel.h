@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace kalvora::ui {
+
 // "Vérifier un carton": the band where the operator types the numbers of a
 // claimed card. The board below outlines them; the verdict, large enough
 // for the room, is the band's answer: how many of the card's numbers are
@@ -29,3 +31,5 @@ signals:
     // Enter: the entry as it stands, for the room.
     void entryConfirmed(const QString &entry);
 };
+
+} // namespace kalvora::ui

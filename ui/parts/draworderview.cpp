@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+namespace kalvora::ui {
+
 namespace {
 
 // Every number of a draw has its place, the latest included; the fewer are
@@ -119,3 +121,5 @@ void DrawOrderView::paintEvent(QPaintEvent *)
                          drawOrderEntry(place, m_drawn[i]));
     }
 }
+
+} // namespace kalvora::ui

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QWidget>
 
+namespace kalvora::ui {
+
 // The drawn numbers in the order they came out, numbered (1. 34, 2. 7, …),
 // laid over the board when a claim is disputed ("was 34 out before 12?"):
 // under a heading, down columns so that all of them fit at once, all 90 at
@@ -38,3 +40,5 @@ private:
     int m_rows = 1;
     qreal m_pixels = 10;
 };
+
+} // namespace kalvora::ui

@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 #include <QLabel>
 
+namespace kalvora::ui {
+
 namespace {
 constexpr qreal LogoWidth = 400;
 constexpr QMargins RowMargins{20, 0, 20, 0};
@@ -102,3 +104,5 @@ void HeaderBand::showRoom(const RoomState &room)
     setPartie(room.restored.isEmpty() ? room.partie : room.restored);
     setTitle(room.title);
 }
+
+} // namespace kalvora::ui

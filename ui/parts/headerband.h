@@ -4,9 +4,12 @@
 #include "look/viewscale.h"
 #include "room/roomstate.h"
 
-class PictureButton;
 class QHBoxLayout;
 class QLabel;
+
+namespace kalvora::ui {
+
+class PictureButton;
 
 // The dark red band at the top of the window: the logo on the left, and on
 // the right the title the operator types in the options panel, large enough
@@ -38,3 +41,5 @@ private:
     QHBoxLayout *m_row;
     ScaledControls m_controls;
 };
+
+} // namespace kalvora::ui

@@ -3,6 +3,8 @@
 #include "look/colors.h"
 #include "look/textstyle.h"
 
+namespace kalvora::ui {
+
 namespace {
 
 // No larger than the card check's verdict, which the room reads as the
@@ -90,3 +92,5 @@ void LastNumbers::fitText()
     if (font != this->font())
         setFont(font);
 }
+
+} // namespace kalvora::ui

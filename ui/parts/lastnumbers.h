@@ -6,6 +6,8 @@
 
 #include <QList>
 
+namespace kalvora::ui {
+
 // "Derniers numéros : 7 · 34 · 12 · 56 · 3": the last numbers drawn,
 // newest first, in the bottom band, for the player who asks "what was the
 // one before?". Its text shrinks to fit the room it is given, up to the
@@ -42,3 +44,5 @@ private:
     ViewScale m_scale;
     bool m_prepared = false;
 };
+
+} // namespace kalvora::ui

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace kalvora::ui {
+
 namespace {
 
 // As the other bands over the header.
@@ -77,3 +79,5 @@ void NoticeBand::showRoom(const RoomState &room)
 {
     showMessage(room.notice);
 }
+
+} // namespace kalvora::ui

@@ -8,6 +8,8 @@ class QGridLayout;
 class QLabel;
 class QPushButton;
 
+namespace kalvora::ui {
+
 // A band laid over the header band, and over the card check or the cage's
 // entry when one is open, in their look: what the hall's screen answers to
 // "Écran de salle" when it cannot open (one screen only) and that the
@@ -40,3 +42,5 @@ private:
     QGridLayout *m_grid;
     ScaledControls m_controls;
 };
+
+} // namespace kalvora::ui

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace kalvora::ui {
+
 namespace {
 
 // Where each control sits inside the panel, by object name: the one place
@@ -290,3 +292,5 @@ void OptionsPanel::choosePauseSetting(bool enabled)
     setDimmed(m_pauseSecondsField, !enabled);
     setDimmed(m_pauseSecondsLabel, !enabled);
 }
+
+} // namespace kalvora::ui

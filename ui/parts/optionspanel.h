@@ -12,6 +12,8 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+namespace kalvora::ui {
+
 // The options panel over the board: a new draw, the header's title, the draw
 // mode (automatic, manual, or from the hall's own cage), the display and
 // pause seconds, the sound, "Fermer", "Vérifier un carton" and "Écran de
@@ -85,3 +87,5 @@ private:
     QPushButton *m_hallScreenButton;
     QPushButton *m_partieButton;
 };
+
+} // namespace kalvora::ui

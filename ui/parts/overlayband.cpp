@@ -14,6 +14,8 @@
 
 #include <algorithm>
 
+namespace kalvora::ui {
+
 namespace {
 
 constexpr qreal Outline = 3;
@@ -247,3 +249,5 @@ void OverlayBand::setScale(const ViewScale &scale)
     m_controls.apply(scale);
     m_answer->setScale(scale);
 }
+
+} // namespace kalvora::ui

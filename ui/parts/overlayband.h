@@ -10,6 +10,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace kalvora::ui {
+
 // A band laid over the header band, so that the whole board stays in view
 // at its size: the card check and the cage's entry. White with the options
 // panel's outline; a heading, the field where the operator types, the
@@ -80,3 +82,5 @@ private:
     QGridLayout *m_grid;
     ScaledControls m_controls;
 };
+
+} // namespace kalvora::ui

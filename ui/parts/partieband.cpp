@@ -17,6 +17,8 @@
 
 #include <cstddef>
 
+namespace kalvora::ui {
+
 namespace {
 
 // As the other bands over the header.
@@ -229,3 +231,5 @@ void PartieBand::keyPressEvent(QKeyEvent *event)
         RectangleShape::keyPressEvent(event);
     }
 }
+
+} // namespace kalvora::ui

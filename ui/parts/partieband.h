@@ -15,6 +15,8 @@ class QPushButton;
 class QSpinBox;
 class QVBoxLayout;
 
+namespace kalvora::ui {
+
 // "Partie": the band laid over the header band, in the look of the card
 // check's, where the operator says what is being played: the partie's
 // number, the phase (Quine, Double quine, Carton plein) and a lot for each
@@ -76,3 +78,5 @@ private:
     QHBoxLayout *m_fieldsRow;
     ScaledControls m_controls;
 };
+
+} // namespace kalvora::ui

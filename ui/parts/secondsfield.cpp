@@ -4,6 +4,8 @@
 
 #include <QMouseEvent>
 
+namespace kalvora::ui {
+
 namespace {
 // The design size of a "+" or "-" button, and the room between them and the
 // field's right edge.
@@ -81,3 +83,5 @@ void SecondsField::placeButtons()
     m_minus->move(right - button.width(), y);
     m_plus->move(right - 2 * button.width(), y);
 }
+
+} // namespace kalvora::ui

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+namespace kalvora::ui {
+
 // A "+" or "-" button inside a seconds field. The second press of a double
 // click is not a click: the value steps once.
 class StepButton : public QToolButton
@@ -57,3 +59,5 @@ private:
     StepButton *m_minus;
     ViewScale m_scale;
 };
+
+} // namespace kalvora::ui

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+namespace kalvora::ui {
+
 QString phaseName(kalvora::Phase phase)
 {
     switch (phase) {
@@ -54,3 +56,5 @@ QString drawOrderText(const QList<int> &drawn)
         return drawOrderHeading() + QStringLiteral(" : aucun numéro sorti");
     return drawOrderHeading() + QStringLiteral(" : ") + entries.join(QStringLiteral(", "));
 }
+
+} // namespace kalvora::ui

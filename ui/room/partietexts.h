@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+namespace kalvora::ui {
+
 // The words of the game being played, written once: the operator's header,
 // the partie band, the hall's screen and a screen reader all take them from
 // here.
@@ -24,3 +26,5 @@ QString drawOrderHeading();
 QString drawOrderEntry(int place, int number);
 // The whole order, for a screen reader: "Ordre du tirage : 1. 34, 2. 7".
 QString drawOrderText(const QList<int> &drawn);
+
+} // namespace kalvora::ui

@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+namespace kalvora::ui {
+
 namespace {
 
 // A card check's entry against the draw: its numbers and the verdict, or why
@@ -115,3 +117,5 @@ RoomState roomState(const kalvora::DrawState &draw, const kalvora::DrawBasket &b
         room.announcement = announcementOf(said);
     return room;
 }
+
+} // namespace kalvora::ui

@@ -18,6 +18,8 @@
 #include <functional>
 #include <optional>
 
+namespace kalvora::ui {
+
 // How many of the last numbers the room is shown.
 constexpr int LastNumbersShown = 5;
 
@@ -120,3 +122,5 @@ public:
 private:
     std::function<void(const RoomState &)> m_show;
 };
+
+} // namespace kalvora::ui

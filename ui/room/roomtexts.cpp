@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+namespace kalvora::ui {
+
 namespace {
 
 // « x », with the non-breaking blanks of French quotes.
@@ -106,3 +108,5 @@ QString announcementOf(const QStringList &said)
     // A verdict's lines are sentences of their own.
     return said.join(QStringLiteral(". ")).replace(QLatin1Char('\n'), QStringLiteral(". "));
 }
+
+} // namespace kalvora::ui

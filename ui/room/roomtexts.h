@@ -11,6 +11,8 @@
 
 #include <optional>
 
+namespace kalvora::ui {
+
 // What the ball shows: "?" while a number is on its way, else the number.
 QString ballText(std::optional<int> number);
 // What a number's landing says: "Numéro 34".
@@ -32,3 +34,5 @@ QString cardRefusalText(const kalvora::CardRefusal &refusal);
 QString verdictText(const kalvora::CardVerdict &verdict);
 // Several things said at once, in one announcement.
 QString announcementOf(const QStringList &said);
+
+} // namespace kalvora::ui

@@ -15,6 +15,8 @@
 #include <utility>
 #include <stdexcept>
 
+namespace kalvora::ui {
+
 namespace {
 
 // The recordings made for the program: espeak-ng's French voice through
@@ -274,3 +276,5 @@ void NumberSound::closeOutput()
     m_sink = nullptr;
     m_device = nullptr;
 }
+
+} // namespace kalvora::ui

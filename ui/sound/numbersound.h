@@ -9,6 +9,9 @@
 #include <QTimer>
 
 class QIODevice;
+
+namespace kalvora::ui {
+
 class SoundOutput;
 
 // A recording decoded to signed 16-bit PCM at the file's own rate and
@@ -98,3 +101,5 @@ private:
     // Runs only while a sound still has PCM that the output has not taken.
     QTimer m_feeder;
 };
+
+} // namespace kalvora::ui

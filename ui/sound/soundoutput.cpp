@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace kalvora::ui {
+
 namespace {
 
 class QtSoundOutput final : public SoundOutput
@@ -42,3 +44,5 @@ extern "C" Q_DECL_EXPORT SoundOutput *kalvoraOpenSoundOutput(const QAudioFormat 
         return nullptr;
     return new QtSoundOutput(device, format);
 }
+
+} // namespace kalvora::ui

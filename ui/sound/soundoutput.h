@@ -16,6 +16,8 @@
 
 class QIODevice;
 
+namespace kalvora::ui {
+
 // One output on the default device in one format, as QAudioSink in push
 // mode: start() gives the device to write PCM to; reset() drops what it
 // holds; stop() closes it.
@@ -45,3 +47,5 @@ inline constexpr char OpenSoundOutputName[] = "kalvoraOpenSoundOutput";
 // on the first call; null when the module cannot be loaded (the voice is
 // then silent, as with no sound card).
 OpenSoundOutput soundOutputOpener();
+
+} // namespace kalvora::ui

@@ -3,6 +3,8 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 
+namespace kalvora::ui {
+
 Announcer::Announcer(QWidget *parent)
     : QWidget(parent)
 {
@@ -31,10 +33,10 @@ QAccessibleInterface *accessibleRole(const QString &className, QObject *object)
     if (!object || !object->isWidgetType())
         return nullptr;
     auto *widget = static_cast<QWidget *>(object);
-    if (className == QLatin1String("Announcer"))
+    if (className == QLatin1String(Announcer::staticMetaObject.className()))
         return new QAccessibleWidget(widget, QAccessible::Notification);
     // Published over AT-SPI as a frame, named by its title.
-    if (className == QLatin1String("DrawWindow") && widget->isWindow())
+    if (className == QLatin1String("kalvora::ui::DrawWindow") && widget->isWindow())
         return new QAccessibleWidget(widget, QAccessible::Window);
     return nullptr;
 }
@@ -49,3 +51,5 @@ void installAccessibleRoles()
     }();
     Q_UNUSED(installed);
 }
+
+} // namespace kalvora::ui

@@ -18,6 +18,8 @@
 
 #include <QWidget>
 
+namespace kalvora::ui {
+
 class Announcer : public QWidget, public RoomView
 {
     Q_OBJECT
@@ -38,3 +40,5 @@ public:
 // this runs after the QApplication exists; it installs once however often
 // it is called.
 void installAccessibleRoles();
+
+} // namespace kalvora::ui

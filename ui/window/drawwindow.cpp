@@ -33,6 +33,8 @@
 #include <functional>
 #include <optional>
 
+namespace kalvora::ui {
+
 namespace {
 
 constexpr int DesignWidth = ViewScale::DesignSize.width();
@@ -464,3 +466,5 @@ void DrawWindow::reportError(std::exception_ptr error)
         showErrorBox(this, QStringLiteral("Erreur inconnue"));
     }
 }
+
+} // namespace kalvora::ui

@@ -65,6 +65,14 @@
 #include <memory>
 #include <utility>
 
+class QLabel;
+class QTimer;
+
+// The window tests' view of its insides (tests/support).
+class TestingDrawWindow;
+
+namespace kalvora::ui {
+
 class Announcer;
 class BallPanel;
 class BottomBand;
@@ -79,8 +87,6 @@ class OptionsPanel;
 class PartieBand;
 class PictureButton;
 class PointerHider;
-class QLabel;
-class QTimer;
 class RectangleShape;
 
 class DrawWindow : public QWidget
@@ -110,7 +116,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    friend class TestingDrawWindow;
+    friend class ::TestingDrawWindow;
 
     // Runs one event's handler: an error ends it and is reported; the
     // window then shows the draw's state.
@@ -236,3 +242,5 @@ private:
     int m_keyTaken = 0; // the key whose latest press the window took: its repeats do nothing
     int m_displayRestarts = 0; // the display countdown's restarts the timer has followed
 };
+
+} // namespace kalvora::ui

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QWindow>
 
+namespace kalvora::ui {
+
 void DrawWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -156,3 +158,5 @@ void DrawWindow::keyPressEvent(QKeyEvent *event)
     }
     QWidget::keyPressEvent(event);
 }
+
+} // namespace kalvora::ui

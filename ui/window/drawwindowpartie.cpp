@@ -9,6 +9,8 @@
 #include "parts/partieband.h"
 #include "room/partietexts.h"
 
+namespace kalvora::ui {
+
 void DrawWindow::partiePressed()
 {
     if (m_view.band != Band::Partie) {
@@ -62,3 +64,5 @@ void DrawWindow::restoreDiscardedDraw()
     m_view.restoredAt = m_draw.state().numbersTaken;
     ++m_view.restores;
 }
+
+} // namespace kalvora::ui

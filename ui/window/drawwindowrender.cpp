@@ -19,6 +19,8 @@
 
 #include <utility>
 
+namespace kalvora::ui {
+
 namespace {
 
 void setTimerRunning(QTimer *timer, bool running)
@@ -118,3 +120,5 @@ void DrawWindow::renderBands()
         m_noticeBand->raise();
     }
 }
+
+} // namespace kalvora::ui

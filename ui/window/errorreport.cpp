@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+namespace kalvora::ui {
+
 QString errorBoxText(const QString &message)
 {
     if (!message.isEmpty() && message.back() > QLatin1Char('.'))
@@ -22,3 +24,5 @@ void showErrorBox(QWidget *window, const QString &message)
     box->setWindowModality(Qt::WindowModal);
     box->open();
 }
+
+} // namespace kalvora::ui

@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QWidget>
 
+namespace kalvora::ui {
+
 PointerHider::PointerHider(QWidget *window)
     : QObject(window)
     , m_window(window)
@@ -65,3 +67,5 @@ void PointerHider::show()
     m_hidden = false;
     QGuiApplication::restoreOverrideCursor();
 }
+
+} // namespace kalvora::ui

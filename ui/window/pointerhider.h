@@ -5,6 +5,8 @@
 class QTimer;
 class QWidget;
 
+namespace kalvora::ui {
+
 // In full screen, for the projector, the mouse pointer hides after a few
 // seconds without a move, and comes back as soon as the mouse moves over
 // any of the program's controls or the window leaves full screen.
@@ -31,3 +33,5 @@ private:
     QTimer *m_stillTimer;
     bool m_hidden = false;
 };
+
+} // namespace kalvora::ui

@@ -14,6 +14,8 @@
 #include <memory>
 #include <utility>
 
+namespace kalvora::ui {
+
 void installFrenchQtTexts(QApplication &application)
 {
     auto *texts = new QTranslator(&application);
@@ -53,3 +55,5 @@ int runKalvora90(int argc, char **argv)
     window->show();
     return application.exec();
 }
+
+} // namespace kalvora::ui

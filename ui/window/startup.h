@@ -2,6 +2,8 @@
 
 class QApplication;
 
+namespace kalvora::ui {
+
 // Qt's own texts (context menus, the error box's button) in French. The
 // translator belongs to the application.
 void installFrenchQtTexts(QApplication &application);
@@ -12,3 +14,5 @@ void installFrenchQtTexts(QApplication &application);
 // id as its desktop file name (KALVORA_APP_ID, from the build; the Wayland
 // app id), the one window, the event loop until the window closes.
 int runKalvora90(int argc, char **argv);
+
+} // namespace kalvora::ui

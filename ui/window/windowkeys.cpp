@@ -8,6 +8,8 @@
 #include <iterator>
 #include <string>
 
+namespace kalvora::ui {
+
 WindowKey windowKeyOf(const QKeyEvent &event)
 {
     const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
@@ -408,3 +410,5 @@ bool isEditingText(const QWidget *focus)
     const auto *field = qobject_cast<const QLineEdit *>(focus);
     return field && !field->isReadOnly();
 }
+
+} // namespace kalvora::ui

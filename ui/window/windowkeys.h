@@ -6,6 +6,8 @@ class QKeyEvent;
 class QString;
 class QWidget;
 
+namespace kalvora::ui {
+
 // The keys that run the evening from a laptop keyboard or a presenter
 // remote.
 enum class WindowKey {
@@ -115,3 +117,5 @@ KeyOwner keyOwnerOf(const QKeyEvent &event, KeyFocus focus, bool cageKeysLive);
 // read-only). The seconds fields are read-only and only change through
 // their buttons, so they do not count.
 bool isEditingText(const QWidget *focus);
+
+} // namespace kalvora::ui
