@@ -1,6 +1,7 @@
 #include "cardlines.h"
 
 #include "ballnumber.h"
+#include "series.h"
 
 #include <algorithm>
 #include <cctype>
@@ -137,13 +138,19 @@ ClaimEntry readLines(const std::vector<std::string> &segments)
 
 } // namespace
 
-int columnOf(int number)
-{
-    return std::min(number / 10, CardColumns - 1);
-}
-
 ClaimEntry parseClaim(const std::string &text, bool partieApplied)
 {
+    const std::size_t first = text.find_first_not_of(" \t,");
+    if (first != std::string::npos && (text[first] == '*' || text[first] == 'n' || text[first] == 'N')) {
+        ClaimEntry entry;
+        entry.kind = ClaimEntry::Kind::CardNumber;
+        entry.cardTyped = text.substr(first + 1);
+        const std::size_t from = entry.cardTyped.find_first_not_of(" \t");
+        const std::size_t to = entry.cardTyped.find_last_not_of(" \t");
+        entry.cardTyped = from == std::string::npos ? std::string() : entry.cardTyped.substr(from, to - from + 1);
+        entry.card = parseCardNumber(entry.cardTyped, SeriesMaxCards);
+        return entry;
+    }
     const bool hasLines = text.find(LineSeparator) != std::string::npos;
     if (partieApplied && (hasLines || wordsOf(text).size() == static_cast<std::size_t>(LineLength)))
         return readLines(segmentsOf(text));
@@ -175,6 +182,12 @@ PhaseVerdict judgeLines(Phase phase, const std::vector<CardLine> &lines, const D
     }
     verdict.won = static_cast<int>(verdict.completeLines.size()) >= verdict.linesNeeded;
     return verdict;
+}
+
+std::vector<CardLine> cardLines(const SeriesCode &code, const CardNumber &number)
+{
+    const auto lines = seriesCardLines(code, number);
+    return {lines.begin(), lines.end()};
 }
 
 } // namespace kalvora

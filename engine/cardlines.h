@@ -9,12 +9,14 @@
 // no carton can have is refused with its reason, as a kind and the numbers
 // it is about; the window writes the words.
 //
-// The same verdict judges the lines of a card found by its number, once the
-// evening has a series of numbered cards.
+// The same verdict judges the lines of a card found by its number ("*356"
+// or "n356") in the evening's series of numbered cards.
 
 #include "basket.h"
 #include "cardcheck.h"
 #include "partie.h"
+#include "planche.h"
+#include "seriescode.h"
 
 #include <array>
 #include <optional>
@@ -23,16 +25,10 @@
 
 namespace kalvora {
 
-constexpr int CardColumns = 9;
-constexpr int CardLines = 3;
-constexpr int LineLength = 5;
-
-// The column of a ball's number on a carton, 0 to 8.
-int columnOf(int number);
-
-// One line of a carton: 5 numbers from 1 to 90, each in its own column,
-// ascending (and so from the left column to the right).
-using CardLine = std::array<int, LineLength>;
+// One line of a carton (CardColumns, CardLines, LineLength and columnOf in
+// planche.h): 5 numbers from 1 to 90, each in its own column, ascending (and
+// so from the left column to the right).
+using CardLine = Card::Line;
 
 // Why typed lines are no lines of a carton.
 struct LineRefusal
@@ -63,20 +59,26 @@ struct ClaimEntry
         Set,     // a set of numbers, checked as a set (`set`, which may carry its own refusal)
         Lines,   // 1 to 3 lines of a carton (`lines`)
         Refused, // lines that cannot exist (`refusal`)
-        // A card named by its number ("*1234", "n1234"), once the evening has
-        // a series of numbered cards; no entry reads as one yet.
+        // A card named by its number ("*1234", "n1234"): `card`, its number
+        // or why it is no card's, and `cardTyped`, the number as typed.
         CardNumber,
     };
     Kind kind = Kind::Set;
     CardEntry set;
     std::vector<CardLine> lines;
     LineRefusal refusal;
+    CardNumberEntry card;
+    std::string cardTyped;
 };
 
 // The card check's one entry point. Numbers are separated by blanks or
 // commas, any number of them, at either end too.
 //
-// With no partie applied, the entry is a set of numbers (parseCard:
+// An entry that starts with "*" or "n" (blanks before it aside) names a card
+// by its number, partie or not: the rest is its number (parseCardNumber, up
+// to the last card of a series).
+//
+// Otherwise, with no partie applied, the entry is a set of numbers (parseCard:
 // a "/" is no number and is refused). With a partie applied, an entry with
 // "/" is lines; one without "/" is a line when it holds exactly five words,
 // and a set otherwise. Lines are refused, with the first fault found, in
@@ -94,6 +96,7 @@ struct LineVerdict
     std::vector<int> missing; // not out yet, ascending
 
     bool complete() const { return missing.empty(); }
+    bool operator==(const LineVerdict &) const = default;
 };
 
 // Typed lines judged for a phase.
@@ -111,11 +114,17 @@ struct PhaseVerdict
     std::optional<int> latest;      // the latest number drawn; none before the first
     // The latest number drawn is on a complete line: the card won on it.
     bool latestOnCompleteLine = false;
+
+    bool operator==(const PhaseVerdict &) const = default;
 };
 
 // `lines` as parseClaim gives them (no number on two lines) against the draw
 // as it is now: a quine is won by one complete line, a double quine by two,
 // a carton plein by three (its 15 numbers out).
 PhaseVerdict judgeLines(Phase phase, const std::vector<CardLine> &lines, const DrawBasket &draw);
+
+// The lines of card `number` of the series of `code`, as judgeLines takes
+// them: a card by number is judged exactly as typed lines are.
+std::vector<CardLine> cardLines(const SeriesCode &code, const CardNumber &number);
 
 } // namespace kalvora

@@ -1,4 +1,5 @@
 #include <engine/cardlines.h>
+#include <engine/series.h>
 #include "scriptedrandom.h"
 
 #include <gtest/gtest.h>
@@ -200,4 +201,65 @@ TEST(PhaseVerdict, ofAnEntryNamesTheMissingNumber)
     EXPECT_FALSE(verdict.won);
     EXPECT_EQ(verdict.lines.at(0).missing, std::vector<int>{47});
     EXPECT_EQ(verdict.latest, 46);
+}
+
+// "*" or "n" before a card's number names that card, partie or not: its
+// number when it checks, else why it names none, with the number as typed.
+TEST(ClaimEntry, readsACardsNumberAfterAStarOrAnN)
+{
+    using Problem = kalvora::CardNumberProblem;
+    struct Case {
+        const char *text;
+        std::optional<int> place; // the card named
+        std::optional<Problem> problem;
+        const char *typed;
+    };
+    const Case cases[] = {
+        {"*356", 35, {}, "356"},
+        {"n356", 35, {}, "356"},
+        {"N356", 35, {}, "356"},
+        {"  * 356 ", 35, {}, "356"},
+        {"*37", 3, {}, "37"},
+        {"*1234", 123, {}, "1234"},
+        {"*1235", {}, Problem::CheckDigit, "1235"},
+        {"*1243", {}, Problem::CheckDigit, "1243"},
+        {"*", {}, Problem::NotDigits, ""},
+        {"*12 34", {}, Problem::NotDigits, "12 34"},
+        {"n3 13", {}, Problem::NotDigits, "3 13"},
+        {"*0", {}, Problem::OutOfSeries, "0"},
+        // Past the last card a series holds.
+        {"*60012", {}, Problem::OutOfSeries, "60012"},
+    };
+    ASSERT_EQ(kalvora::CardNumber(6001).text(), "60012");
+    for (const bool partie : {true, false})
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string("entry: \"") + c.text + "\"" + (partie ? " in a partie" : ""));
+            const ClaimEntry entry = kalvora::parseClaim(c.text, partie);
+            ASSERT_EQ(entry.kind, ClaimEntry::Kind::CardNumber);
+            EXPECT_EQ(entry.cardTyped, c.typed);
+            EXPECT_EQ(entry.card.valid(), c.place.has_value());
+            if (c.place) {
+                EXPECT_EQ(entry.card.number->place(), *c.place);
+            }
+            EXPECT_EQ(entry.card.problem, c.problem);
+        }
+    // A number anywhere but first is no card's number.
+    EXPECT_EQ(kalvora::parseClaim("3 *356", true).kind, ClaimEntry::Kind::Set);
+}
+
+// A card by number gives judgeLines the series' card, its 3 lines as the
+// series deals them.
+TEST(PhaseVerdict, judgesACardByNumberOnTheSeriesCard)
+{
+    const std::string seven = "ABCDEFG";
+    const kalvora::SeriesCode code = *kalvora::parseSeriesCode(seven + kalvora::seriesCheckCharacter(seven)).code;
+    const kalvora::CardNumber number(3);
+    const auto dealt = kalvora::seriesCardLines(code, number);
+    const std::vector<CardLine> lines = kalvora::cardLines(code, number);
+    ASSERT_EQ(lines, std::vector<CardLine>(dealt.begin(), dealt.end()));
+    const std::vector<int> firstLine(lines[0].begin(), lines[0].end());
+    const kalvora::PhaseVerdict quine = kalvora::judgeLines(Phase::Quine, lines, drawnList(firstLine));
+    EXPECT_TRUE(quine.won);
+    EXPECT_TRUE(quine.latestOnCompleteLine);
+    EXPECT_FALSE(kalvora::judgeLines(Phase::DoubleQuine, lines, drawnList(firstLine)).won);
 }

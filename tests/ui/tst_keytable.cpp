@@ -40,6 +40,8 @@ enum class State {
     CageLanded,         // 34 called: the band closed, the board focused
     CageOptionsClosed,  // 34 called, then the options opened and closed
     CageOptionsOpen,    // 34 called, then the options opened
+    WinnerShown,        // a partie applied, 3 13 24 35 46 called from the cage, then checked with V and Enter:
+                        // "QUINE !", the card's field focused
 };
 
 enum class Effect {
@@ -65,6 +67,7 @@ enum class Effect {
     TakesBack,     // the latest ball called goes back
     EditsCell,     // the focused board starts an edit of the current cell with the digit
     OneScreen,     // "Écran de salle" with one screen: nothing opens, the band over the header says why
+    ConfirmsWinner, // the quine's winner confirmed: the double quine is played, the card check closed
 };
 
 struct Key
@@ -91,6 +94,7 @@ const Key Keys[] = {
     {"S", Qt::Key_S, Qt::NoModifier, QLatin1Char('s')},
     {"Page Up", Qt::Key_PageUp, Qt::NoModifier, {}},
     {"F5", Qt::Key_F5, Qt::NoModifier, {}},
+    {"G", Qt::Key_G, Qt::NoModifier, QLatin1Char('g')},
 };
 constexpr int KeyCount = sizeof(Keys) / sizeof(Keys[0]);
 
@@ -106,22 +110,23 @@ using S = State;
 
 // clang-format off
 const Row Table[] = {
-    //                                              Page Down         Right            B                 period            Pause             F11            Escape           V                 R                 Ctrl+Z          5                     Enter          S                Page Up      F5
-    {S::OptionsAtStart, "options open at start",   {E::ClosesOptions, E::MovesCell,    E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::Nothing,      E::OpensCard,     E::Nothing,       E::Nothing,     E::EditsCell,         E::Nothing,    E::OneScreen,    E::Nothing,  E::FullScreen}},
-    {S::TitleField, "title field focused",         {E::ClosesOptions, E::FieldsOwn,    E::TypedInField,  E::TypedInField,  E::Nothing,       E::FullScreen, E::Nothing,      E::TypedInField,  E::TypedInField,  E::FieldsOwn,   E::TypedInField,      E::FieldsOwn,  E::TypedInField, E::Repeats,  E::FullScreen}},
-    {S::WaitingForPlay, "waiting for play",        {E::Plays,         E::Plays,        E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::Nothing,      E::OpensCard,     E::Nothing,       E::Nothing,     E::EditsCell,         E::Nothing,    E::OneScreen,    E::Nothing,  E::FullScreen}},
-    {S::ManualTurn, "manual turn",                 {E::MovesCell,     E::MovesCell,    E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::Nothing,      E::OpensCard,     E::Nothing,       E::Nothing,     E::EditsCell,         E::Nothing,    E::OneScreen,    E::Nothing,  E::FullScreen}},
-    {S::Displaying, "automatic, displaying",       {E::MovesCell,     E::MovesCell,    E::Pauses,        E::Pauses,        E::Pauses,        E::FullScreen, E::Nothing,      E::OpensCard,     E::Repeats,       E::Nothing,     E::EditsCell,         E::Nothing,    E::OneScreen,    E::Repeats,  E::FullScreen}},
-    {S::Paused, "automatic, paused",               {E::Plays,         E::Plays,        E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::Nothing,      E::OpensCard,     E::Repeats,       E::Nothing,     E::EditsCell,         E::Nothing,    E::OneScreen,    E::Repeats,  E::FullScreen}},
-    {S::CardCheck, "card check open",              {E::Plays,         E::FieldsOwn,    E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::ClosesCard,   E::OpensCard,     E::Repeats,       E::Nothing,     E::TypedInField,      E::FieldsOwn,  E::OneScreen,    E::Repeats,  E::FullScreen}},
-    {S::CellEditing, "board cell being edited",    {E::FieldsOwn,     E::FieldsOwn,    E::TypedInField,  E::TypedInField,  E::Pauses,        E::FullScreen, E::FieldsOwn,    E::TypedInField,  E::TypedInField,  E::FieldsOwn,   E::TypedInField,      E::FieldsOwn,  E::TypedInField, E::Repeats,  E::FullScreen}},
-    {S::CageEmpty, "cage entry empty",             {E::Nothing,       E::Nothing,      E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::ClosesBand,   E::OpensCard,     E::Nothing,       E::Nothing,     E::TypedInEntry,      E::Nothing,    E::OneScreen,    E::Nothing,  E::FullScreen}},
-    {S::CageDigits, "cage entry holding 3",        {E::Nothing,       E::Nothing,      E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::ClosesBand,   E::OpensCard,     E::Nothing,       E::Nothing,     E::TypedInEntry,      E::Calls,      E::OneScreen,    E::Nothing,  E::FullScreen}},
-    {S::CageRefused, "cage entry refused",         {E::Nothing,       E::Nothing,      E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::ClosesBand,   E::OpensCard,     E::Nothing,       E::Nothing,     E::ReplacesEntry,     E::Refused,    E::OneScreen,    E::Nothing,  E::FullScreen}},
-    {S::CageRefusedElsewhere, "refusal, board focused", {E::FocusesEntry, E::FocusesEntry, E::Nothing,   E::Nothing,       E::Nothing,       E::FullScreen, E::ClosesBand,   E::OpensCard,     E::Nothing,       E::Nothing,     E::ReplacesEntry,     E::Refused,    E::OneScreen,    E::Nothing,  E::FullScreen}},
-    {S::CageLanded, "cage, a ball landed",         {E::OpensBand,     E::OpensBand,    E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::Nothing,      E::OpensCard,     E::Repeats,       E::TakesBack,   E::OpensBandWithDigit, E::Nothing,   E::OneScreen,    E::Repeats,  E::FullScreen}},
-    {S::CageOptionsClosed, "cage, options opened and closed", {E::OpensBand, E::OpensBand, E::Nothing,   E::Nothing,       E::Nothing,       E::FullScreen, E::Nothing,      E::OpensCard,     E::Repeats,       E::TakesBack,   E::OpensBandWithDigit, E::Nothing,   E::OneScreen,    E::Repeats,  E::FullScreen}},
-    {S::CageOptionsOpen, "cage, options open",     {E::ClosesOptions, E::MovesCell,    E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::Nothing,      E::OpensCard,     E::Repeats,       E::Nothing,     E::EditsCell,         E::Nothing,    E::OneScreen,    E::Repeats,  E::FullScreen}},
+    //                                              Page Down         Right            B                 period            Pause             F11            Escape           V                 R                 Ctrl+Z          5                     Enter          S                Page Up      F5             G
+    {S::OptionsAtStart, "options open at start",   {E::ClosesOptions, E::MovesCell,    E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::Nothing,      E::OpensCard,     E::Nothing,       E::Nothing,     E::EditsCell,         E::Nothing,    E::OneScreen,    E::Nothing,  E::FullScreen, E::EditsCell}},
+    {S::TitleField, "title field focused",         {E::ClosesOptions, E::FieldsOwn,    E::TypedInField,  E::TypedInField,  E::Nothing,       E::FullScreen, E::Nothing,      E::TypedInField,  E::TypedInField,  E::FieldsOwn,   E::TypedInField,      E::FieldsOwn,  E::TypedInField, E::Repeats,  E::FullScreen, E::TypedInField}},
+    {S::WaitingForPlay, "waiting for play",        {E::Plays,         E::Plays,        E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::Nothing,      E::OpensCard,     E::Nothing,       E::Nothing,     E::EditsCell,         E::Nothing,    E::OneScreen,    E::Nothing,  E::FullScreen, E::EditsCell}},
+    {S::ManualTurn, "manual turn",                 {E::MovesCell,     E::MovesCell,    E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::Nothing,      E::OpensCard,     E::Nothing,       E::Nothing,     E::EditsCell,         E::Nothing,    E::OneScreen,    E::Nothing,  E::FullScreen, E::EditsCell}},
+    {S::Displaying, "automatic, displaying",       {E::MovesCell,     E::MovesCell,    E::Pauses,        E::Pauses,        E::Pauses,        E::FullScreen, E::Nothing,      E::OpensCard,     E::Repeats,       E::Nothing,     E::EditsCell,         E::Nothing,    E::OneScreen,    E::Repeats,  E::FullScreen, E::EditsCell}},
+    {S::Paused, "automatic, paused",               {E::Plays,         E::Plays,        E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::Nothing,      E::OpensCard,     E::Repeats,       E::Nothing,     E::EditsCell,         E::Nothing,    E::OneScreen,    E::Repeats,  E::FullScreen, E::EditsCell}},
+    {S::CardCheck, "card check open",              {E::Plays,         E::FieldsOwn,    E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::ClosesCard,   E::OpensCard,     E::Repeats,       E::Nothing,     E::TypedInField,      E::FieldsOwn,  E::OneScreen,    E::Repeats,  E::FullScreen, E::Nothing}},
+    {S::CellEditing, "board cell being edited",    {E::FieldsOwn,     E::FieldsOwn,    E::TypedInField,  E::TypedInField,  E::Pauses,        E::FullScreen, E::FieldsOwn,    E::TypedInField,  E::TypedInField,  E::FieldsOwn,   E::TypedInField,      E::FieldsOwn,  E::TypedInField, E::Repeats,  E::FullScreen, E::TypedInField}},
+    {S::CageEmpty, "cage entry empty",             {E::Nothing,       E::Nothing,      E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::ClosesBand,   E::OpensCard,     E::Nothing,       E::Nothing,     E::TypedInEntry,      E::Nothing,    E::OneScreen,    E::Nothing,  E::FullScreen, E::Nothing}},
+    {S::CageDigits, "cage entry holding 3",        {E::Nothing,       E::Nothing,      E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::ClosesBand,   E::OpensCard,     E::Nothing,       E::Nothing,     E::TypedInEntry,      E::Calls,      E::OneScreen,    E::Nothing,  E::FullScreen, E::Nothing}},
+    {S::CageRefused, "cage entry refused",         {E::Nothing,       E::Nothing,      E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::ClosesBand,   E::OpensCard,     E::Nothing,       E::Nothing,     E::ReplacesEntry,     E::Refused,    E::OneScreen,    E::Nothing,  E::FullScreen, E::Nothing}},
+    {S::CageRefusedElsewhere, "refusal, board focused", {E::FocusesEntry, E::FocusesEntry, E::Nothing,   E::Nothing,       E::Nothing,       E::FullScreen, E::ClosesBand,   E::OpensCard,     E::Nothing,       E::Nothing,     E::ReplacesEntry,     E::Refused,    E::OneScreen,    E::Nothing,  E::FullScreen, E::EditsCell}},
+    {S::CageLanded, "cage, a ball landed",         {E::OpensBand,     E::OpensBand,    E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::Nothing,      E::OpensCard,     E::Repeats,       E::TakesBack,   E::OpensBandWithDigit, E::Nothing,   E::OneScreen,    E::Repeats,  E::FullScreen, E::EditsCell}},
+    {S::CageOptionsClosed, "cage, options opened and closed", {E::OpensBand, E::OpensBand, E::Nothing,   E::Nothing,       E::Nothing,       E::FullScreen, E::Nothing,      E::OpensCard,     E::Repeats,       E::TakesBack,   E::OpensBandWithDigit, E::Nothing,   E::OneScreen,    E::Repeats,  E::FullScreen, E::EditsCell}},
+    {S::WinnerShown, "a winning verdict shown",    {E::OpensBand,     E::FieldsOwn,    E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::ClosesCard,   E::OpensCard,     E::Repeats,       E::TakesBack,   E::TypedInField,      E::FieldsOwn,  E::OneScreen,    E::Repeats,  E::FullScreen, E::ConfirmsWinner}},
+    {S::CageOptionsOpen, "cage, options open",     {E::ClosesOptions, E::MovesCell,    E::Nothing,       E::Nothing,       E::Nothing,       E::FullScreen, E::Nothing,      E::OpensCard,     E::Repeats,       E::Nothing,     E::EditsCell,         E::Nothing,    E::OneScreen,    E::Repeats,  E::FullScreen, E::EditsCell}},
 };
 // clang-format on
 
@@ -260,6 +265,24 @@ class KeyTableTest : public QObject
         case State::CageLanded:
             STEP(chooseCageAndCall34());
             break;
+        case State::WinnerShown:
+            press(Qt::Key_P);
+            press(Qt::Key_Return);
+            STEP(d->clickBox(w.cageRadio));
+            STEP(d->click(w.closeButton));
+            STEP(focus(w.numberBoard));
+            for (const char *ball : {"3", "13", "24", "35", "46"}) {
+                for (const char *digit = ball; *digit; ++digit)
+                    press(static_cast<Qt::Key>(Qt::Key_0 + (*digit - '0')));
+                press(Qt::Key_Return);
+            }
+            QCOMPARE(d->drawn().size(), 5);
+            press(Qt::Key_V);
+            QTRY_COMPARE(QApplication::focusWidget(), w.cardField);
+            QTest::keyClicks(w.cardField, QStringLiteral("3 13 24 35 46"));
+            press(Qt::Key_Return);
+            QCOMPARE(w.cardCheckPanel->headline(), QStringLiteral("QUINE !"));
+            return;
         case State::CageOptionsClosed:
         case State::CageOptionsOpen:
             STEP(chooseCageAndCall34());
@@ -464,6 +487,12 @@ private slots:
             QVERIFY(after.sameDraw(before));
             QVERIFY(after.boardEditing);
             QCOMPARE(after.fieldText, QString(k.character));
+            break;
+        case Effect::ConfirmsWinner:
+            QCOMPARE(after.drawn, before.drawn);
+            QVERIFY(!after.card);
+            QCOMPARE(w.roomState().partie, QStringLiteral("Partie 1 \u00B7 Double quine"));
+            QCOMPARE(w.roomState().won, QStringLiteral("Quine gagnée ! On joue la double quine"));
             break;
         case Effect::OneScreen:
             // The window tests run on one screen.

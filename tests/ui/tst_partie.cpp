@@ -9,11 +9,13 @@
 #include "windowdriver.h"
 
 #include "hall/halltext.h"
+#include "parts/cardpicture.h"
 #include "parts/draworderview.h"
 #include "parts/partieband.h"
 #include "window/announcer.h"
 
 #include <engine/cardlines.h>
+#include <engine/series.h>
 
 #include <QGuiApplication>
 #include <QSpinBox>
@@ -126,6 +128,52 @@ class PartieTest : public QObject
         type(lot);
         press(Qt::Key_Return);
         QVERIFY(band()->isHidden());
+    }
+
+    // The cage chosen and closed, each ball typed and called with Enter.
+    void callFromTheCage(const QList<int> &balls)
+    {
+        if (w().optionsPanel->isHidden())
+            STEP(d->click(w().optionsPicture));
+        STEP(d->clickBox(w().cageRadio));
+        STEP(d->click(w().closeButton));
+        w().numberBoard->setFocus(Qt::OtherFocusReason);
+        for (int ball : balls) {
+            type(QString::number(ball));
+            press(Qt::Key_Return);
+        }
+        QCOMPARE(d->drawn().size(), balls.size());
+    }
+
+    // V, the entry typed over whatever the field held, Enter.
+    void check(const QString &entry)
+    {
+        if (w().cardCheckPanel->isHidden())
+            press(Qt::Key_V);
+        QTRY_COMPARE(QApplication::focusWidget(), w().cardField);
+        press(Qt::Key_Home);
+        press(Qt::Key_End, Qt::ShiftModifier);
+        press(Qt::Key_Backspace);
+        type(entry);
+        QCOMPARE(w().cardField->text(), entry);
+        press(Qt::Key_Return);
+    }
+
+    HallText *hallHeadline() { return hallText("hallHeadline"); }
+    CardPicture *hallCard() { return hall()->findChild<CardPicture *>(QStringLiteral("hallCard")); }
+
+    // What both screens lead the verdict with: the same headline, and on the
+    // hall's screen the card as the room state has it.
+    void verifyBothScreensRead(const QString &headline)
+    {
+        QCOMPARE(w().cardCheckPanel->headline(), headline);
+        QCOMPARE(hallHeadline()->isVisible() ? hallHeadline()->text() : QString(), headline);
+        QCOMPARE(w().roomState().headline, headline);
+        QCOMPARE(hallCard()->isVisible(), !headline.isEmpty());
+        if (!headline.isEmpty())
+            QCOMPARE(hallCard()->card(), w().roomState().card);
+        QCOMPARE(hallText("hallSide")->text(), w().roomState().verdict.isEmpty() ? hallText("hallSide")->text()
+                                                                                : w().roomState().verdict);
     }
 
     DrawSeen seen()
@@ -402,6 +450,142 @@ private slots:
         w().numberBoard->setFocus(Qt::OtherFocusReason);
         press(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(d->drawn().size(), 1);
+    }
+
+    // A whole partie played from the cage with the keys only: each phase
+    // claimed wrongly, then rightly and confirmed with G; both screens lead
+    // with the headline and then say what is played next.
+    void aWholePartieIsClaimedAndConfirmedWithG()
+    {
+        STEP(applyWithLot(QStringLiteral("Un jambon")));
+        STEP(callFromTheCage({3, 13, 24, 35, 46, 1, 12, 23, 34, 45, 6, 17, 28, 39, 50}));
+        const QString line1 = QStringLiteral("3 13 24 35 46");
+        const QString line2 = QStringLiteral("1 12 23 34 45");
+        const QString line3 = QStringLiteral("6 17 28 39 50");
+
+        // Wrong claims: G confirms nothing and the check stays open.
+        STEP(check(QStringLiteral("3 13 24 35 47")));
+        STEP(verifyBothScreensRead(QStringLiteral("PAS ENCORE")));
+        QVERIFY(w().cardVerdict->text().contains(QStringLiteral("ligne 1 : manque 47")));
+        press(Qt::Key_G);
+        QVERIFY(w().cardCheckPanel->isVisible());
+        QCOMPARE(w().cardField->text(), QStringLiteral("3 13 24 35 47"));
+        STEP(check(QStringLiteral("3 5 13 24 35")));
+        QCOMPARE(w().cardVerdict->text(), QStringLiteral("Ligne 1 : 3 et 5 sont dans la même colonne."));
+        QCOMPARE(w().cardCheckPanel->headline(), QString());
+        STEP(check(QStringLiteral("3 13 / 24 35 46")));
+        QCOMPARE(w().cardVerdict->text(), QStringLiteral("La ligne 1 a 2 numéros : une ligne a 5 numéros."));
+        press(Qt::Key_G);
+        QVERIFY(w().cardCheckPanel->isVisible());
+
+        // Each phase won in turn.
+        const struct
+        {
+            QString entry;
+            QString headline;
+            QString won;
+            QString partie;
+        } phases[] = {
+            {line1, QStringLiteral("QUINE !"), QStringLiteral("Quine gagnée ! On joue la double quine"),
+             QStringLiteral("Partie 1 \u00B7 Double quine")},
+            {line1 + QStringLiteral(" / ") + line2, QStringLiteral("DOUBLE QUINE !"),
+             QStringLiteral("Double quine gagnée ! On joue le carton plein"),
+             QStringLiteral("Partie 1 \u00B7 Carton plein")},
+            {line1 + QStringLiteral("/") + line2 + QStringLiteral("/") + line3, QStringLiteral("CARTON PLEIN !"),
+             QStringLiteral("Carton plein gagné ! Partie 1 terminée"), QStringLiteral("Partie 1 terminée")},
+        };
+        for (const auto &phase : phases) {
+            // One line short of the phase first.
+            if (phase.entry != line1) {
+                STEP(check(phase.entry.section(QLatin1Char('/'), 0, -2)));
+                STEP(verifyBothScreensRead(QStringLiteral("PAS ENCORE")));
+                press(Qt::Key_G);
+                QVERIFY(w().cardCheckPanel->isVisible());
+            }
+            STEP(check(phase.entry));
+            STEP(verifyBothScreensRead(phase.headline));
+            QCOMPARE(hallCard()->card().lines.size(), phase.entry.count(QLatin1Char('/')) + 1);
+            QCOMPARE(hallCard()->card().completeLines.size(), hallCard()->card().lines.size());
+            press(Qt::Key_G);
+            QVERIFY(w().cardCheckPanel->isHidden());
+            QCOMPARE(operatorPartie(), phase.won);
+            QCOMPARE(hallPartie(), phase.won);
+            QCOMPARE(m_said->saying(phase.won), 1);
+            QCOMPARE(w().roomState().partie, phase.partie);
+            QVERIFY(hallHeadline()->isHidden());
+        }
+        // The partie is over: G confirms nothing more, and the next P
+        // proposes partie 2.
+        STEP(check(line1));
+        QVERIFY(!w().roomState().winnerToConfirm);
+        press(Qt::Key_Escape);
+        press(Qt::Key_P);
+        QCOMPARE(qobject_cast<QSpinBox *>(bandControl("partieNumberField"))->value(), 2);
+    }
+
+    // The series code typed once in the partie band, refused with its
+    // reason when it does not check; then a card checked by its number is
+    // drawn on both screens and judged as typed lines are.
+    void aCardIsCheckedByItsNumber()
+    {
+        const std::string seven = "K7MPQ2X";
+        const std::string code = seven + kalvora::seriesCheckCharacter(seven);
+        const auto card = kalvora::seriesCardLines(*kalvora::parseSeriesCode(code).code, kalvora::CardNumber(3));
+        // Before any series: the card's number names the missing code.
+        STEP(check(QStringLiteral("*37")));
+        QCOMPARE(w().cardVerdict->text(), QStringLiteral("Tapez d'abord le code de la série dans la bande de la partie (P)"));
+        press(Qt::Key_Escape);
+
+        press(Qt::Key_P);
+        QTRY_COMPARE(QApplication::focusWidget(), lotField("quineLotField"));
+        for (int i = 0; i < 4; ++i)
+            press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), bandControl("seriesCodeField"));
+        // The check character mistyped, then the code too short.
+        std::string wrong = code;
+        wrong.back() = wrong.back() == 'A' ? 'B' : 'A';
+        for (const auto &[typed, answer] :
+             {std::pair{wrong, QStringLiteral("Code de la série refusé : un caractère est faux, vérifiez-le.")},
+              std::pair{code.substr(0, 7), QStringLiteral("Code de la série refusé : il a 8 caractères.")}}) {
+            type(QString::fromStdString(typed).toLower());
+            press(Qt::Key_Return);
+            QVERIFY(band()->isVisible());
+            QCOMPARE(band()->answer(), answer);
+            QCOMPARE(operatorPartie(), QString());
+            QCOMPARE(QApplication::focusWidget(), bandControl("seriesCodeField"));
+        }
+        type(QString::fromStdString(code));
+        press(Qt::Key_Return);
+        QVERIFY(band()->isHidden());
+        QCOMPARE(operatorPartie(), QStringLiteral("Partie 1 \u00B7 Quine"));
+        // Kept for the run: the band opens on it again.
+        press(Qt::Key_P);
+        QCOMPARE(qobject_cast<QLineEdit *>(bandControl("seriesCodeField"))->text(), QString::fromStdString(code));
+        press(Qt::Key_Escape);
+
+        QList<int> firstLine(card[0].begin(), card[0].end());
+        STEP(callFromTheCage(firstLine));
+        for (const char *entry : {"*37", "n37"}) {
+            STEP(check(QString::fromLatin1(entry)));
+            STEP(verifyBothScreensRead(QStringLiteral("QUINE !")));
+            // The card itself, its 3 lines, on the operator's band and the
+            // hall's screen; its first line complete.
+            const CardPicture *picture = w().cardCheckPanel->cardPicture();
+            QVERIFY(picture->isVisible());
+            QCOMPARE(picture->card().lines.size(), 3);
+            QCOMPARE(picture->card().lines[0], firstLine);
+            QCOMPARE(picture->card(), hallCard()->card());
+            QCOMPARE(hallCard()->card().completeLines, QList<int>{1});
+            QVERIFY(w().cardVerdict->text().startsWith(QStringLiteral("Carton 37\nligne 1 : complète")));
+        }
+        STEP(check(QStringLiteral("*1235")));
+        QCOMPARE(w().cardVerdict->text(), QStringLiteral("Carton 1235 inconnu : vérifiez le numéro"));
+        QVERIFY(w().cardCheckPanel->cardPicture()->isHidden());
+        QVERIFY(hallCard()->isHidden());
+        // Judged as typed lines are: the same verdict, G the same winner.
+        STEP(check(QStringLiteral("*37")));
+        press(Qt::Key_G);
+        QCOMPARE(w().roomState().partie, QStringLiteral("Partie 1 \u00B7 Double quine"));
     }
 
     // P and H act wherever the focus is, but are typed in a text field.

@@ -1,12 +1,14 @@
 // What the room sees, worked out from the draw and the window's view state
 // alone: no widget, no application object.
 
+#include "room/partietexts.h"
 #include "room/roomstate.h"
 #include "room/roomtexts.h"
 
 #include "scripteddrawoutputs.h"
 #include "scriptedrandom.h"
 
+#include <engine/cardlines.h>
 #include <engine/numberlist.h>
 
 #include <QTest>
@@ -85,6 +87,26 @@ QString lastNumbersOf(const RoomState &room)
     for (int number : room.lastNumbers)
         numbers << QString::number(number);
     return numbers.join(QLatin1Char(' '));
+}
+
+// The series every card by number below is dealt from, and its card 3
+// ("*37").
+kalvora::SeriesCode testSeries()
+{
+    return *kalvora::parseSeriesCode("ABCDEFG" + std::string(1, kalvora::seriesCheckCharacter("ABCDEFG"))).code;
+}
+const kalvora::CardNumber CardThree(3);
+
+QString linesOf(const ClaimCard &card)
+{
+    QStringList lines;
+    for (const QList<int> &line : card.lines) {
+        QStringList numbers;
+        for (int number : line)
+            numbers << QString::number(number);
+        lines << numbers.join(QLatin1Char(' '));
+    }
+    return lines.join(QStringLiteral(" / "));
 }
 
 const QString FiveOutVerdict = QStringLiteral(
@@ -251,6 +273,186 @@ private slots:
         r.render();
         QCOMPARE(r.room.announcement,
                  QStringLiteral("5 numéros sur 6 sont sortis. Manquent : 60. Le dernier numéro, 5, est sur le carton"));
+    }
+
+    // With a partie applied the claim is judged for the phase being played,
+    // the headline first: typed lines, or a card by its number in the
+    // evening's series. The quine is played unless the steps say otherwise;
+    // each entry is confirmed with Enter.
+    void aClaimIsJudgedForThePhase_data()
+    {
+        QTest::addColumn<Steps>("steps");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("headline");
+        QTest::addColumn<QString>("answer"); // the verdict under it, or the refusal
+        QTest::addColumn<QString>("card");   // the lines drawn on the hall's screen
+        QTest::addColumn<bool>("winner");    // G may confirm a winner
+        const Steps fiveOut = [](Room &r) {
+            for (int n : {3, 13, 24, 35, 46})
+                r.call(n);
+        };
+        const Steps doubleQuine = [fiveOut](Room &r) {
+            fiveOut(r);
+            r.view.partie->phase = kalvora::Phase::DoubleQuine;
+            for (int n : {1, 12, 23, 45})
+                r.call(n);
+        };
+        const Steps series = [fiveOut](Room &r) {
+            fiveOut(r);
+            r.view.series = testSeries();
+        };
+        QTest::newRow("a quine") << fiveOut << "3 13 24 35 46" << "QUINE !"
+                                 << "ligne 1 : complète\nLe dernier numéro, 46, est sur la ligne gagnante"
+                                 << "3 13 24 35 46" << true;
+        QTest::newRow("a quine not on the latest")
+            << Steps([fiveOut](Room &r) {
+                   fiveOut(r);
+                   r.call(60);
+               })
+            << "3 13 24 35 46" << "QUINE !"
+            << "ligne 1 : complète\nLe dernier numéro, 60, n'est pas sur la ligne gagnante" << "3 13 24 35 46" << true;
+        QTest::newRow("one number short") << fiveOut << "3 13 24 35 47" << "PAS ENCORE" << "ligne 1 : manque 47"
+                                          << "3 13 24 35 47" << false;
+        QTest::newRow("a double quine, line 2 short")
+            << doubleQuine << "3 13 24 35 46 / 1 12 23 34 45" << "PAS ENCORE"
+            << "ligne 1 : complète\nligne 2 : manque 34" << "3 13 24 35 46 / 1 12 23 34 45" << false;
+        QTest::newRow("a double quine on one line")
+            << doubleQuine << "3 13 24 35 46" << "PAS ENCORE" << "Double quine : 2 lignes\nligne 1 : complète"
+            << "3 13 24 35 46" << false;
+        QTest::newRow("two missing") << fiveOut << "3 13 24 36 47" << "PAS ENCORE" << "ligne 1 : manquent 36, 47"
+                                     << "3 13 24 36 47" << false;
+        QTest::newRow("two in one column")
+            << fiveOut << "3 5 13 24 35" << "" << "Ligne 1 : 3 et 5 sont dans la même colonne." << "" << false;
+        QTest::newRow("a short line") << fiveOut << "3 13 / 24 35 46" << ""
+                                      << "La ligne 1 a 2 numéros : une ligne a 5 numéros." << "" << false;
+        QTest::newRow("a number on two lines")
+            << fiveOut << "3 13 24 35 46 / 3 14 25 36 47" << ""
+            << "3 est sur les lignes 1 et 2 : un numéro n'est qu'une fois sur un carton." << "" << false;
+        QTest::newRow("four lines") << fiveOut << "1 12 23 34 45/2 13 24 35 46/6 17 28 39 50/7 18 29 60 70" << ""
+                                    << "4 lignes : un carton en a 3." << "" << false;
+        QTest::newRow("an empty line") << fiveOut << "3 13 24 35 46 /" << "" << "La ligne 2 est vide." << "" << false;
+        QTest::newRow("a number twice") << fiveOut << "3 13 24 35 35" << "" << "35 est deux fois sur la ligne 1."
+                                        << "" << false;
+        QTest::newRow("no number") << fiveOut << "3 13 24 35 x" << ""
+                                   << "\u00AB\u00A0x\u00A0\u00BB n'est pas un numéro de 1 à 90." << "" << false;
+        // A card by number, its first line called: its three lines drawn,
+        // the other two lacking all their numbers.
+        const auto lines = kalvora::cardLines(testSeries(), CardThree);
+        QStringList drawn;
+        QStringList lacking;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            QStringList numbers;
+            for (int number : lines[i])
+                numbers << QString::number(number);
+            drawn << numbers.join(QLatin1Char(' '));
+            if (i > 0)
+                lacking << QStringLiteral("ligne %1 : manquent %2").arg(i + 1).arg(numbers.join(QStringLiteral(", ")));
+        }
+        QTest::newRow("a card by number")
+            << Steps([lines](Room &r) {
+                   r.view.series = testSeries();
+                   for (int number : lines[0])
+                       r.call(number);
+               })
+            << "*37" << "QUINE !"
+            << QStringLiteral("Carton 37\nligne 1 : complète\n%1\nLe dernier numéro, %2, est sur la ligne gagnante")
+                   .arg(lacking.join(QLatin1Char('\n')))
+                   .arg(lines[0].back())
+            << drawn.join(QStringLiteral(" / ")) << true;
+        QTest::newRow("a card by number, no series")
+            << fiveOut << "*37" << "" << "Tapez d'abord le code de la série dans la bande de la partie (P)" << ""
+            << false;
+        QTest::newRow("an unknown card number") << series << "*1235" << ""
+                                                << "Carton 1235 inconnu : vérifiez le numéro" << "" << false;
+        QTest::newRow("no card's number after n")
+            << series << "n" << ""
+            << "Tapez le numéro du carton après \u00AB\u00A0*\u00A0\u00BB ou \u00AB\u00A0n\u00A0\u00BB (Exemple : *356)."
+            << "" << false;
+    }
+
+    void aClaimIsJudgedForThePhase()
+    {
+        QFETCH(Steps, steps);
+        QFETCH(QString, entry);
+        QFETCH(QString, headline);
+        QFETCH(QString, answer);
+        QFETCH(QString, card);
+        QFETCH(bool, winner);
+        Room r;
+        r.view.partie = kalvora::Partie{};
+        steps(r);
+        r.render();
+        r.checkCard(entry, true);
+        r.render();
+        const RoomState &room = r.room;
+        // The operator's band and the room alike.
+        QCOMPARE(room.cardHeadline, headline);
+        QCOMPARE(room.headline, headline);
+        QCOMPARE(room.cardAnswer, answer);
+        QCOMPARE(room.verdict, headline.isEmpty() ? QString() : answer);
+        QCOMPARE(linesOf(room.card), card);
+        QCOMPARE(room.winnerToConfirm, winner);
+        QCOMPARE(room.claim.has_value(), !headline.isEmpty());
+        // Only a card by number is drawn in the operator's band.
+        QCOMPARE(linesOf(room.typedCard), entry.startsWith(QLatin1Char('*')) ? card : QString());
+        if (!headline.isEmpty())
+            QVERIFY2(room.announcement.startsWith(headline), qPrintable(room.announcement));
+    }
+
+    // With no partie applied the check is a set of numbers, as before, and a
+    // card's number names the missing series code.
+    void withNoPartieTheCheckIsASet()
+    {
+        Room r;
+        for (int n : {3, 13, 24, 35, 46})
+            r.call(n);
+        r.view.series = testSeries();
+        for (const auto &[entry, out] : {std::pair{"3 13 24 35 46", 5}, std::pair{"3 5 13 24 35", 4}}) {
+            r.checkCard(QString::fromLatin1(entry), true);
+            r.render();
+            QCOMPARE(r.room.headline, QString());
+            QVERIFY(r.room.verdict.startsWith(QStringLiteral("%1 numéros sur 5 sont sortis").arg(out)));
+            QVERIFY(!r.room.winnerToConfirm);
+        }
+        r.checkCard(QStringLiteral("3 13 / 24 35 46"), true);
+        r.render();
+        QCOMPARE(r.room.cardAnswer, QStringLiteral("\u00AB\u00A0/\u00A0\u00BB n'est pas un numéro de 1 à 90."));
+        r.checkCard(QStringLiteral("*37"), true);
+        r.render();
+        QCOMPARE(r.room.cardAnswer, seriesMissingText());
+    }
+
+    // A winner confirmed is told to the room and said once, until the next
+    // number is taken; the carton plein ends the partie.
+    void aWinnerIsToldOnce()
+    {
+        Room r;
+        r.view.partie = kalvora::Partie{.number = 2, .phase = kalvora::Phase::DoubleQuine, .over = false, .lots = {}};
+        r.render();
+        r.view.partie->phase = kalvora::Phase::CartonPlein;
+        r.view.winner = kalvora::WinnerConfirmed{
+            .confirmed = true, .won = kalvora::Phase::DoubleQuine, .partie = 2, .partieOver = false};
+        r.view.winnerAt = r.draw.state().numbersTaken;
+        ++r.view.winners;
+        r.render();
+        QCOMPARE(r.room.won, QStringLiteral("Double quine gagnée ! On joue le carton plein"));
+        QCOMPARE(r.room.partie, QStringLiteral("Partie 2 \u00B7 Carton plein"));
+        QCOMPARE(r.room.announcement, r.room.won);
+        r.render();
+        QCOMPARE(r.room.announcement, QString());
+        r.call(7);
+        r.render();
+        QCOMPARE(r.room.won, QString());
+
+        r.view.partie->over = true;
+        r.view.winner = kalvora::WinnerConfirmed{
+            .confirmed = true, .won = kalvora::Phase::CartonPlein, .partie = 2, .partieOver = true};
+        r.view.winnerAt = r.draw.state().numbersTaken;
+        ++r.view.winners;
+        r.render();
+        QCOMPARE(r.room.won, QStringLiteral("Carton plein gagné ! Partie 2 terminée"));
+        QCOMPARE(r.room.partie, QStringLiteral("Partie 2 terminée"));
+        QCOMPARE(r.room.announcement, r.room.won);
     }
 
     void statusText_data()

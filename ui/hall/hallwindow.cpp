@@ -7,6 +7,7 @@
 #include "hall/halltext.h"
 #include "look/colors.h"
 #include "look/rectangleshape.h"
+#include "parts/cardpicture.h"
 #include "parts/draworderview.h"
 
 #include <QMouseEvent>
@@ -38,7 +39,7 @@ int scaled(qreal value, qreal scale)
 
 } // namespace
 
-HallWindow::Layout HallWindow::Layout::compute(QSize size, bool cardChecked)
+HallWindow::Layout HallWindow::Layout::compute(QSize size, bool cardChecked, bool cardDrawn)
 {
     // Sized by the screen's height, the smaller side of a 16:9 or 16:10
     // screen: the board on the left, the ball two fifths of the screen wide
@@ -57,7 +58,7 @@ HallWindow::Layout HallWindow::Layout::compute(QSize size, bool cardChecked)
     const int column = std::min(static_cast<int>(w * 0.40), middle);
     layout.board = QRect(margin, top, w - column - 3 * margin, middle);
     const int ballWidth = column;
-    const int ballHeight = static_cast<int>(std::min<qreal>(middle * (cardChecked ? 0.5 : 0.78), (ballWidth - 2 * margin) / BallAspect + 2 * margin));
+    const int ballHeight = static_cast<int>(std::min<qreal>(middle * (cardDrawn ? 0.3 : cardChecked ? 0.5 : 0.78), (ballWidth - 2 * margin) / BallAspect + 2 * margin));
     layout.ballPanel = QRect(w - margin - column, top, ballWidth, ballHeight);
     const int viewHeight = ballHeight - 2 * margin;
     const int viewWidth = std::min(ballWidth - 2 * margin, static_cast<int>(viewHeight * BallAspect));
@@ -113,6 +114,12 @@ HallWindow::HallWindow(QWidget *operatorWindow)
     m_sidePanel->setCornerRadius(20);
     m_side = new HallText(QStringLiteral("Derniers numéros"), Qt::black, m_sidePanel);
     m_side->setObjectName(QStringLiteral("hallSide"));
+    m_headline = new HallText(QStringLiteral("Verdict"), QColor::fromRgba(Colors::CheckDrawn), m_sidePanel);
+    m_headline->setObjectName(QStringLiteral("hallHeadline"));
+    m_headline->hide();
+    m_card = new CardPicture(m_sidePanel);
+    m_card->setObjectName(QStringLiteral("hallCard"));
+    m_card->hide();
     m_bottom = panel(this, Colors::Brown, Colors::White, 0, "hallBottom");
     m_status = new HallText(QStringLiteral("Reste dans le panier"), Qt::white, m_bottom);
     m_status->setObjectName(QStringLiteral("hallStatus"));
@@ -123,7 +130,7 @@ void HallWindow::showRoom(const RoomState &room)
 {
     m_title->setText(room.title);
     // The game being played, or for a while the draw brought back.
-    const QString partie = room.restored.isEmpty() ? room.partie : room.restored;
+    const QString partie = !room.restored.isEmpty() ? room.restored : !room.won.isEmpty() ? room.won : room.partie;
     m_partie->setText(partie);
     m_partie->setVisible(!partie.isEmpty());
     m_drawOrder->showNumbers(room.drawn);
@@ -158,13 +165,24 @@ void HallWindow::showRoom(const RoomState &room)
         side = QStringLiteral("Derniers numéros\n") + numbers.join(QStringLiteral(" \u00B7 "));
     }
     m_side->setText(side);
+    // A claim judged for the phase being played: its headline over the
+    // lines or the card, drawn as a card's.
+    const bool headline = room.cardChecked && room.lotDrawn.isEmpty() && !room.headline.isEmpty();
+    m_headline->setText(headline ? room.headline : QString());
+    m_headline->setInk(QColor::fromRgba(room.claim && room.claim->won ? Colors::CheckDrawn : Colors::CheckMissing));
+    m_headline->setVisible(headline);
+    const bool cardDrawn = headline && !room.card.lines.isEmpty();
+    m_card->showCard(cardDrawn ? room.card : ClaimCard(), room.drawn);
+    m_card->setVisible(cardDrawn);
     m_status->setText(room.status);
     const bool captionOverBall = !caption.isEmpty() && !ball.isEmpty();
     if (room.cardChecked != m_cardChecked || captionOverBall != m_captionOverBall
-        || partie.isEmpty() == m_partieShown) {
+        || partie.isEmpty() == m_partieShown || headline != m_headlineShown || cardDrawn != m_cardDrawn) {
         m_cardChecked = room.cardChecked;
         m_captionOverBall = captionOverBall;
         m_partieShown = !partie.isEmpty();
+        m_headlineShown = headline;
+        m_cardDrawn = cardDrawn;
         layOut();
     }
 }
@@ -188,7 +206,7 @@ void HallWindow::resizeEvent(QResizeEvent *event)
 
 void HallWindow::layOut()
 {
-    const Layout layout = Layout::compute(size(), m_cardChecked);
+    const Layout layout = Layout::compute(size(), m_cardChecked, m_cardDrawn);
     const qreal s = layout.scale;
     const int inset = scaled(6, s);
     m_header->setGeometry(layout.header);
@@ -231,7 +249,22 @@ void HallWindow::layOut()
         m_ball->setGeometry(layout.ball);
     }
     m_sidePanel->setGeometry(layout.side);
-    m_side->setGeometry(QRect(QPoint(), layout.side.size()).adjusted(scaled(16, s), scaled(10, s), -scaled(16, s), -scaled(10, s)));
+    QRect sideInside =
+        QRect(QPoint(), layout.side.size()).adjusted(scaled(16, s), scaled(10, s), -scaled(16, s), -scaled(10, s));
+    if (m_headlineShown) {
+        // The headline on top, very large; the card under it; what each
+        // line lacks at the bottom.
+        const int headlineHeight = sideInside.height() * (m_cardDrawn ? 22 : 35) / 100;
+        m_headline->setGeometry(sideInside.adjusted(0, 0, 0, headlineHeight - sideInside.height()));
+        m_headline->setLook(120 * s, Qt::AlignCenter);
+        sideInside.setTop(sideInside.top() + headlineHeight);
+        if (m_cardDrawn) {
+            const int cardHeight = sideInside.height() * 55 / 100;
+            m_card->setGeometry(sideInside.adjusted(0, 0, 0, cardHeight - sideInside.height()));
+            sideInside.setTop(sideInside.top() + cardHeight + scaled(8, s));
+        }
+    }
+    m_side->setGeometry(sideInside);
     m_side->setLook(56 * s, Qt::AlignCenter);
     m_bottom->setGeometry(layout.bottom);
     m_status->setGeometry(QRect(QPoint(), layout.bottom.size()).adjusted(scaled(30, s), 0, -scaled(30, s), 0));

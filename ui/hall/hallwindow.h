@@ -8,6 +8,7 @@
 namespace kalvora::ui {
 
 class BallView;
+class CardPicture;
 class DrawOrderView;
 class HallBoard;
 class HallText;
@@ -16,7 +17,9 @@ class RectangleShape;
 // The hall's screen: a second top-level window, full screen on the
 // projector, that shows the room the draw and nothing else: the title, the
 // board with a checked card's frames, the latest number very large on the
-// ball, the last numbers (or, while a card is checked, its verdict), and the
+// ball, the last numbers (or, while a card is checked, its verdict: with a
+// partie applied, its headline "QUINE !" very large over the claimed lines
+// drawn as a card's, the drawn numbers marked), and the
 // count or "Tirage terminé". Before the first ball the ball's panel holds the
 // title and the one under it the count; a ball taken back is told as a
 // correction over the number before it, shown smaller. It shows no control
@@ -46,8 +49,8 @@ public:
         qreal scale;    // text sizes, 1 at 1080 lines
 
         // While a card is checked its verdict takes more room under the
-        // ball.
-        static Layout compute(QSize size, bool cardChecked);
+        // ball, and more again when the card is drawn there.
+        static Layout compute(QSize size, bool cardChecked, bool cardDrawn = false);
     };
 
     // A child of the operator's window, so that it goes with it, in a window
@@ -71,6 +74,8 @@ private:
     bool m_cardChecked = false;
     bool m_captionOverBall = false;
     bool m_partieShown = false;
+    bool m_headlineShown = false;
+    bool m_cardDrawn = false;
 
     RectangleShape *m_header;
     HallText *m_title;
@@ -87,6 +92,10 @@ private:
     HallText *m_caption;
     RectangleShape *m_sidePanel;
     HallText *m_side;
+    // In the side panel while a claim is judged for the phase being played:
+    // the headline over the card.
+    HallText *m_headline;
+    CardPicture *m_card;
     RectangleShape *m_bottom;
     HallText *m_status;
 };

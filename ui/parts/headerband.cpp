@@ -100,8 +100,9 @@ QString HeaderBand::title() const
 
 void HeaderBand::showRoom(const RoomState &room)
 {
-    // The game being played, or for a while the draw brought back.
-    setPartie(room.restored.isEmpty() ? room.partie : room.restored);
+    // The game being played, or for a while the draw brought back or the
+    // winner just confirmed.
+    setPartie(!room.restored.isEmpty() ? room.restored : !room.won.isEmpty() ? room.won : room.partie);
     setTitle(room.title);
 }
 

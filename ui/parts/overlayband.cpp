@@ -156,7 +156,7 @@ OverlayBand::OverlayBand(QWidget *parent, const Design &design)
     connect(m_closeButton, &QPushButton::clicked, this, &OverlayBand::closeClicked);
 }
 
-void OverlayBand::layOut(const QList<QPushButton *> &buttons)
+void OverlayBand::layOut(const QList<QPushButton *> &buttons, QWidget *beforeAnswer)
 {
     // The heading with the band's buttons at its right, the field under
     // them across the whole column, both centred in the band's height
@@ -178,8 +178,10 @@ void OverlayBand::layOut(const QList<QPushButton *> &buttons)
     }
     m_grid->addWidget(m_field, 2, 0, 1, answerColumn);
     m_grid->addItem(gap(), 3, 0);
-    m_grid->addWidget(m_answer, 0, answerColumn, 4, 1);
-    m_grid->setColumnStretch(answerColumn, 1);
+    if (beforeAnswer)
+        m_grid->addWidget(beforeAnswer, 0, answerColumn, 4, 1);
+    m_grid->addWidget(m_answer, 0, answerColumn + (beforeAnswer ? 1 : 0), 4, 1);
+    m_grid->setColumnStretch(answerColumn + (beforeAnswer ? 1 : 0), 1);
     // The answer sizes its own text.
     m_controls.remember(this, m_answer);
     m_controls.rememberDesignFont(m_field, m_fieldFont);

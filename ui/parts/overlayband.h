@@ -65,8 +65,9 @@ protected:
     void showEvent(QShowEvent *event) override;
     OverlayBand(QWidget *parent, const Design &design);
     // The heading, then `buttons` and "Fermer" on the first row, the field
-    // under them; the answer at the right.
-    void layOut(const QList<QPushButton *> &buttons);
+    // under them; the answer at the right, after `beforeAnswer` if any,
+    // across the band's height.
+    void layOut(const QList<QPushButton *> &buttons, QWidget *beforeAnswer = nullptr);
 
     QLineEdit *field() const;
 

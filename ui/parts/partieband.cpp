@@ -93,6 +93,9 @@ PartieBand::PartieBand(QWidget *parent)
         m_lotFields[static_cast<std::size_t>(design.phase)] = field;
     }
 
+    m_seriesField = named(new QLineEdit(this), "seriesCodeField", QStringLiteral("Code de la série"));
+    m_seriesField->setPlaceholderText(QStringLiteral("Code de la série"));
+
     m_claimantsField = named(new QSpinBox(this), "claimantsField", QStringLiteral("Joueurs à départager"));
     m_claimantsField->setRange(FewestClaimants, MostClaimants);
     m_claimantsField->setSuffix(QStringLiteral(" joueurs"));
@@ -130,6 +133,7 @@ PartieBand::PartieBand(QWidget *parent)
     for (QLineEdit *field : m_lotFields)
         m_fieldsRow->addWidget(field, 1);
     m_fieldsRow->addWidget(m_claimantsField);
+    m_fieldsRow->addWidget(m_seriesField);
     m_controlsColumn = new QVBoxLayout;
     m_controlsColumn->setSpacing(Spacing / 2);
     m_controlsColumn->addStretch(1);
@@ -147,7 +151,8 @@ PartieBand::PartieBand(QWidget *parent)
     for (std::size_t i = 1; i < m_lotFields.size(); ++i)
         setTabOrder(m_lotFields[i - 1], m_lotFields[i]);
     setTabOrder(m_lotFields.back(), m_claimantsField);
-    setTabOrder(m_claimantsField, m_lotButton);
+    setTabOrder(m_claimantsField, m_seriesField);
+    setTabOrder(m_seriesField, m_lotButton);
     setTabOrder(m_lotButton, m_closeButton);
     m_controls.remember(this);
 
@@ -178,6 +183,22 @@ kalvora::Partie PartieBand::partie() const
     for (std::size_t i = 0; i < m_lotFields.size(); ++i)
         partie.lots[i] = m_lotFields[i]->text().trimmed().toStdString();
     return partie;
+}
+
+void PartieBand::fillSeries(const QString &code)
+{
+    m_seriesField->setText(code);
+}
+
+QString PartieBand::seriesTyped() const
+{
+    return m_seriesField->text();
+}
+
+void PartieBand::focusSeries()
+{
+    m_seriesField->setFocus(Qt::OtherFocusReason);
+    m_seriesField->selectAll();
 }
 
 int PartieBand::claimants() const

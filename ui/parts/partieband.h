@@ -24,7 +24,9 @@ namespace kalvora::ui {
 // phase being played; Enter in any of its controls applies the partie,
 // Escape closes it and applies nothing. When several players claim the same
 // phase at once, it draws one of them by lot: their number, then "Tirer au
-// sort" (Alt+T); the winner shows as its answer, large, for the room.
+// sort" (Alt+T); the winner shows as its answer, large, for the room. The
+// evening's series code, for checking a card by its number, is typed here
+// once: kept for the run, never saved.
 // The window fills it from the evening, reads it back and renders the
 // answer; the band only hears the operator.
 class PartieBand : public RectangleShape
@@ -42,6 +44,12 @@ public:
     void fill(const kalvora::Partie &partie);
     // The partie as its fields read now.
     kalvora::Partie partie() const;
+    // The series code's field: as the evening holds it, and as typed.
+    void fillSeries(const QString &code);
+    QString seriesTyped() const;
+    // The series code's field takes the focus, its text selected: a code
+    // refused is typed again there.
+    void focusSeries();
     int claimants() const;
     // The lot of the phase chosen takes the focus, its text selected.
     void focusEntry();
@@ -68,6 +76,7 @@ private:
     QSpinBox *m_numberField;
     QComboBox *m_phaseField;
     std::array<QLineEdit *, kalvora::PhaseCount> m_lotFields{};
+    QLineEdit *m_seriesField;
     QSpinBox *m_claimantsField;
     QPushButton *m_lotButton;
     QPushButton *m_closeButton;

@@ -7,8 +7,10 @@
 // reads a widget: the state is tested without one.
 
 #include <engine/basket.h>
+#include <engine/cardlines.h>
 #include <engine/draw.h>
 #include <engine/partie.h>
+#include <engine/seriescode.h>
 
 #include <QList>
 #include <QSet>
@@ -50,6 +52,27 @@ struct ViewState
     bool restored = false;      // Ctrl+Z brought back the draw a new draw discarded...
     int restoredAt = 0;         // ...and no number was taken since (DrawState::numbersTaken)
     int restores = 0;           // draws brought back so far: each is said once
+    // The evening's series of numbered cards, as typed in the partie band:
+    // kept for the run, never saved; none until one is typed.
+    std::optional<kalvora::SeriesCode> series;
+    QString seriesRefusal;      // the partie band's answer to a series code it refused
+    // The latest winner confirmed (G), told until the next number is taken
+    // (DrawState::numbersTaken at winnerAt).
+    std::optional<kalvora::WinnerConfirmed> winner;
+    int winnerAt = 0;
+    int winners = 0;            // winners confirmed so far: each is said once
+};
+
+// A claimed card drawn as a carton's lines, each number in its decade's
+// column: the lines typed, or the three lines of a card found by its number.
+struct ClaimCard
+{
+    QList<QList<int>> lines;  // each line's numbers, ascending; none: no card to draw
+    QList<int> completeLines; // 1 for the first line: the lines outlined
+    QString name;             // "Carton 356" for a card by number, else empty
+    QString series;           // the code of that card's series
+
+    bool operator==(const ClaimCard &) const = default;
 };
 
 struct RoomState
@@ -67,6 +90,23 @@ struct RoomState
     QString cardAnswer;       // the check band's answer to the entry as typed: its verdict, or why it is refused
     QSet<int> cardNumbers;    // that card's numbers, as last confirmed with Enter
     QString verdict;          // the verdict on that card, as last confirmed
+    // With a partie applied, lines or a card by number are judged for the
+    // phase being played, and the verdict leads with a headline, large on
+    // both screens: "QUINE !", "PAS ENCORE"; empty for a set of numbers and
+    // a refusal.
+    QString cardHeadline;     // the check band's, on the entry as typed
+    bool cardWins = false;    // that entry wins the phase being played
+    ClaimCard typedCard;      // a card by number as typed, drawn in the check band
+    QString headline;         // the room's, on the entry as confirmed
+    ClaimCard card;           // the lines or the card as confirmed, drawn on the hall's screen
+    // The verdict on the entry as confirmed, for the phase being played.
+    std::optional<kalvora::PhaseVerdict> claim;
+    // It wins the phase of a partie not over: G confirms the winner.
+    bool winnerToConfirm = false;
+    // A winner just confirmed, "Quine gagnée ! On joue la double quine",
+    // until the next number is taken.
+    QString won;
+    QString seriesRefusal;    // the partie band's answer to a series code it refused
     QString cageAnswer;       // the cage band's answer: a refusal, or a ball taken back
     QString notice;           // the notice band's: what became of the hall's screen
     // A ball just taken back, "Numéro 21 retiré", until the next ball shows:
@@ -90,6 +130,7 @@ struct RoomState
     QString verdictTold; // the last verdict told while the check stays open
     int lotsTold = 0;
     int restoresTold = 0;
+    int winnersTold = 0;
 
 
     bool operator==(const RoomState &) const = default;

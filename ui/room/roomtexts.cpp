@@ -105,8 +105,11 @@ QString verdictText(const kalvora::CardVerdict &verdict)
 
 QString announcementOf(const QStringList &said)
 {
-    // A verdict's lines are sentences of their own.
-    return said.join(QStringLiteral(". ")).replace(QLatin1Char('\n'), QStringLiteral(". "));
+    // A verdict's lines are sentences of their own; a headline that ends
+    // with "!" ends its own.
+    return said.join(QStringLiteral(". "))
+        .replace(QStringLiteral("!\n"), QStringLiteral("! "))
+        .replace(QLatin1Char('\n'), QStringLiteral(". "));
 }
 
 } // namespace kalvora::ui

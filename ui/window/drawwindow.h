@@ -195,6 +195,9 @@ private:
     void lotPressed();
     void drawOrderPressed();
     void restoreDiscardedDraw();
+    // G: the winner the card check's verdict shows confirmed; the partie
+    // moves on to its next phase, or ends.
+    void confirmWinnerPressed();
 
     bool windowKeyPressed(const QKeyEvent &event);
     // What a key of the program's does now; empty when it cannot act.

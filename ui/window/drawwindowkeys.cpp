@@ -140,6 +140,10 @@ std::function<void()> DrawWindow::keyAction(WindowKey key, const QKeyEvent &even
         return [this] { partiePressed(); };
     case WindowKey::DrawOrder:
         return [this] { drawOrderPressed(); };
+    case WindowKey::Winner:
+        if (m_room.winnerToConfirm)
+            return [this] { confirmWinnerPressed(); };
+        return {};
     case WindowKey::None:
         break;
     }

@@ -50,7 +50,7 @@ void DrawWindow::render()
     const kalvora::DrawState state = m_draw.state();
     renderBands();
     m_room = roomState(state, m_draw.basket(), m_view, m_room);
-    m_partieBand->showAnswer(m_room.lotDrawn);
+    m_partieBand->showAnswer(m_room.seriesRefusal.isEmpty() ? m_room.lotDrawn : m_room.seriesRefusal);
     m_drawOrder->showNumbers(m_room.drawn);
     m_drawOrder->setVisible(m_room.drawOrderShown);
     m_bottomBand->render(state);

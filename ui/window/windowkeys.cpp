@@ -35,6 +35,8 @@ WindowKey windowKeyOf(const QKeyEvent &event)
         return plainOrShifted ? WindowKey::Partie : WindowKey::None;
     case Qt::Key_H:
         return plainOrShifted ? WindowKey::DrawOrder : WindowKey::None;
+    case Qt::Key_G:
+        return plainOrShifted ? WindowKey::Winner : WindowKey::None;
     case Qt::Key_Pause:
         return plain ? WindowKey::Pause : WindowKey::None;
     case Qt::Key_F11:
@@ -102,8 +104,15 @@ std::span<const KeyRule> keyTable()
         "Pause, comme le bouton pause, quand celui-ci est actif. "
         "Dans le titre, une case en cours de modification et les champs de la partie, elles s'écrivent ; dans "
         "le champ du carton et la saisie du boulier, elles restent à la fenêtre.");
-    static const std::string cardFait = std::string("Ouvre « Vérifier un carton » ; un numéro commencé dans la "
-                                                    "saisie du boulier y reste pour la fermeture. ")
+    static const std::string cardFait =
+        std::string("Ouvre « Vérifier un carton » : les numéros du carton, ou, une partie appliquée, ses lignes "
+                    "séparées par « / » ou « * » et le numéro du carton ; un numéro commencé dans la saisie du "
+                    "boulier y reste pour la fermeture. ")
+        + EcritDansLesChamps;
+    static const std::string winnerFait =
+        std::string("« Gagnant » : confirme le gagnant que montre le verdict de « Vérifier un carton » "
+                    "(« QUINE ! ») ; la partie passe à la double quine, puis au carton plein, puis se termine, et la "
+                    "vérification se ferme. Sans verdict gagnant, elle va au contrôle qui a le focus. ")
         + EcritDansLesChamps;
     static const std::string repeatFait =
         std::string("Fait entendre de nouveau le dernier numéro sorti, si le son des numéros est coché ; rien "
@@ -204,8 +213,9 @@ std::span<const KeyRule> keyTable()
          .cageOnly = false},
         {.key = CardCheck,
          .keys = "V",
-         .does = "\"Vérifier un carton\": opens the card check; a ball being typed in the cage's entry stays "
-                 "there for when it closes",
+         .does = "\"Vérifier un carton\": opens the card check (the card's numbers; with a partie applied, its "
+                 "lines separated by \"/\", or \"*\" and the card's number); a ball being typed in the cage's "
+                 "entry stays there for when it closes",
          .otherwise = "Always acts",
          .inFields = LetterInFields,
          .touches = "V",
@@ -305,6 +315,18 @@ std::span<const KeyRule> keyTable()
          .touches = "H",
          .fait = drawOrderFait.c_str(),
          .idle = WhenIdle::Swallowed,
+         .inTextFields = false,
+         .cageOnly = false},
+        {.key = Winner,
+         .keys = "G",
+         .does = "\"Gagnant\": confirms the winner the card check's verdict shows (\"QUINE !\"): the partie moves "
+                 "on to the double quine, then the carton plein, then ends; the card check closes",
+         .otherwise = "No winning verdict shown: the focused control's, as any letter (on the board, an edit of "
+                      "the cell)",
+         .inFields = LetterInFields,
+         .touches = "G",
+         .fait = winnerFait.c_str(),
+         .idle = WhenIdle::ToFocus,
          .inTextFields = false,
          .cageOnly = false},
     };

@@ -28,10 +28,11 @@ enum class WindowKey {
     HallScreen, // S: "Écran de salle", the hall's screen opened or closed
     Partie,     // P: the partie band
     DrawOrder,  // H: the drawn numbers in their order, shown or hidden
+    Winner,     // G ("gagnant"): the winner the card check's verdict shows confirmed, the partie moved on
 };
 
 // Which of those keys a key press is. Remotes send the plain keys. Shift is
-// allowed on V, R, S, P, H, B, ".", F5 and the digits (a French keyboard types "."
+// allowed on V, R, S, P, H, G, B, ".", F5 and the digits (a French keyboard types "."
 // and the digits of its top row with Shift), and the keypad's keys count as
 // the others (its arrows, its ".", its digits, its Enter). With Ctrl, Alt or
 // Meta it is another key: Ctrl+B is not B; Ctrl+Z is the one key with Ctrl.
