@@ -16,9 +16,9 @@ bool isSeparator(char c)
 
 } // namespace
 
-CardEntry parseCard(const std::string &text)
+std::vector<std::string> cardWords(const std::string &text)
 {
-    CardEntry entry;
+    std::vector<std::string> words;
     std::size_t at = 0;
     while (at < text.size()) {
         if (isSeparator(text[at])) {
@@ -28,8 +28,16 @@ CardEntry parseCard(const std::string &text)
         std::size_t end = at;
         while (end < text.size() && !isSeparator(text[end]))
             ++end;
-        const std::string word = text.substr(at, end - at);
+        words.push_back(text.substr(at, end - at));
         at = end;
+    }
+    return words;
+}
+
+CardEntry parseCard(const std::string &text)
+{
+    CardEntry entry;
+    for (const std::string &word : cardWords(text)) {
         const std::optional<int> number = ballNumber(word);
         if (!number) {
             entry.numbers.clear();

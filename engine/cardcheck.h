@@ -42,6 +42,9 @@ struct CardEntry
     bool valid() const { return refusal.kind == CardRefusal::Kind::None; }
 };
 
+// The words of a card's entry: what lies between blanks and commas.
+std::vector<std::string> cardWords(const std::string &text);
+
 // 1 to 15 numbers from 1 to 90, separated by blanks or commas (any number
 // of them, at either end too). A repeated number counts once, and the limit
 // counts the numbers once each.

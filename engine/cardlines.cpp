@@ -15,28 +15,6 @@ constexpr char LineSeparator = '/';
 // Digits that still make an int, so that an out-of-range number is named.
 constexpr std::size_t NamedDigits = 9;
 
-bool isSeparator(char c)
-{
-    return c == ',' || std::isspace(static_cast<unsigned char>(c));
-}
-
-std::vector<std::string> wordsOf(const std::string &text)
-{
-    std::vector<std::string> words;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        if (isSeparator(text[at])) {
-            ++at;
-            continue;
-        }
-        std::size_t end = at;
-        while (end < text.size() && !isSeparator(text[end]))
-            ++end;
-        words.push_back(text.substr(at, end - at));
-        at = end;
-    }
-    return words;
-}
 
 std::vector<std::string> segmentsOf(const std::string &text)
 {
@@ -101,7 +79,7 @@ ClaimEntry readLines(const std::vector<std::string> &segments)
     std::vector<std::vector<int>> typed;
     for (const std::string &segment : segments) {
         std::vector<int> &numbers = typed.emplace_back();
-        for (const std::string &word : wordsOf(segment)) {
+        for (const std::string &word : cardWords(segment)) {
             const std::optional<int> number = ballNumber(word);
             if (!number)
                 return refused(badWord(word));
@@ -152,7 +130,7 @@ ClaimEntry parseClaim(const std::string &text, bool partieApplied)
         return entry;
     }
     const bool hasLines = text.find(LineSeparator) != std::string::npos;
-    if (partieApplied && (hasLines || wordsOf(text).size() == static_cast<std::size_t>(LineLength)))
+    if (partieApplied && (hasLines || cardWords(text).size() == static_cast<std::size_t>(LineLength)))
         return readLines(segmentsOf(text));
     ClaimEntry entry;
     entry.kind = ClaimEntry::Kind::Set;
