@@ -154,7 +154,7 @@ def test_a_claim_is_judged_by_its_lines_and_the_winner_confirmed(desk, launch):
 
 def printed_card(program, folder, place):
     """A planche printed from the command line: the series' code and the
-    first line of card `place` as the PDF's text layer has it."""
+    three lines of card `place` as the PDF's text layer has them."""
     printer = Path(program).parent / "kalvora90-cartons"
     pdf = Path(folder) / "planche.pdf"
     code = subprocess.run([str(printer), "--planches", "1", str(Path(folder) / "new.pdf")], capture_output=True,
@@ -164,15 +164,16 @@ def printed_card(program, folder, place):
     text = subprocess.run(["pdftotext", "-layout", str(pdf), "-"], capture_output=True, text=True, check=True).stdout
     lines = text.splitlines()
     heading = next(i for i, line in enumerate(lines) if re.search(rf"Carton n° {place}\b", line))
-    first = next(line for line in lines[heading + 1:] if line.strip())
-    return code, [int(n) for n in first.split()]
+    card = [line for line in lines[heading + 1:] if line.strip()][:3]
+    return code, [[int(n) for n in line.split()] for line in card]
 
 
 def test_a_card_is_checked_by_its_number(desk, launch, program):
     kalvora = start_with_the_hall(desk, launch)
     # Card 3 of the series is number 37: its place and its check digit.
-    code, line = printed_card(program, kalvora.folder, 37)
-    assert len(line) == 5, f"card 37's first line reads {line}"
+    code, card = printed_card(program, kalvora.folder, 37)
+    assert [len(line) for line in card] == [5, 5, 5], f"card 37 reads {card}"
+    line = card[0]
 
     open_partie_band(kalvora)
     kalvora.key("Tab", "Tab", "Tab", "Tab")
@@ -195,14 +196,17 @@ def test_a_card_is_checked_by_its_number(desk, launch, program):
         hall = [node for node in shown if PROJECTOR.contains(*kalvora.rect(node).centre)]
         assert hall, "no card drawn on the hall's screen"
         place = kalvora.rect(hall[0])
-        # The numbers drawn are white on blue, the others black on white:
-        # read once as the screen shows it and once negated.
+        # The lines not called, black on white, read by OCR; the first line's
+        # numbers are drawn white on blue, which tesseract misreads among the
+        # blank cells: they are read as a screen reader has them.
         shot = kalvora.screen.shot().crop(place)
-        text = " ".join(ocr(shot, kalvora.folder, ["-resize", "50%", "-colorspace", "gray", *negate, "-resize", "300%"],
-                            ["--psm", "6"]) for negate in ([], ["-negate"]))
+        text = " ".join(ocr(shot, kalvora.folder, ["-resize", "50%", "-colorspace", "gray", *more, "-resize", "300%"],
+                            ["--psm", page]) for more in ([], ["-threshold", "50%"]) for page in ("6", "11"))
         read_numbers = [int(n) for n in re.findall(r"\d+", text)]
-        unread = [n for n in line if n not in read_numbers]
+        unread = [n for n in card[1] + card[2] if n not in read_numbers]
         assert not unread, f'the hall\'s card reads "{text}", without {unread}'
+        told = hall[0].description
+        assert told == " / ".join(" ".join(str(n) for n in line) for line in card), f"the hall's card is {told}"
         return True
 
     kalvora.wait_until(card_drawn_in_the_hall, 30, "the card drawn on the hall's screen")

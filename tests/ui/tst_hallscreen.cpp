@@ -502,7 +502,8 @@ private slots:
     // From a 1280 x 720 projector to a 4K one, 16:9 and 16:10: every part
     // on the screen, none over another, the ball at least a third of the
     // screen wide and the board's numbers at least 40 lines in 720 high,
-    // with a card checked or not.
+    // with a card checked or not, and with its lines drawn under the ball
+    // (the ball then smaller, still an eighth of the screen wide).
     void laidOutForEveryProjector_data()
     {
         QTest::addColumn<QSize>("size");
@@ -514,8 +515,8 @@ private slots:
     void laidOutForEveryProjector()
     {
         QFETCH(QSize, size);
-        for (const bool cardChecked : {false, true}) {
-            const HallWindow::Layout layout = HallWindow::Layout::compute(size, cardChecked);
+        for (const auto &[cardChecked, cardDrawn] : {std::pair{false, false}, std::pair{true, false}, std::pair{true, true}}) {
+            const HallWindow::Layout layout = HallWindow::Layout::compute(size, cardChecked, cardDrawn);
             const QList<QRect> parts{layout.header, layout.board, layout.ballPanel, layout.side, layout.bottom};
             for (qsizetype i = 0; i < parts.size(); ++i) {
                 QVERIFY2(QRect(QPoint(), size).contains(parts[i]), qPrintable(QString::number(i)));
@@ -523,7 +524,10 @@ private slots:
                     QVERIFY2(!parts[i].intersects(parts[j]), qPrintable(QStringLiteral("%1 and %2").arg(i).arg(j)));
             }
             QVERIFY(QRect(QPoint(), layout.ballPanel.size()).contains(layout.ball));
-            QVERIFY(layout.ball.width() * 3 >= size.width() * (cardChecked ? 2 : 3) / 3);
+            if (cardDrawn)
+                QVERIFY(layout.ball.width() * 8 >= size.width());
+            else
+                QVERIFY(layout.ball.width() * 3 >= size.width() * (cardChecked ? 2 : 3) / 3);
             QVERIFY(layout.board.height() / 9 * 720 >= 40 * size.height());
             QVERIFY(layout.side.height() * 7 >= size.height());
         }
