@@ -15,7 +15,9 @@
 //   the card check;
 // - the card check (CardCheckPanel), laid over the header band while open so
 //   that all 90 numbers stay in view at their size; the board outlines the
-//   claimed numbers;
+//   claimed numbers; with a partie applied it judges the claimed lines or a
+//   card by its number for the phase being played, and G confirms the
+//   winner (the evening moves the partie on);
 // - the entry of a draw from the hall's own cage (CageBand, "Tirage au
 //   boulier"), in the same place and look: the operator types each ball the
 //   hall has drawn, and Enter lands it at once.
