@@ -24,13 +24,8 @@ SERIES_FIELD = "Code de la série"
 QUINE_LOT = "Lot de la quine"
 
 
-@pytest.fixture(scope="session")
-def desk(buses):
-    """The buses, and on them Xorg with two monitors and openbox."""
-    try:
-        return buses.start_x(monitors=desktop.LAPTOP_AND_PROJECTOR)
-    except desktop.SetUpError as error:
-        pytest.fail(str(error), pytrace=False)
+# The two monitors' desktop stands in for conftest's one-screen desk.
+from twomonitors import two_monitor_desk  # noqa: E402,F401
 
 
 def read(kalvora, rect, shrink="50%"):

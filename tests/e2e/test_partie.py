@@ -21,13 +21,8 @@ RESTORED = "Tirage précédent rétabli"
 HALL_HEADER = Rect(PROJECTOR.x, 0, PROJECTOR.w, 110)
 
 
-@pytest.fixture(scope="session")
-def desk(buses):
-    """The buses, and on them Xorg with two monitors and openbox."""
-    try:
-        return buses.start_x(monitors=desktop.LAPTOP_AND_PROJECTOR)
-    except desktop.SetUpError as error:
-        pytest.fail(str(error), pytrace=False)
+# The two monitors' desktop stands in for conftest's one-screen desk.
+from twomonitors import two_monitor_desk  # noqa: E402,F401
 
 
 def read_at_half(kalvora, rect):
