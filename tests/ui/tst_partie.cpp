@@ -286,6 +286,26 @@ private slots:
         QVERIFY(headerPartie()->isVisible());
     }
 
+    // A long lot is never cut: the line beside the logo grows smaller until
+    // it fits, at the design size and in full screen.
+    void aLongLotReadsWhole()
+    {
+        const QString lot = QStringLiteral("Un panier garni de la boulangerie et un bon d'achat de 50 euros");
+        STEP(applyWithLot(lot));
+        auto fits = [this] {
+            const QLabel *line = headerPartie();
+            const qreal wide = QFontMetricsF(line->font()).horizontalAdvance(line->text());
+            if (wide > line->contentsRect().width())
+                qWarning("%s is %g px wide in %d", qPrintable(line->text()), wide, line->contentsRect().width());
+            return wide <= line->contentsRect().width();
+        };
+        QVERIFY(operatorPartie().endsWith(lot));
+        QTRY_VERIFY(fits());
+        press(Qt::Key_F11);
+        QTRY_VERIFY(w().isFullScreen());
+        QTRY_VERIFY(fits());
+    }
+
     // The partie's number: typed over, or counted by itself once the
     // partie has ended.
     void thePartiesNumberIsCounted()

@@ -7,6 +7,8 @@
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <QEvent>
+#include <QFontMetricsF>
 #include <QLabel>
 
 namespace kalvora::ui {
@@ -39,6 +41,8 @@ HeaderBand::HeaderBand(QWidget *parent)
     m_partie->setMinimumWidth(1);
     m_partie->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_partie->hide();
+    m_partieFont = m_partie->font();
+    m_partie->installEventFilter(this);
 
     m_logo = new PictureButton(QStringLiteral(":/pictures/logo.svg"), QSizeF(LogoWidth, BoardLayout::HeaderHeight),
                                PictureButton::Fit::ScaleToFit, this);
@@ -68,6 +72,41 @@ void HeaderBand::setScale(const ViewScale &scale)
     m_logo->setFixedWidth(scale.length(LogoWidth));
     m_row->setContentsMargins(scale.margins(RowMargins));
     m_controls.apply(scale);
+    m_partieFont = m_partie->font();
+    fitPartie();
+}
+
+void HeaderBand::resizeEvent(QResizeEvent *event)
+{
+    RectangleShape::resizeEvent(event);
+    fitPartie();
+}
+
+bool HeaderBand::eventFilter(QObject *watched, QEvent *event)
+{
+    // The line's own width, once the layout has given it one.
+    if (watched == m_partie && event->type() == QEvent::Resize)
+        fitPartie();
+    return RectangleShape::eventFilter(watched, event);
+}
+
+void HeaderBand::fitPartie()
+{
+    QFont font = m_partieFont;
+    const QString text = m_partie->text();
+    const qreal room = m_partie->contentsRect().width() - 2;
+    const qreal wide = QFontMetricsF(font).horizontalAdvance(text);
+    if (!text.isEmpty() && room > 0 && wide > room) {
+        const qreal full = font.pointSizeF() * 96.0 / 72.0;
+        qreal pixels = full * room / wide;
+        setPixelSize(font, pixels);
+        while (pixels > 4 && QFontMetricsF(font).horizontalAdvance(text) > room) {
+            pixels -= 0.5;
+            setPixelSize(font, pixels);
+        }
+    }
+    if (m_partie->font() != font)
+        m_partie->setFont(font);
 }
 
 QString HeaderBand::designTitle()
@@ -83,8 +122,10 @@ void HeaderBand::setTitle(const QString &title)
 
 void HeaderBand::setPartie(const QString &partie)
 {
-    if (m_partie->text() != partie)
+    if (m_partie->text() != partie) {
         m_partie->setText(partie);
+        fitPartie();
+    }
     m_partie->setVisible(!partie.isEmpty());
 }
 

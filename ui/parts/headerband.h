@@ -34,10 +34,20 @@ public:
     void setScale(const ViewScale &scale);
     QString title() const;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // The partie's line at its full size when it fits beside the logo, else
+    // as much smaller as it needs: a long line ("Quine gagnée ! On joue la
+    // double quine", a long lot) is never cut.
+    void fitPartie();
+
     PictureButton *m_logo;
     QLabel *m_title;
     QLabel *m_partie;
+    QFont m_partieFont; // the partie's line at the room's scale
     QHBoxLayout *m_row;
     ScaledControls m_controls;
 };
