@@ -17,7 +17,7 @@ import pytest
 
 import desktop
 from screen import Rect, ocr
-from test_hall_screen import CAGE, LAPTOP, PROJECTOR, hall_windows, x_geometry
+from test_hall_screen import LAPTOP, PROJECTOR, choose_the_cage, show_the_hall
 
 CARD_FIELD = "Numéros du carton"
 SERIES_FIELD = "Code de la série"
@@ -39,12 +39,7 @@ def start_with_the_hall(desk, launch):
     desk.set_monitors(desktop.LAPTOP_AND_PROJECTOR)
     kalvora = launch()
     kalvora.use_sound_if_present()
-    kalvora.key("s")
-    kalvora.wait_until(lambda: kalvora.expect(len(hall_windows(kalvora)) == 1, "no hall's window"), 30,
-                       "S: the hall's screen shown")
-    hall = hall_windows(kalvora)[0]
-    kalvora.wait_until(lambda: kalvora.expect(x_geometry(hall) == PROJECTOR, f"the hall is at {x_geometry(hall)}"),
-                       30, "the hall's screen on the projector")
+    show_the_hall(kalvora)
     return kalvora
 
 
@@ -55,11 +50,7 @@ def open_partie_band(kalvora):
 
 
 def call_from_the_cage(kalvora, balls):
-    radio = kalvora.find("radio button", CAGE)
-    kalvora.click(radio)
-    kalvora.wait_until(lambda: kalvora.expect(kalvora.checked(radio), "the cage not chosen"), 20,
-                       "Tirage au boulier chosen")
-    kalvora.close_options()
+    choose_the_cage(kalvora)
     for ball in balls:
         kalvora.key(*str(ball), "Return")
         kalvora.wait_until(lambda: kalvora.expect(kalvora.board(skip_panels=True).latest == ball,

@@ -45,6 +45,26 @@ def x_geometry(xid):
     return Rect(values["X"], values["Y"], values["WIDTH"], values["HEIGHT"])
 
 
+def show_the_hall(kalvora):
+    """S, and the hall's window shown full screen on the projector: its id."""
+    kalvora.key("s")
+    kalvora.wait_until(lambda: kalvora.expect(len(hall_windows(kalvora)) == 1, "no hall's window"), 30,
+                       "S: the hall's screen shown")
+    hall = hall_windows(kalvora)[0]
+    kalvora.wait_until(lambda: kalvora.expect(x_geometry(hall) == PROJECTOR, f"the hall's window is at "
+                                              f"{x_geometry(hall)}"), 30, "the hall's screen on the projector")
+    return hall
+
+
+def choose_the_cage(kalvora):
+    """"Tirage au boulier" chosen in the options panel, then "Fermer"."""
+    radio = kalvora.find("radio button", CAGE)
+    kalvora.click(radio)
+    kalvora.wait_until(lambda: kalvora.expect(kalvora.checked(radio), "the cage not chosen"), 20,
+                       "Tirage au boulier chosen")
+    kalvora.close_options()
+
+
 def hall_node(kalvora, name):
     """An object of the hall's window, as a screen reader finds it."""
     node = kalvora.descendant(lambda n: n.name == name, kalvora.app)
@@ -174,17 +194,8 @@ def test_a_click_on_the_hall_keeps_the_keys_and_a_projector_comes_back(desk, lau
     desk.set_monitors(desktop.LAPTOP_AND_PROJECTOR)
     kalvora = launch()
     kalvora.use_sound_if_present()
-    radio = kalvora.find("radio button", CAGE)
-    kalvora.click(radio)
-    kalvora.wait_until(lambda: kalvora.expect(kalvora.checked(radio), "the cage not chosen"), 20,
-                       "Tirage au boulier chosen")
-    kalvora.close_options()
-    kalvora.key("s")
-    kalvora.wait_until(lambda: kalvora.expect(len(hall_windows(kalvora)) == 1, "no hall's window"), 30,
-                       "S: the hall's screen shown")
-    hall = hall_windows(kalvora)[0]
-    kalvora.wait_until(lambda: kalvora.expect(x_geometry(hall) == PROJECTOR, f"the hall's window is at "
-                                              f"{x_geometry(hall)}"), 30, "the hall's screen on the projector")
+    choose_the_cage(kalvora)
+    hall = show_the_hall(kalvora)
 
     # A click in the middle of the projector, as a hand on the wrong mouse
     # does; then the keys as the remote and the keyboard send them, to

@@ -13,7 +13,7 @@ import pytest
 import desktop
 from kalvora import DRAWN, NEW_DRAW, OPTIONS, status_left
 from screen import Rect, ocr
-from test_hall_screen import PROJECTOR, hall_windows, x_geometry
+from test_hall_screen import PROJECTOR, show_the_hall
 
 DRAW_ORDER = "Ordre du tirage"
 RESTORED = "Tirage précédent rétabli"
@@ -47,12 +47,7 @@ def test_a_partie_a_new_draw_taken_back_and_the_draws_order(desk, launch):
     kalvora = launch()
     kalvora.use_sound_if_present()
     kalvora.set_seconds(display=1, pause=1)
-    kalvora.key("s")
-    kalvora.wait_until(lambda: kalvora.expect(len(hall_windows(kalvora)) == 1, "no hall's window"), 30,
-                       "S: the hall's screen shown")
-    hall = hall_windows(kalvora)[0]
-    kalvora.wait_until(lambda: kalvora.expect(x_geometry(hall) == PROJECTOR, f"the hall is at {x_geometry(hall)}"),
-                       30, "the hall's screen on the projector")
+    show_the_hall(kalvora)
 
     # The partie, from the keyboard.
     kalvora.key("p")
