@@ -13,16 +13,7 @@ using kalvora::parseCard;
 
 namespace {
 
-// A draw in which `numbers` came out, in that order.
-DrawBasket drawnList(const std::vector<int> &numbers)
-{
-    kalvora::test::ScriptedRandom random;
-    DrawBasket draw;
-    draw.shuffle(random);
-    for (int number : numbers)
-        draw.take(number);
-    return draw;
-}
+using kalvora::test::drawnList;
 
 std::vector<int> range(int first, int last)
 {

@@ -17,16 +17,7 @@ using Kind = LineRefusal::Kind;
 
 namespace {
 
-// A draw in which `numbers` came out, in that order.
-DrawBasket drawnList(const std::vector<int> &numbers)
-{
-    kalvora::test::ScriptedRandom random;
-    DrawBasket draw;
-    draw.shuffle(random);
-    for (int number : numbers)
-        draw.take(number);
-    return draw;
-}
+using kalvora::test::drawnList;
 
 LineRefusal refusal(Kind kind, std::vector<int> numbers, std::vector<int> lines, int count = 0, std::string word = {})
 {

@@ -105,4 +105,15 @@ inline ScriptedRandom::Rule seeded(std::uint64_t seed)
     };
 }
 
+// A draw in which `numbers` came out, in that order.
+inline DrawBasket drawnList(const std::vector<int> &numbers)
+{
+    ScriptedRandom random;
+    DrawBasket draw;
+    draw.shuffle(random);
+    for (int number : numbers)
+        draw.take(number);
+    return draw;
+}
+
 } // namespace kalvora::test
